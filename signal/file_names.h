@@ -1,0 +1,22 @@
+#pragma once
+// Path pieces and the existence test that the workbench applies to every file it is given.
+
+#include <string>
+#include <string_view>
+
+namespace signalfile {
+
+/// The text after the last path separator ("/" here; "\" and ":" on Windows).
+std::string_view BareName(std::string_view path);
+
+/// The path less its bare name, separator included ("/home/u/" for "/home/u/a.dbn").
+std::string_view FolderPart(std::string_view path);
+
+/// True when the file system reports a file (not a folder) for `path` whose name equals the
+/// path's bare name, ignoring letter case.
+bool FileExistsWithName(const std::string& path);
+
+/// True when `path` names an existing folder.
+bool FolderExists(const std::string& path);
+
+}  // namespace signalfile

@@ -1,0 +1,45 @@
+#pragma once
+// The suite's number texts: the signal files' number text, the workbench's system number format,
+// and the workbench's one text-to-number reader. No other code formats or parses numbers itself.
+
+#include <string>
+#include <string_view>
+
+namespace signalfile {
+
+/// Number text of a single-precision value, as sample lines and the generator's header values
+/// carry it: " 1", "-2", " .5", "-.25", " .841471", " 1E-05", "-1.5E+10" (7 significant digits,
+/// exponent form below 1E-4 and from 1E+7 on).
+std::string NumberText(float value);
+
+/// The system's general number format for a double: up to 15 significant digits, no leading
+/// blank, `decimalSeparator` as the point ("0,01" with a comma), exponent form as "1E-05".
+std::string SystemNumberText(double value, char decimalSeparator);
+
+/// The same for a single-precision value, with up to 7 significant digits.
+std::string SystemNumberTextSingle(float value, char decimalSeparator);
+
+/// Reads the leading number of a text with "." as the only decimal point: blanks, tabs and line
+/// feeds anywhere are ignored, then an optional sign, digits with at most one point and an
+/// optional exponent (E or D). Reading stops at the first character that cannot continue the
+/// number; a text without a leading number, or one beyond the double range, gives 0.
+double ReadLeadingNumber(std::string_view text);
+
+/// The workbench's number reader: every comma counts as a decimal point, then ReadLeadingNumber.
+/// "0,01" gives 0.01, "1,5,3" gives 1.5, "-,5" gives -0.5, "" and "abc" give 0.
+double ParseNumber(std::string_view text);
+
+/// The text with every comma replaced by a point (what ParseNumber reads).
+std::string CommasToPoints(std::string_view text);
+
+/// `value` written with exactly six decimals (rounded to nearest, exact ties to even) and read
+/// back with ParseNumber. Fast for ordinary magnitudes; exact for all.
+double Round6(double value);
+
+/// The UTF-8 text padded with blanks, or cut, to exactly `length` characters.
+std::string FitText(std::string_view text, std::size_t length);
+
+/// The text with blanks (the space character only) removed from both ends.
+std::string_view Trim(std::string_view text);
+
+}  // namespace signalfile

@@ -1,0 +1,56 @@
+#include "signal/cp1251.h"
+
+#include <gtest/gtest.h>
+
+#include "signal/file_names.h"
+#include "tests/support/temp_dir.h"
+
+namespace signalfile {
+namespace {
+
+TEST(Cp1251, EncodesCyrillicAndSymbols) {
+  EXPECT_EQ(ToCp1251("№ 1"), "\xB9 1");
+  EXPECT_EQ(ToCp1251("АЯая"), "\xC0\xDF\xE0\xFF");
+  EXPECT_EQ(ToCp1251("Ёё"), "\xA8\xB8");
+  EXPECT_EQ(ToCp1251("€—"), "\x88\x97");
+}
+
+TEST(Cp1251, UnmappableAndMalformedBecomeQuestionMarks) {
+  EXPECT_EQ(ToCp1251("a中b"), "a?b");
+  EXPECT_EQ(ToCp1251("x\xFFy"), "x?y");
+  EXPECT_EQ(ToCp1251("\xD0"), "?");  // sequence cut short
+}
+
+TEST(Cp1251, EveryByteRoundTrips) {
+  std::string all;
+  for (int b = 0; b < 256; ++b) all += static_cast<char>(b);
+  EXPECT_EQ(ToCp1251(FromCp1251(all)), all);
+  EXPECT_EQ(CharCount(FromCp1251(all)), 256u);
+}
+
+TEST(Cp1251, LeftCharsCutsWholeCharacters) {
+  EXPECT_EQ(LeftChars("синус", 2), "си");
+  EXPECT_EQ(LeftChars("ab", 5), "ab");
+}
+
+TEST(FileNames, SplitsAtTheLastSeparator) {
+  EXPECT_EQ(BareName("/home/u/lab1.skm"), "lab1.skm");
+  EXPECT_EQ(FolderPart("/home/u/lab1.skm"), "/home/u/");
+  EXPECT_EQ(BareName("Untitled.skm"), "Untitled.skm");
+  EXPECT_EQ(FolderPart("Untitled.skm"), "");
+}
+
+TEST(FileNames, ExistenceTestSeesFilesOnly) {
+  testsupport::TempDir dir;
+  const std::string file = dir.File("sine.dbn");
+  EXPECT_FALSE(FileExistsWithName(file));
+  testsupport::WriteFileBytes(file, "x");
+  EXPECT_TRUE(FileExistsWithName(file));
+  EXPECT_FALSE(FileExistsWithName(dir.path().string()));
+  EXPECT_FALSE(FileExistsWithName(dir.path().string() + "/"));
+  EXPECT_FALSE(FileExistsWithName(""));
+  EXPECT_TRUE(FolderExists(dir.path().string()));
+}
+
+}  // namespace
+}  // namespace signalfile

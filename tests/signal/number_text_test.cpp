@@ -1,0 +1,159 @@
+#include "signal/number_text.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <random>
+
+#include "signal/cp1251.h"
+
+namespace signalfile {
+namespace {
+
+struct FloatCase {
+  float value;
+  const char* text;
+};
+
+class NumberTextTest : public ::testing::TestWithParam<FloatCase> {};
+
+TEST_P(NumberTextTest, MatchesTheSampleLineForm) {
+  EXPECT_EQ(NumberText(GetParam().value), GetParam().text);
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, NumberTextTest,
+                         ::testing::Values(FloatCase{1.0f, " 1"}, FloatCase{-2.0f, "-2"},
+                                           FloatCase{0.5f, " .5"}, FloatCase{-0.25f, "-.25"},
+                                           FloatCase{100.0f, " 100"}, FloatCase{0.0f, " 0"},
+                                           FloatCase{-0.0f, " 0"},
+                                           FloatCase{0.841471f, " .841471"},
+                                           FloatCase{1e-5f, " 1E-05"},
+                                           FloatCase{-1.5e10f, "-1.5E+10"},
+                                           FloatCase{0.0001f, " .0001"},
+                                           FloatCase{1234567.0f, " 1234567"},
+                                           FloatCase{12345678.0f, " 1.234568E+07"},
+                                           FloatCase{3.14159265f, " 3.141593"},
+                                           FloatCase{0.1f, " .1"}));
+
+struct SystemCase {
+  double value;
+  char separator;
+  const char* text;
+};
+
+class SystemNumberTextTest : public ::testing::TestWithParam<SystemCase> {};
+
+TEST_P(SystemNumberTextTest, UsesTheSeparatorAndFifteenDigits) {
+  EXPECT_EQ(SystemNumberText(GetParam().value, GetParam().separator), GetParam().text);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, SystemNumberTextTest,
+    ::testing::Values(SystemCase{0.01, ',', "0,01"}, SystemCase{0.1, ',', "0,1"},
+                      SystemCase{10.0, ',', "10"}, SystemCase{0.0, ',', "0"},
+                      SystemCase{-0.0, ',', "0"}, SystemCase{0.01, '.', "0.01"},
+                      SystemCase{1.0 / 0.03, ',', "33,3333333333333"},
+                      SystemCase{-2.5, ',', "-2,5"}, SystemCase{1e-5, ',', "1E-05"},
+                      SystemCase{0.0001, ',', "0,0001"}, SystemCase{1e15, ',', "1E+15"},
+                      SystemCase{123456789012345.0, ',', "123456789012345"},
+                      SystemCase{0.1 + 0.2, ',', "0,3"}));
+
+TEST(SystemNumberTextSingle, KeepsSevenDigits) {
+  EXPECT_EQ(SystemNumberTextSingle(0.01f, ','), "0,01");
+  EXPECT_EQ(SystemNumberTextSingle(1.0f / 3.0f, ','), "0,3333333");
+}
+
+struct ParseCase {
+  const char* text;
+  double value;
+};
+
+class ParseNumberTest : public ::testing::TestWithParam<ParseCase> {};
+
+TEST_P(ParseNumberTest, ReadsTheLeadingNumber) {
+  EXPECT_EQ(ParseNumber(GetParam().text), GetParam().value) << GetParam().text;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, ParseNumberTest,
+    ::testing::Values(ParseCase{"0,01", 0.01}, ParseCase{"1,5,3", 1.5}, ParseCase{"-,5", -0.5},
+                      ParseCase{"", 0.0}, ParseCase{"abc", 0.0}, ParseCase{"12abc", 12.0},
+                      ParseCase{" 1 2 ", 12.0}, ParseCase{"\t-3.5\n", -3.5},
+                      ParseCase{"1E3", 1000.0}, ParseCase{"1d-2", 0.01},
+                      ParseCase{"2E", 2.0}, ParseCase{"2E+", 2.0}, ParseCase{"+7", 7.0},
+                      ParseCase{"- 4", -4.0}, ParseCase{".", 0.0}, ParseCase{"-", 0.0},
+                      ParseCase{"1e999", 0.0}, ParseCase{"5.", 5.0},
+                      ParseCase{"33,3333333333333", 33.3333333333333}));
+
+TEST(ReadLeadingNumber, StopsAtAComma) {
+  EXPECT_EQ(ReadLeadingNumber("33,3"), 33.0);
+  EXPECT_EQ(ReadLeadingNumber(" 100"), 100.0);
+}
+
+// The reference: six decimals written exactly, then read back.
+double Round6Reference(double value) {
+  std::array<char, 400> buf{};
+  auto [end, ec] =
+      std::to_chars(buf.data(), buf.data() + buf.size(), value, std::chars_format::fixed, 6);
+  return ParseNumber(std::string_view(buf.data(), end - buf.data()));
+}
+
+void ExpectSameDouble(double a, double b, double input) {
+  ASSERT_TRUE(a == b && std::signbit(a) == std::signbit(b))
+      << "input " << input << " got " << a << " want " << b;
+}
+
+TEST(Round6, EqualsWritingSixDecimalsAndReadingBack) {
+  // Multiples of the steps a run uses, accumulated the way a run accumulates them.
+  for (double step : {0.01, 0.001, 0.1, 0.000001, 0.3, 0.015, 1.0 / 3.0}) {
+    double t = 0.0;
+    for (int i = 0; i < 20000; ++i) {
+      t += step;
+      ExpectSameDouble(Round6(t), Round6Reference(t), t);
+      ExpectSameDouble(Round6(-t), Round6Reference(-t), -t);
+    }
+  }
+  // Exact halves of the sixth decimal and their neighbours.
+  for (long long n = -200000; n <= 200000; n += 7) {
+    const double half = (static_cast<double>(n) + 0.5) / 1e6;
+    for (double v : {half, std::nextafter(half, 1e300), std::nextafter(half, -1e300)}) {
+      ExpectSameDouble(Round6(v), Round6Reference(v), v);
+    }
+  }
+  // Dyadic values whose sixth decimal is an exact tie (0.0078125 and its multiples).
+  for (int k = -4000; k <= 4000; ++k) {
+    const double v = k * 0.0078125;
+    ExpectSameDouble(Round6(v), Round6Reference(v), v);
+  }
+  // Random magnitudes over the whole range the workbench meets, and beyond.
+  std::mt19937_64 rng(12345);
+  std::uniform_real_distribution<double> exponent(-12.0, 15.0);
+  std::uniform_real_distribution<double> mantissa(-1.0, 1.0);
+  for (int i = 0; i < 300000; ++i) {
+    const double v = mantissa(rng) * std::pow(10.0, exponent(rng));
+    ExpectSameDouble(Round6(v), Round6Reference(v), v);
+  }
+  ExpectSameDouble(Round6(0.0), 0.0, 0.0);
+  ExpectSameDouble(Round6(-0.0000001), Round6Reference(-0.0000001), -0.0000001);
+}
+
+TEST(FitText, CountsCharactersNotBytes) {
+  EXPECT_EQ(FitText("ab", 4), "ab  ");
+  EXPECT_EQ(FitText("abcdef", 3), "abc");
+  EXPECT_EQ(FitText("abc", 3), "abc");
+  // Cyrillic letters are two UTF-8 bytes but one Windows-1251 byte each.
+  EXPECT_EQ(FitText("№ 1", 5), "№ 1  ");
+  EXPECT_EQ(ToCp1251(FitText("синус", 20)).size(), 20u);
+  EXPECT_EQ(FitText("синус", 3), "син");
+}
+
+TEST(Trim, RemovesOnlySpaces) {
+  EXPECT_EQ(Trim("  a b  "), "a b");
+  EXPECT_EQ(Trim("   "), "");
+  EXPECT_EQ(Trim("\ta\t"), "\ta\t");
+}
+
+}  // namespace
+}  // namespace signalfile

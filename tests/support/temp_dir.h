@@ -1,0 +1,37 @@
+#pragma once
+// Temporary folders and whole-file byte helpers for tests.
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace testsupport {
+
+/// A fresh, empty folder removed with everything in it when the object goes.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+
+  const std::filesystem::path& path() const { return path_; }
+  /// Full path of `name` inside the folder, as a string.
+  std::string File(std::string_view name) const;
+
+ private:
+  std::filesystem::path path_;
+};
+
+/// The whole file as bytes; empty when it cannot be read.
+std::string ReadFileBytes(const std::string& path);
+/// Writes `bytes` as the whole file.
+void WriteFileBytes(const std::string& path, std::string_view bytes);
+
+/// Little-endian byte builders for spelling out expected files.
+std::string Le16(int value);
+std::string Le32(unsigned value);
+std::string LeFloat(float value);
+std::string LeDouble(double value);
+
+}  // namespace testsupport

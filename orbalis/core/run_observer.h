@@ -1,0 +1,26 @@
+#pragma once
+// What the window shows of a run: the status text, the canvas, the panel's field states.
+
+#include <string>
+
+namespace orbalis {
+
+/// Values are those of the run variable RunState.
+enum class RunState { NotStarted = 0, Approaching = 1, Recording = 2, Finished = 3 };
+
+class RunObserver {
+ public:
+  virtual ~RunObserver() = default;
+  /// The prompt panel of the status bar; an empty text clears it.
+  virtual void ShowStatusText(const std::string& text) = 0;
+  /// The block outputs changed: redraw the canvas.
+  virtual void RedrawScheme() = 0;
+  /// The run entered `state`: Approaching or Recording from a start (time fields read-only,
+  /// SaveData and the format choice disabled), Finished (both run buttons disabled),
+  /// NotStarted from PrepareRun or CancelRun.
+  virtual void RunStateChanged(RunState state) = 0;
+  /// CheckRunParameters rewrote the four time texts of the run parameters.
+  virtual void RunParametersNormalised() = 0;
+};
+
+}  // namespace orbalis

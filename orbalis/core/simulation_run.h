@@ -1,0 +1,93 @@
+#pragma once
+// The simulation run: integrates the scheme with a fixed step from t = 0, approaches TStart,
+// then records every watched block's output at every display step up to TEnd into a signal
+// file of its own. Messages go through Dialogs; status, canvas and panel states through
+// RunObserver.
+
+#include <memory>
+#include <string>
+
+#include "orbalis/core/dialogs.h"
+#include "orbalis/core/run_observer.h"
+#include "orbalis/core/scheme.h"
+
+namespace orbalis {
+
+/// The output file of a watched block: `SchemeFileName` less its last four characters, "-",
+/// the watch number, ".dbn" or ".dxt".
+std::string OutputFileName(const std::string& schemeFileName, int watchNum, FileFormat format);
+
+class SimulationRun {
+ public:
+  /// `decimalSeparator` is the system number format's (',' on a Russian system).
+  SimulationRun(Scheme& scheme, Dialogs& dialogs, RunObserver& observer, char decimalSeparator);
+  ~SimulationRun();
+  SimulationRun(const SimulationRun&) = delete;
+  SimulationRun& operator=(const SimulationRun&) = delete;
+
+  /// Enters NotStarted with t = 0: every output to its NU, the external inputs' files opened
+  /// and positioned at their first sample, one zero-length step, canvas redrawn. An input file
+  /// that cannot be opened is reported with its path and leaves no file open; the next press
+  /// of a run button then prepares again before it starts.
+  bool PrepareRun();
+
+  /// Normalises the four time texts (written back even when a check fails), checks them and,
+  /// with SaveData on, creates the output files with their headers. On a failure shows its
+  /// message, leaves no output file open and returns false.
+  bool CheckRunParameters();
+
+  /// "&Вычислить все": runs to TEnd within the call.
+  void CalculateAll();
+  /// "В&ычислить пошагово": up to TStart, or one display step further.
+  void CalculateStep();
+  /// "&Отмена": closes every file, back to NotStarted.
+  void CancelRun();
+
+  /// One integration step of all blocks, in block order, in place.
+  void StepAll(double dt);
+  /// Appends every watched block's output to its file while recording with SaveData on.
+  void WriteSamples();
+
+  RunState GetRunState() const { return runState_; }
+  double CurrentTime() const { return t_; }
+  double LastRecordTime() const { return lastRecordTime_; }
+  /// True between PrepareRun and CancelRun.
+  bool Prepared() const { return prepared_; }
+  char DecimalSeparator() const { return separator_; }
+
+ private:
+  bool Start();
+  void Approach();
+  void RecordingPass();
+  void AdvanceTowards(double target);
+  bool CheckFinite();
+  void Finish();
+  void FailRun(const std::string& message);
+  void CloseOutputFiles();
+  void CloseInputFiles();
+  bool Refuse(const std::string& message);
+  bool Running() const { return !stopped_; }
+  void SetState(RunState state);
+
+  Scheme& scheme_;
+  Dialogs& dialogs_;
+  RunObserver& observer_;
+  char separator_;
+
+  RunState runState_ = RunState::NotStarted;
+  bool prepared_ = false;
+  bool inputsOpen_ = false;
+  bool stopped_ = false;  ///< a failure ended the loop inside the current press
+  double t_ = 0.0;
+  double lastRecordTime_ = 0.0;
+  double tStart_ = 0.0;
+  double tEnd_ = 10.0;
+  double computeStep_ = 0.01;
+  double displayStep_ = 0.1;
+  int overflowBlock_ = 0;  ///< first block whose output left the double range in StepAll
+
+  struct Files;  ///< the output and input file tables, one entry per block number
+  std::unique_ptr<Files> files_;
+};
+
+}  // namespace orbalis

@@ -1,0 +1,3 @@
+suite_add_test(orbalis_model_tests
+  SOURCES scheme_test.cpp
+  LIBS Orbalis::Core)

@@ -1,0 +1,67 @@
+#pragma once
+// Buffered, chunked reading of an open file, and the line splitting every text reader shares.
+// Used inside signal/ only.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "signal/signal_header.h"
+
+namespace signalfile {
+
+/// An opened file for reading, or the reason it could not be opened.
+struct OpenedFile {
+  int fd = -1;
+  std::int64_t size = 0;
+  IoResult result;
+};
+
+/// Opens a regular file for reading. Missing files, folders and files without read permission
+/// give a failure whose message names the path.
+OpenedFile OpenForReading(const std::string& path);
+
+/// Closes `fd` when it is open and sets it to -1.
+void CloseFile(int& fd);
+
+/// Bytes of a file read in large chunks. Reaching the end is not final: a later call reads again,
+/// so a file that grows meanwhile yields its new bytes.
+class ByteSource {
+ public:
+  explicit ByteSource(int fd = -1, std::size_t chunk = 1 << 20);
+
+  void Reset(int fd);
+  /// Makes at least `count` bytes available unless the file ends first; true when they are.
+  bool Ensure(std::size_t count);
+  const char* data() const { return buffer_.data() + begin_; }
+  std::size_t available() const { return end_ - begin_; }
+  void Consume(std::size_t count) { begin_ += count; }
+  /// True when the last read failed with an error other than the end of the file.
+  bool failed() const { return failed_; }
+
+  /// The next line without its terminator (LF, CR LF or a lone CR); the last line may lack one.
+  /// False at the end of the file. The view is valid until the next call.
+  bool NextLine(std::string_view& line);
+
+ private:
+  /// Reads more bytes behind those available; false when none came.
+  bool Fill();
+
+  int fd_;
+  std::vector<char> buffer_;
+  std::size_t begin_ = 0;
+  std::size_t end_ = 0;
+  std::size_t scanned_ = 0;  ///< bytes from begin_ already known to hold no line end
+  bool skipLf_ = false;      ///< the last line ended in a CR at the end of the data
+  bool failed_ = false;
+};
+
+/// Writes all of `data`, retrying partial writes. On failure returns false with `error` = errno.
+bool WriteAll(int fd, const char* data, std::size_t size, int& error);
+
+/// True when `error` means the disk (or the file-size limit) is full.
+bool IsDiskFull(int error);
+
+}  // namespace signalfile

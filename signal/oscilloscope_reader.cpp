@@ -1,0 +1,305 @@
+#include "signal/oscilloscope_reader.h"
+
+#include <cfloat>
+#include <charconv>
+#include <cstring>
+
+#include "signal/byte_source.h"
+#include "signal/cp1251.h"
+#include "signal/number_text.h"
+
+namespace signalfile {
+namespace {
+
+constexpr std::size_t kMaxHeaderText = 128;
+
+float TakeFloat(const char* bytes) {
+  std::uint32_t bits = 0;
+  for (int i = 0; i < 4; ++i) {
+    bits |= static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[i])) << (8 * i);
+  }
+  float value = 0.0f;
+  std::memcpy(&value, &bits, 4);
+  return value;
+}
+
+std::uint16_t TakeU16(const char* bytes) {
+  return static_cast<std::uint16_t>(static_cast<unsigned char>(bytes[0]) |
+                                    (static_cast<unsigned char>(bytes[1]) << 8));
+}
+
+float ClampToSingle(double value) {
+  if (value > FLT_MAX) return FLT_MAX;
+  if (value < -FLT_MAX) return -FLT_MAX;
+  return static_cast<float>(value);
+}
+
+// Time of sample `index` of a one-variable signal. Freq 0 spaces the samples as at 1 Hz.
+float SampleTime(std::int64_t index, std::uint16_t freq, float start) {
+  const double offset = freq == 0 ? static_cast<double>(index) : static_cast<double>(index) / freq;
+  return ClampToSingle(offset + static_cast<double>(start));
+}
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+std::string_view TrimSpaces(std::string_view text) { return Trim(text); }
+
+// How far a text fits the accepted real-number form, and what it holds.
+struct RealScan {
+  std::size_t fitted = 0;  ///< characters that fit the form, from the start
+  bool complete = false;   ///< the fitted part is a whole number in the form
+  bool negative = false;
+  std::size_t numberStart = 0;    ///< where the unsigned number begins
+  long long decimalExponent = 0;  ///< rough power of ten of the magnitude, for out-of-range values
+};
+
+RealScan ScanReal(std::string_view s) {
+  RealScan scan;
+  std::size_t i = 0;
+  while (i < s.size() && s[i] == ' ') ++i;
+  if (i < s.size() && (s[i] == '+' || s[i] == '-')) {
+    scan.negative = s[i] == '-';
+    ++i;
+  }
+  scan.numberStart = i;
+  std::size_t digits = 0;
+  long long integerDigits = 0;
+  bool leading = true;
+  long long leadingFractionZeros = 0;
+  while (i < s.size() && IsDigit(s[i])) {
+    if (s[i] != '0') leading = false;
+    if (!leading) ++integerDigits;
+    ++i;
+    ++digits;
+  }
+  if (i < s.size() && s[i] == '.') {
+    ++i;
+    while (i < s.size() && IsDigit(s[i])) {
+      if (leading && s[i] == '0') ++leadingFractionZeros;
+      if (s[i] != '0') leading = false;
+      ++i;
+      ++digits;
+    }
+  }
+  scan.fitted = i;
+  if (digits == 0) return scan;
+  scan.complete = true;
+  long long exponent = 0;
+  if (i < s.size() && (s[i] == 'E' || s[i] == 'e')) {
+    std::size_t j = i + 1;
+    bool expNegative = false;
+    if (j < s.size() && (s[j] == '+' || s[j] == '-')) {
+      expNegative = s[j] == '-';
+      ++j;
+    }
+    std::size_t expDigits = 0;
+    while (j < s.size() && IsDigit(s[j])) {
+      if (exponent < 100000000) exponent = exponent * 10 + (s[j] - '0');
+      ++j;
+      ++expDigits;
+    }
+    scan.fitted = j;
+    if (expDigits == 0) {
+      scan.complete = false;
+      return scan;
+    }
+    if (expNegative) exponent = -exponent;
+  }
+  scan.decimalExponent = exponent + (integerDigits > 0 ? integerDigits : -leadingFractionZeros);
+  return scan;
+}
+
+// The accepted real number: the whole text must fit the form.
+bool ParseStrictReal(std::string_view s, float& value) {
+  const RealScan scan = ScanReal(s);
+  if (!scan.complete || scan.fitted != s.size()) return false;
+  double magnitude = 0.0;
+  const char* first = s.data() + scan.numberStart;
+  const char* last = s.data() + s.size();
+  const auto [end, error] = std::from_chars(first, last, magnitude, std::chars_format::general);
+  if (error == std::errc::result_out_of_range) {
+    magnitude = scan.decimalExponent > 0 ? DBL_MAX : 0.0;
+  } else if (error != std::errc() || end != last) {
+    return false;
+  }
+  value = ClampToSingle(scan.negative ? -magnitude : magnitude);
+  return true;
+}
+
+// STARTTIME: the real number, or else the digits of the part that fits the form, point and sign
+// ignored ("1,5" gives 1, "0,25" gives 0).
+float ParseStartTime(std::string_view s) {
+  float value = 0.0f;
+  if (ParseStrictReal(s, value)) return value;
+  const RealScan scan = ScanReal(s);
+  double number = 0.0;
+  for (std::size_t i = 0; i < scan.fitted; ++i) {
+    if (IsDigit(s[i])) number = number * 10.0 + (s[i] - '0');
+  }
+  return ClampToSingle(number);
+}
+
+// FREQ: the value's leading decimal digits; beyond the 16-bit field it is held at 65535.
+std::uint16_t ParseFreq(std::string_view s) {
+  std::uint32_t number = 0;
+  for (char c : s) {
+    if (!IsDigit(c)) break;
+    number = number * 10 + static_cast<std::uint32_t>(c - '0');
+    if (number > 65535) number = 65535 * 10;  // stays above the limit however many digits follow
+  }
+  return static_cast<std::uint16_t>(number > 65535 ? 65535 : number);
+}
+
+std::string HeaderText(std::string_view value) {
+  return FromCp1251(value.substr(0, std::min(value.size(), kMaxHeaderText)));
+}
+
+IoResult LoadBinary(const std::string& path, OpenedFile& file, SignalSink& sink) {
+  ByteSource source(file.fd);
+  OscilloscopeHeader header;
+  const std::int64_t size = file.size;
+  header.shortHeader = size < kBinaryHeaderSize || (size - kBinaryHeaderSize) % 4 != 0;
+  const std::size_t headerSize = header.shortHeader ? kShortHeaderSize : kBinaryHeaderSize;
+
+  const bool whole = source.Ensure(headerSize);
+  const std::size_t got = std::min(source.available(), headerSize);
+  const char* p = source.data();
+  auto field = [&](std::size_t offset, std::size_t width) {
+    if (got <= offset) return std::string();
+    return FromCp1251(std::string_view(p + offset, std::min(width, got - offset)));
+  };
+  header.Remark = field(0, kRemarkWidth);
+  header.FunctionX = field(20, kFunctionWidth);
+  header.FunctionY = field(60, kFunctionWidth);
+  if (got >= 102) header.Freq = TakeU16(p + 100);
+  if (got >= 103) header.TwoVariable = p[102] == 1;
+  if (whole) {
+    header.StartTime = header.shortHeader
+                           ? static_cast<float>(static_cast<std::int16_t>(TakeU16(p + 103)))
+                           : TakeFloat(p + 103);
+  }
+  source.Consume(got);
+  sink.Header(header);
+  if (!whole) {
+    sink.ReadError(ReadErrorMessage(path));
+    return IoResult::Success();
+  }
+
+  const std::size_t sampleSize = header.TwoVariable ? 8 : 4;
+  std::int64_t index = 0;
+  for (;;) {
+    source.Ensure(sampleSize);
+    const std::size_t available = source.available();
+    if (available == 0) break;
+    if (available < sampleSize) {
+      // A sample cut off by the end of the file: reported, not stored.
+      sink.ReadError(ReadErrorMessage(path));
+      source.Consume(available);
+      continue;
+    }
+    const char* s = source.data();
+    const std::size_t whole_samples = available / sampleSize;
+    for (std::size_t k = 0; k < whole_samples; ++k, s += sampleSize) {
+      const bool more =
+          header.TwoVariable
+              ? sink.Sample(TakeFloat(s), TakeFloat(s + 4))
+              : sink.Sample(SampleTime(index, header.Freq, header.StartTime), TakeFloat(s));
+      ++index;
+      if (!more) return IoResult::Success();
+    }
+    source.Consume(whole_samples * sampleSize);
+  }
+  if (source.failed()) sink.ReadError(ReadErrorMessage(path));
+  return IoResult::Success();
+}
+
+bool Contains(std::string_view text, std::string_view what) {
+  return text.find(what) != std::string_view::npos;
+}
+
+IoResult LoadText(const std::string& path, OpenedFile& file, SignalSink& sink) {
+  ByteSource source(file.fd);
+  OscilloscopeHeader header;
+  enum class Stage { BeforeInit, Header, Samples } stage = Stage::BeforeInit;
+  std::string upper;
+  std::int64_t bytesRead = 0;
+  std::int64_t index = 0;
+  std::string_view line;
+  bool stopped = false;
+
+  while (!stopped && source.NextLine(line)) {
+    bytesRead += static_cast<std::int64_t>(line.size()) + 2;
+    if (line.empty()) continue;
+    if (stage == Stage::Samples) {
+      if (!header.TwoVariable) {
+        float value = 0.0f;
+        if (ParseStrictReal(line, value)) {
+          stopped = !sink.Sample(SampleTime(index, header.Freq, header.StartTime), value);
+          ++index;
+        }
+      } else {
+        const std::size_t comma = line.find(',');
+        float x = 0.0f;
+        float y = 0.0f;
+        if (comma != std::string_view::npos &&
+            ParseStrictReal(TrimSpaces(line.substr(0, comma)), x) &&
+            ParseStrictReal(TrimSpaces(line.substr(comma + 1)), y)) {
+          stopped = !sink.Sample(x, y);
+        }
+      }
+    } else {
+      upper.assign(line);
+      for (char& c : upper) {
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+      }
+      if (stage == Stage::BeforeInit) {
+        if (Contains(upper, "[INIT]")) stage = Stage::Header;
+      } else if (Contains(upper, "[DATA]")) {
+        stage = Stage::Samples;
+        sink.Header(header);
+      } else if (const std::size_t eq = upper.find('='); eq != std::string::npos) {
+        const std::string_view text(upper);
+        const std::string_view key = TrimSpaces(text.substr(0, eq));
+        const std::string_view value = TrimSpaces(text.substr(eq + 1));
+        if (key == "REMARK") {
+          header.Remark = HeaderText(value);
+        } else if (key == "FUNCTIONX") {
+          header.FunctionX = HeaderText(value);
+        } else if (key == "FUNCTIONY") {
+          header.FunctionY = HeaderText(value);
+        } else if (key == "FREQ") {
+          header.Freq = ParseFreq(value);
+        } else if (key == "TYPE") {
+          header.TwoVariable = value == "1" || value == "F(X,Y)";
+        } else if (key == "STARTTIME") {
+          header.StartTime = ParseStartTime(value);
+        }
+      }
+    }
+    sink.Progress(bytesRead, file.size);
+  }
+  if (stage != Stage::Samples) sink.Header(header);
+  if (source.failed()) sink.ReadError(ReadErrorMessage(path));
+  return IoResult::Success();
+}
+
+}  // namespace
+
+bool IsOscilloscopeBinary(std::string_view path) {
+  return path.find(".dbn") != std::string_view::npos;
+}
+
+std::string ReadErrorMessage(const std::string& path) {
+  return "Какая то ошибка при чтении файла " + path;
+}
+
+IoResult LoadSignalFile(const std::string& path, SignalSink& sink) {
+  OpenedFile file = OpenForReading(path);
+  if (!file.result) return file.result;
+  const IoResult result =
+      IsOscilloscopeBinary(path) ? LoadBinary(path, file, sink) : LoadText(path, file, sink);
+  CloseFile(file.fd);
+  return result;
+}
+
+}  // namespace signalfile

@@ -57,16 +57,19 @@ class SimulationRun {
 
  private:
   bool Start();
-  void Approach();
-  void RecordingPass();
-  void AdvanceTowards(double target);
-  bool CheckFinite();
+  bool Approach();
+  bool BeginRecording();
+  bool RecordingPass();
+  bool AdvanceTowards(double target);
+  void EndPress();
+  bool WriteAndCheck();
+  bool CheckOverflow();
   void Finish();
   void FailRun(const std::string& message);
   void CloseOutputFiles();
   void CloseInputFiles();
   bool Refuse(const std::string& message);
-  bool Running() const { return !stopped_; }
+  void ShowError(const std::string& message);
   void SetState(RunState state);
 
   Scheme& scheme_;
@@ -76,8 +79,7 @@ class SimulationRun {
 
   RunState runState_ = RunState::NotStarted;
   bool prepared_ = false;
-  bool inputsOpen_ = false;
-  bool stopped_ = false;  ///< a failure ended the loop inside the current press
+  bool ready_ = false;  ///< every external input's file is open
   double t_ = 0.0;
   double lastRecordTime_ = 0.0;
   double tStart_ = 0.0;

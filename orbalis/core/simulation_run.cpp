@@ -1,0 +1,413 @@
+#include "orbalis/core/simulation_run.h"
+
+#include <array>
+#include <cmath>
+#include <optional>
+
+#include "signal/cp1251.h"
+#include "signal/number_text.h"
+// clang-format off
+// The reader's struct WorkbenchTextHeader must be declared before the writer's function of the
+// same name, which hides it.
+#include "signal/workbench_reader.h"
+#include "signal/signal_writer.h"
+// clang-format on
+
+namespace orbalis {
+namespace {
+
+constexpr const char* kMessageCaption = "Сообщение";
+constexpr const char* kBusyText = "Идут вычисления. Пожалуйста, ждите...";
+constexpr const char* kFinishedText = "Вычисления закончены.";
+// Both the display-step quotient and the binary header's frequency pass through a signed
+// 16-bit field.
+constexpr double kMaxInt16 = 32767.0;
+
+std::optional<signalfile::Layout> InputLayout(const Block& block) {
+  switch (block.GetFileNameType()) {
+    case 1:
+      return signalfile::Layout::Binary;
+    case 2:
+      return signalfile::Layout::Text;
+    default:
+      return std::nullopt;
+  }
+}
+
+}  // namespace
+
+struct SimulationRun::Files {
+  std::array<signalfile::SignalWriter, MaxBlocks> output;
+  std::array<signalfile::InputSampleReader, MaxBlocks> input;
+};
+
+std::string OutputFileName(const std::string& schemeFileName, int watchNum, FileFormat format) {
+  const std::size_t chars = signalfile::CharCount(schemeFileName);
+  std::string name(signalfile::LeftChars(schemeFileName, chars > 4 ? chars - 4 : 0));
+  name += "-" + std::to_string(watchNum);
+  name += format == FileFormat::Binary ? ".dbn" : ".dxt";
+  return name;
+}
+
+SimulationRun::SimulationRun(Scheme& scheme, Dialogs& dialogs, RunObserver& observer,
+                             char decimalSeparator)
+    : scheme_(scheme),
+      dialogs_(dialogs),
+      observer_(observer),
+      separator_(decimalSeparator),
+      files_(std::make_unique<Files>()) {}
+
+SimulationRun::~SimulationRun() {
+  for (auto& writer : files_->output) writer.Close();
+  for (auto& reader : files_->input) reader.Close();
+}
+
+void SimulationRun::SetState(RunState state) {
+  runState_ = state;
+  observer_.RunStateChanged(state);
+}
+
+void SimulationRun::ShowError(const std::string& message) {
+  dialogs_.ShowMessage(kErrorCaption, message, MessageIcon::Error, MessageButtons::Ok);
+}
+
+bool SimulationRun::PrepareRun() {
+  CloseOutputFiles();
+  CloseInputFiles();
+  for (int n = 1; n <= scheme_.BlockCount; ++n) {
+    Block& block = scheme_.BlockAt(n);
+    block.SetCurState(block.GetNU());
+  }
+  t_ = 0.0;
+  lastRecordTime_ = 0.0;
+  overflowBlock_ = 0;
+  prepared_ = true;
+  ready_ = false;
+  SetState(RunState::NotStarted);
+
+  for (int n = 1; n <= scheme_.BlockCount; ++n) {
+    const Block& block = scheme_.BlockAt(n);
+    if (block.GetBlockType() != BlockType::ExternalInput) continue;
+    const auto layout = InputLayout(block);
+    if (!layout) continue;  // no file: the input holds its NU
+    const signalfile::IoResult opened =
+        files_->input[static_cast<std::size_t>(n - 1)].Open(block.GetFileName(), *layout);
+    if (!opened) {
+      CloseInputFiles();
+      observer_.RedrawScheme();
+      ShowError("Не удалось открыть файл внешнего входа \"" + block.GetBlockName() + "\".\r\n" +
+                opened.message);
+      return false;
+    }
+  }
+  ready_ = true;
+  StepAll(0.0);
+  observer_.RedrawScheme();
+  return true;
+}
+
+bool SimulationRun::CheckRunParameters() {
+  RunParameters& p = scheme_.Parameters;
+  std::string* texts[] = {&p.TStart, &p.TEnd, &p.ComputeStep, &p.DisplayStep};
+  double values[4];
+  for (int i = 0; i < 4; ++i) {
+    values[i] = signalfile::ParseNumber(*texts[i]);
+    *texts[i] = signalfile::SystemNumberText(values[i], separator_);
+  }
+  observer_.RunParametersNormalised();
+  const double tStart = values[0];
+  const double tEnd = values[1];
+  const double computeStep = values[2];
+  const double displayStep = values[3];
+
+  if (tStart > tEnd) return Refuse("t конечное меньше чем t начальное !");
+  if (tStart < 0) return Refuse("t начальное не должно быть отрицательным !");
+  if (computeStep < 0.000001) {
+    return Refuse("Шаг t для вычислений должен быть не меньше 0,000001 !");
+  }
+  if (displayStep <= 0) return Refuse("Шаг t для отображения должен быть больше 0 !");
+  const double quotient = displayStep / computeStep;
+  if (quotient != std::nearbyint(quotient)) {
+    return Refuse("Шаг t для вычислений должен быть кратен шагу t для отображения !");
+  }
+  if (quotient > kMaxInt16) {
+    return Refuse(
+        "Шаг t для отображения не должен превышать шаг t для вычислений более чем в 32767 раз !");
+  }
+  // The binary header keeps 1 / DisplayStep, rounded to the nearest integer (ties to even).
+  const double frequency = std::nearbyint(1.0 / displayStep);
+  if (p.SaveData && p.OutputFormat == FileFormat::Binary && frequency > kMaxInt16) {
+    return Refuse(
+        "Шаг t для отображения слишком мал для двоичного файла: частота записи 1 / шаг t должна "
+        "быть не больше 32767 !");
+  }
+  tStart_ = tStart;
+  tEnd_ = tEnd;
+  computeStep_ = computeStep;
+  displayStep_ = displayStep;
+  if (!p.SaveData) return true;
+
+  const auto layout =
+      p.OutputFormat == FileFormat::Binary ? signalfile::Layout::Binary : signalfile::Layout::Text;
+  for (int n = 1; n <= scheme_.BlockCount; ++n) {
+    const Block& block = scheme_.BlockAt(n);
+    if (block.GetWatchNum() == 0) continue;
+    std::string header;
+    if (layout == signalfile::Layout::Binary) {
+      signalfile::SignalHeader fields;
+      fields.Remark = std::string(signalfile::LeftChars(block.GetBlockName(), 20));
+      fields.Freq = static_cast<int>(frequency);
+      fields.Type = 0;
+      fields.StartTime = static_cast<float>(tStart);
+      header = signalfile::BinaryHeaderBytes(fields);
+    } else {
+      header = signalfile::WorkbenchTextHeader(
+          block.GetBlockName(), signalfile::SystemNumberText(1.0 / displayStep, separator_),
+          p.TStart);
+    }
+    const std::string path =
+        OutputFileName(scheme_.SchemeFileName, block.GetWatchNum(), p.OutputFormat);
+    const signalfile::IoResult created =
+        files_->output[static_cast<std::size_t>(n - 1)].Create(path, layout, header);
+    if (!created) {
+      for (auto& writer : files_->output) writer.Close();
+      return Refuse(created.message);
+    }
+  }
+  return true;
+}
+
+bool SimulationRun::Refuse(const std::string& message) {
+  ShowError(message);
+  return false;
+}
+
+void SimulationRun::StepAll(double dt) {
+  const int count = scheme_.BlockCount;
+  auto& table = scheme_.BlockTable;
+  // A source outside 1..BlockCount (possible only in an unchecked scheme file) reads as 0.
+  auto output = [&](int r) {
+    return r <= count ? table[static_cast<std::size_t>(r - 1)].GetCurState() : 0.0;
+  };
+  for (int b = 1; b <= count; ++b) {
+    Block& block = table[static_cast<std::size_t>(b - 1)];
+    double cur;
+    switch (block.GetBlockType()) {
+      case BlockType::Integrator:
+        cur = block.GetCurState();
+        for (int s = 1; s <= SlotCount; ++s) {
+          const int r = block.GetInputs(s);
+          if (r != 0) cur = cur - (output(r) * block.GetK(s)) * dt;
+        }
+        break;
+      case BlockType::Invertor:
+        cur = 0.0;
+        for (int s = 1; s <= SlotCount; ++s) {
+          const int r = block.GetInputs(s);
+          if (r != 0) cur = cur - output(r) * block.GetK(s);
+        }
+        break;
+      case BlockType::Determinator:
+        cur = 0.0;
+        for (int s = 1; s <= SlotCount; ++s) {
+          const int r = block.GetInputs(s);
+          if (r != 0) cur = cur - output(r) * block.GetK(s);
+          if (cur > 0) cur = 0.0;
+        }
+        break;
+      case BlockType::Limitator:
+        cur = 0.0;
+        for (int s = 1; s <= SlotCount; ++s) {
+          const int r = block.GetInputs(s);
+          if (r != 0) cur = cur - output(r) * block.GetK(s);
+          if (cur > block.GetBlockMax()) {
+            cur = block.GetBlockMax();
+          } else if (cur < block.GetBlockMin()) {
+            cur = block.GetBlockMin();
+          }
+        }
+        break;
+      case BlockType::ExternalInput: {
+        cur = block.GetCurState();
+        auto& reader = files_->input[static_cast<std::size_t>(b - 1)];
+        if (reader.is_open()) {
+          if (const auto sample = reader.Next()) cur = *sample;
+        }
+        break;
+      }
+      default:
+        cur = block.GetCurState();
+        break;
+    }
+    if (!std::isfinite(cur) && overflowBlock_ == 0) overflowBlock_ = b;
+    block.SetCurState(cur);
+  }
+}
+
+void SimulationRun::WriteSamples() {
+  if (!scheme_.Parameters.SaveData || runState_ != RunState::Recording) return;
+  for (int n = 1; n <= scheme_.BlockCount; ++n) {
+    const Block& block = scheme_.BlockAt(n);
+    if (block.GetWatchNum() == 0) continue;
+    auto& writer = files_->output[static_cast<std::size_t>(n - 1)];
+    if (writer.is_open()) writer.Append(static_cast<float>(block.GetCurState()));
+  }
+}
+
+bool SimulationRun::WriteAndCheck() {
+  WriteSamples();
+  for (const auto& writer : files_->output) {
+    if (writer.failed()) {
+      FailRun(writer.status().message);
+      return false;
+    }
+  }
+  return true;
+}
+
+bool SimulationRun::CheckOverflow() {
+  if (overflowBlock_ == 0) return true;
+  const Block& block = scheme_.BlockAt(overflowBlock_);
+  FailRun("Выход блока \"" + block.GetBlockName() + "\" вышел за пределы диапазона чисел при t = " +
+          signalfile::SystemNumberText(t_, separator_) + ".\r\nВычисления остановлены.");
+  return false;
+}
+
+bool SimulationRun::AdvanceTowards(double target) {
+  const double dt = computeStep_;
+  if (target < t_ + dt) {
+    StepAll(dt);
+    t_ = target;
+  } else {
+    t_ = signalfile::Round6(t_ + dt);
+    StepAll(dt);
+  }
+  return CheckOverflow();
+}
+
+bool SimulationRun::Start() {
+  if (!prepared_ || !ready_) {
+    if (!PrepareRun()) return false;
+  }
+  if (!CheckRunParameters()) return false;
+  t_ = 0.0;
+  lastRecordTime_ = 0.0;
+  if (tStart_ != 0) {
+    SetState(RunState::Approaching);
+  } else {
+    SetState(RunState::Recording);
+    if (!CheckOverflow()) return false;
+    if (!WriteAndCheck()) return false;
+  }
+  return true;
+}
+
+bool SimulationRun::Approach() {
+  while (tStart_ > t_) {
+    if (!AdvanceTowards(tStart_)) return false;
+  }
+  return true;
+}
+
+bool SimulationRun::BeginRecording() {
+  SetState(RunState::Recording);
+  lastRecordTime_ = t_;
+  return CheckOverflow() && WriteAndCheck();
+}
+
+bool SimulationRun::RecordingPass() {
+  const double next = signalfile::Round6(lastRecordTime_ + displayStep_);
+  while (tEnd_ > t_ && next > signalfile::Round6(t_)) {
+    if (!AdvanceTowards(tEnd_)) return false;
+  }
+  if (!WriteAndCheck()) return false;
+  lastRecordTime_ = t_;
+  return true;
+}
+
+void SimulationRun::EndPress() {
+  observer_.ShowStatusText("");
+  observer_.RedrawScheme();
+  // t lands exactly on TEnd; it can pass it only when TEnd is not a six-decimal time and lies
+  // exactly one step ahead, and the run must still end then.
+  if (t_ >= tEnd_) Finish();
+  if (runState_ == RunState::Finished) {
+    dialogs_.ShowMessage(kMessageCaption, kFinishedText, MessageIcon::Exclamation,
+                         MessageButtons::Ok);
+  }
+}
+
+void SimulationRun::CalculateAll() {
+  if (runState_ == RunState::NotStarted && !Start()) return;
+  if (runState_ == RunState::Approaching) {
+    observer_.ShowStatusText(kBusyText);
+    if (!Approach() || !BeginRecording()) return;
+  }
+  if (runState_ == RunState::Recording) {
+    observer_.ShowStatusText(kBusyText);
+    while (tEnd_ > t_) {
+      if (!RecordingPass()) return;
+    }
+    EndPress();
+  } else if (runState_ == RunState::Finished) {
+    dialogs_.ShowMessage(kMessageCaption, kFinishedText, MessageIcon::Exclamation,
+                         MessageButtons::Ok);
+  }
+}
+
+void SimulationRun::CalculateStep() {
+  if (runState_ == RunState::NotStarted && !Start()) return;
+  if (runState_ == RunState::Approaching) {
+    observer_.ShowStatusText(kBusyText);
+    if (!Approach()) return;
+    observer_.ShowStatusText("");
+    observer_.RedrawScheme();
+    BeginRecording();
+    return;
+  }
+  if (runState_ == RunState::Recording) {
+    observer_.ShowStatusText(kBusyText);
+    if (tEnd_ > t_ && !RecordingPass()) return;
+    EndPress();
+  } else if (runState_ == RunState::Finished) {
+    dialogs_.ShowMessage(kMessageCaption, kFinishedText, MessageIcon::Exclamation,
+                         MessageButtons::Ok);
+  }
+}
+
+void SimulationRun::Finish() {
+  SetState(RunState::Finished);
+  CloseOutputFiles();
+}
+
+void SimulationRun::FailRun(const std::string& message) {
+  runState_ = RunState::Finished;
+  for (auto& writer : files_->output) writer.Close();
+  observer_.RunStateChanged(RunState::Finished);
+  observer_.ShowStatusText("");
+  observer_.RedrawScheme();
+  ShowError(message);
+}
+
+void SimulationRun::CloseOutputFiles() {
+  // A sample that could not reach the disk is reported once, with its file's path.
+  for (auto& writer : files_->output) {
+    if (!writer.is_open()) continue;
+    const signalfile::IoResult closed = writer.Close();
+    if (!closed) ShowError(closed.message);
+  }
+}
+
+void SimulationRun::CloseInputFiles() {
+  for (auto& reader : files_->input) reader.Close();
+}
+
+void SimulationRun::CancelRun() {
+  CloseOutputFiles();
+  CloseInputFiles();
+  prepared_ = false;
+  ready_ = false;
+  SetState(RunState::NotStarted);
+}
+
+}  // namespace orbalis

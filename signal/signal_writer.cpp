@@ -178,11 +178,6 @@ SignalWriter& SignalWriter::operator=(SignalWriter&& other) noexcept {
   return *this;
 }
 
-void SignalWriter::Reset() {
-  CloseFile(fd_);
-  used_ = 0;
-}
-
 IoResult SignalWriter::Create(const std::string& path, Layout layout,
                               std::string_view headerBytes) {
   Close();

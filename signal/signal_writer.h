@@ -24,6 +24,8 @@ std::string BinaryHeaderBytes(const SignalHeader& header);
 /// texts, an empty line, "[data]".
 std::string GeneratorTextHeader(const SignalHeader& header);
 
+/// (This function shares its name with the reader's struct in workbench_reader.h; where both
+/// headers are included, name the struct as `struct WorkbenchTextHeader`.)
 /// The workbench's text header: "[Init]", "Remark=" + the whole name, "Type=0", "Freq=" +
 /// `freqText`, "StartTime=" + `startTimeText`, an empty line, "[Data]"; CR LF after each line.
 std::string WorkbenchTextHeader(std::string_view blockName, std::string_view freqText,
@@ -62,7 +64,6 @@ class SignalWriter {
 
  private:
   void Spill();
-  void Reset();
 
   int fd_ = -1;
   Layout layout_ = Layout::Binary;

@@ -1,0 +1,143 @@
+#include "orbalis/core/file_bytes.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+#include "signal/cp1251.h"
+
+namespace orbalis {
+namespace {
+
+constexpr std::size_t kMaxCountedText = 32767;
+
+std::string CreateFailed(const std::string& path) {
+  return "Не удалось создать файл " + path + ".";
+}
+
+std::string WriteFailed(const std::string& path) {
+  return "Не удалось записать файл " + path + ".";
+}
+
+// A name beside `path` that no other writer of this process or another one uses at once.
+std::string SiblingTempName(const std::string& path) {
+  static std::atomic<unsigned> counter{0};
+  return path + ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+}
+
+bool WriteAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    bytes.remove_prefix(static_cast<std::size_t>(n));
+  }
+  return true;
+}
+
+}  // namespace
+
+void ByteWriter::U8(std::uint8_t value) { bytes_ += static_cast<char>(value); }
+
+void ByteWriter::I16(int value) {
+  const auto v = static_cast<std::uint16_t>(value);
+  bytes_ += static_cast<char>(v & 0xFF);
+  bytes_ += static_cast<char>(v >> 8);
+}
+
+void ByteWriter::F64(double value) {
+  std::uint64_t bits = 0;
+  std::memcpy(&bits, &value, sizeof bits);
+  for (int i = 0; i < 8; ++i) bytes_ += static_cast<char>((bits >> (8 * i)) & 0xFF);
+}
+
+void ByteWriter::Raw(std::string_view bytes) { bytes_.append(bytes); }
+
+void ByteWriter::CountedText(std::string_view utf8) {
+  std::string text = signalfile::ToCp1251(utf8);
+  if (text.size() > kMaxCountedText) text.resize(kMaxCountedText);
+  I16(static_cast<int>(text.size()));
+  bytes_ += text;
+}
+
+bool ByteReader::U8(std::uint8_t& value) {
+  if (remaining() < 1) return false;
+  value = static_cast<std::uint8_t>(bytes_[pos_++]);
+  return true;
+}
+
+bool ByteReader::I16(std::int16_t& value) {
+  if (remaining() < 2) return false;
+  const auto lo = static_cast<std::uint8_t>(bytes_[pos_]);
+  const auto hi = static_cast<std::uint8_t>(bytes_[pos_ + 1]);
+  value = static_cast<std::int16_t>(static_cast<std::uint16_t>(lo | (hi << 8)));
+  pos_ += 2;
+  return true;
+}
+
+bool ByteReader::F64(double& value) {
+  if (remaining() < 8) return false;
+  std::uint64_t bits = 0;
+  for (int i = 0; i < 8; ++i)
+    bits |= static_cast<std::uint64_t>(static_cast<std::uint8_t>(bytes_[pos_ + i])) << (8 * i);
+  std::memcpy(&value, &bits, sizeof value);
+  pos_ += 8;
+  return true;
+}
+
+bool ByteReader::Raw(std::size_t count, std::string& bytes) {
+  if (remaining() < count) return false;
+  bytes.assign(bytes_.substr(pos_, count));
+  pos_ += count;
+  return true;
+}
+
+bool ByteReader::CountedText(std::string& utf8) {
+  const std::size_t start = pos_;
+  std::int16_t count = 0;
+  if (!I16(count)) return false;
+  std::string bytes;
+  if (count < 0 || !Raw(static_cast<std::size_t>(count), bytes)) {
+    pos_ = start;
+    return false;
+  }
+  utf8 = signalfile::FromCp1251(bytes);
+  return true;
+}
+
+bool ReadWholeFile(const std::string& path, std::string& bytes) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (in.bad()) return false;
+  bytes = std::move(data);
+  return true;
+}
+
+std::string ReplaceFileWith(const std::string& path, std::string_view bytes) {
+  const std::string temp = SiblingTempName(path);
+  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  if (fd < 0) return CreateFailed(path);
+  bool ok = WriteAll(fd, bytes);
+  ok = ::fsync(fd) == 0 && ok;
+  ok = ::close(fd) == 0 && ok;
+  if (!ok) {
+    ::unlink(temp.c_str());
+    return WriteFailed(path);
+  }
+  if (std::rename(temp.c_str(), path.c_str()) != 0) {
+    ::unlink(temp.c_str());
+    return WriteFailed(path);
+  }
+  return {};
+}
+
+}  // namespace orbalis

@@ -1,0 +1,58 @@
+#include "orbalis/core/options.h"
+
+#include <cstdint>
+#include <filesystem>
+
+#include "orbalis/core/file_bytes.h"
+
+namespace orbalis {
+namespace {
+
+constexpr std::uint8_t kTrue = 255;
+
+bool ReadFlag(ByteReader& in, bool& flag) {
+  std::uint8_t byte = 0;
+  if (!in.U8(byte)) return false;
+  flag = byte == kTrue;
+  return true;
+}
+
+}  // namespace
+
+void SetDefaultOptions(Options& options) { options = Options{}; }
+
+std::string OptionsFilePath(const std::string& workDir) {
+  if (workDir.empty()) return kOptionsFileName;
+  return (std::filesystem::path(workDir) / kOptionsFileName).string();
+}
+
+bool LoadOptions(const std::string& workDir, Options& options) {
+  std::string bytes;
+  if (!ReadWholeFile(OptionsFilePath(workDir), bytes)) return false;
+  ByteReader in(bytes);
+  std::int16_t version = 0;
+  if (!in.I16(version) || version != kOptionsVersion) return false;
+  Options read;
+  if (!ReadFlag(in, read.CfmDeleteBlock) || !ReadFlag(in, read.CfmDeleteLine) ||
+      !ReadFlag(in, read.CfmDeleteWatch) || !ReadFlag(in, read.MakeBlocksFill) ||
+      !ReadFlag(in, read.MakeSortLines) || !ReadFlag(in, read.KShowAlways) ||
+      !ReadFlag(in, read.MsgOpenSave))
+    return false;
+  if (!in.CountedText(read.ZelPath) || !in.CountedText(read.VizorPath)) return false;
+  options = std::move(read);
+  return true;
+}
+
+std::string SaveOptions(const std::string& workDir, const Options& options) {
+  ByteWriter out;
+  out.I16(kOptionsVersion);
+  for (bool flag :
+       {options.CfmDeleteBlock, options.CfmDeleteLine, options.CfmDeleteWatch,
+        options.MakeBlocksFill, options.MakeSortLines, options.KShowAlways, options.MsgOpenSave})
+    out.U8(flag ? kTrue : 0);
+  out.CountedText(options.ZelPath);
+  out.CountedText(options.VizorPath);
+  return ReplaceFileWith(OptionsFilePath(workDir), out.bytes());
+}
+
+}  // namespace orbalis

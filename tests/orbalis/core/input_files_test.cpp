@@ -1,0 +1,374 @@
+#include "orbalis/core/input_files.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "signal/cp1251.h"
+#include "signal/number_text.h"
+#include "tests/support/scripted_dialogs.h"
+#include "tests/support/temp_dir.h"
+
+namespace orbalis {
+namespace {
+
+using testsupport::Le16;
+using testsupport::LeFloat;
+using testsupport::TempDir;
+using testsupport::WriteFileBytes;
+
+constexpr auto Yes = MessageAnswer::Yes;
+constexpr auto No = MessageAnswer::No;
+
+// A binary signal file spelled out: 20 + 40 + 40 characters, frequency, type, start, samples.
+std::string BinarySignal(const std::string& remark, const std::string& function, int freq,
+                         float start, int samples, int type = 0) {
+  std::string bytes = signalfile::ToCp1251(signalfile::FitText(remark, 20)) +
+                      signalfile::ToCp1251(signalfile::FitText(function, 40)) +
+                      std::string(40, ' ') + Le16(freq) + static_cast<char>(type) + LeFloat(start);
+  for (int i = 0; i < samples; ++i) bytes += LeFloat(static_cast<float>(i));
+  return bytes;
+}
+
+std::string Lines(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& line : lines) text += line + "\r\n";
+  return text;
+}
+
+class InputFilesTest : public ::testing::Test {
+ protected:
+  std::string Write(const std::string& name, const std::string& bytes) {
+    const std::string path = dir.File(name);
+    WriteFileBytes(path, bytes);
+    return path;
+  }
+  // The generator's sine: remark sine, SIN(t), 100 Hz from 0, 1001 samples (0 to 10 s).
+  std::string Sine() { return Write("sine.dbn", BinarySignal("sine", "SIN(t)", 100, 0.0f, 1001)); }
+
+  TempDir dir;
+  testsupport::ScriptedDialogs dialogs;
+  Options options;
+  InputFiles inputs{dialogs, options, dir.path().string(), ','};
+  Block block = Block::NewBlock(1, BlockType::ExternalInput);
+  RunParameters parameters;
+};
+
+TEST_F(InputFilesTest, GeneratorFileFillsTheBlockWithoutQuestions) {
+  block.SetK(2, 3.5);
+  block.SetNU(7.0);
+  const std::string path = Sine();
+  ASSERT_TRUE(inputs.LoadInputFile(block, path, parameters));
+  EXPECT_EQ(block.GetFileName(), path);
+  EXPECT_EQ(block.GetFileNameType(), 1);
+  EXPECT_EQ(block.GetBlockName(), "sine");
+  EXPECT_EQ(block.GetInputFn(), "SIN(t)");
+  EXPECT_EQ(block.GetFreq(), 0.01);
+  EXPECT_EQ(block.GetStartTime(), 0.0);
+  EXPECT_EQ(block.GetEndTime(), 10.0);
+  EXPECT_EQ(block.GetK(2), 3.5);
+  EXPECT_EQ(block.GetNU(), 7.0);
+  EXPECT_TRUE(dialogs.messages.empty());
+}
+
+TEST_F(InputFilesTest, TwoQuestionsInOrderAndYesTakesTheBlockValues) {
+  parameters.TEnd = "5";
+  parameters.ComputeStep = "0,001";
+  dialogs.answers = {Yes, Yes};
+  ASSERT_TRUE(inputs.LoadInputFile(block, Sine(), parameters));
+  ASSERT_EQ(dialogs.messages.size(), 2u);
+  EXPECT_EQ(dialogs.messages[0].text,
+            "Конечное время у блока \"sine\" (= 10) и у схемы (= 5) не совпадают.\r\n"
+            "Исправить конечное время схемы ?");
+  EXPECT_EQ(dialogs.messages[1].text,
+            "Шаг t для вычислений у блока \"sine\" (= 0,01) и у схемы (= 0,001) не совпадают.\r\n"
+            "Исправить шаг t для вычислений у схемы ?");
+  for (const auto& message : dialogs.messages) {
+    EXPECT_EQ(message.caption, "Сообщение");
+    EXPECT_EQ(message.icon, MessageIcon::Exclamation);
+    EXPECT_EQ(message.buttons, MessageButtons::YesNo);
+  }
+  EXPECT_EQ(parameters.TEnd, "10");
+  EXPECT_EQ(parameters.ComputeStep, "0,01");
+  EXPECT_EQ(parameters.TStart, "0");
+}
+
+TEST_F(InputFilesTest, NoKeepsTheRunParameters) {
+  parameters.TStart = "0,5";
+  parameters.TEnd = "5";
+  dialogs.answers = {No, Yes};
+  ASSERT_TRUE(inputs.LoadInputFile(block, Sine(), parameters));
+  ASSERT_EQ(dialogs.messages.size(), 2u);
+  EXPECT_EQ(dialogs.messages[0].text,
+            "Начальное время у блока \"sine\" (= 0) и у схемы (= 0,5) не совпадают.\r\n"
+            "Исправить начальное время схемы ?");
+  EXPECT_EQ(parameters.TStart, "0,5");
+  EXPECT_EQ(parameters.TEnd, "10");
+}
+
+TEST_F(InputFilesTest, SinglePrecisionStartTimeReadsAsItsDecimalValue) {
+  // 0.1f is 0.100000001490116 as a double; the block keeps 0.1, so "0,1" asks nothing.
+  parameters.TStart = "0,1";
+  parameters.TEnd = "0,1";
+  const std::string path = Write("late.dbn", BinarySignal("late", "t", 10, 0.1f, 1));
+  ASSERT_TRUE(inputs.LoadInputFile(block, path, parameters));
+  EXPECT_EQ(block.GetStartTime(), 0.1);
+  EXPECT_EQ(block.GetEndTime(), 0.1);
+  EXPECT_EQ(dialogs.messages.size(), 1u);  // only the compute step 0,1 against 0,01
+}
+
+TEST_F(InputFilesTest, BlankRemarkTakesTheFunctionAndBlankFunctionIsUnknown) {
+  ASSERT_TRUE(inputs.LoadInputFile(
+      block, Write("a.dbn", BinarySignal("", "  COS(t) ", 100, 0.0f, 1001)), parameters));
+  EXPECT_EQ(block.GetBlockName(), "COS(t)");
+  EXPECT_EQ(block.GetInputFn(), "COS(t)");
+
+  ASSERT_TRUE(inputs.LoadInputFile(block, Write("b.dbn", BinarySignal("", "", 100, 0.0f, 1001)),
+                                   parameters));
+  EXPECT_EQ(block.GetBlockName(), "Неизвестная функция");
+  EXPECT_EQ(block.GetInputFn(), "Неизвестная функция");
+}
+
+TEST_F(InputFilesTest, BinaryHeaderWithoutSamplesEndsAtItsStart) {
+  parameters.TStart = "2";
+  parameters.TEnd = "2";
+  parameters.ComputeStep = "0,5";
+  ASSERT_TRUE(inputs.LoadInputFile(block, Write("empty.DBN", BinarySignal("e", "f", 2, 2.0f, 0)),
+                                   parameters));
+  EXPECT_EQ(block.GetFileNameType(), 1);
+  EXPECT_EQ(block.GetStartTime(), 2.0);
+  EXPECT_EQ(block.GetEndTime(), 2.0);
+  EXPECT_EQ(block.GetFreq(), 0.5);
+  EXPECT_TRUE(dialogs.messages.empty());
+}
+
+TEST_F(InputFilesTest, TextHeaderValuesAreTrimmedAndTheNameFallsBackToTheFunction) {
+  const std::string path = Write(
+      "sin.dxt", Lines({"[Init]", "Remark=   ", "FunctionX= SIN(t)", "FunctionY=", "Type= 0",
+                        "Freq= 100", "StartTime= 0", "", "[data]", " 0", " .841471", "", " .9"}));
+  ASSERT_TRUE(inputs.LoadInputFile(block, path, parameters));
+  EXPECT_EQ(block.GetFileNameType(), 2);
+  EXPECT_EQ(block.GetInputFn(), "SIN(t)");
+  EXPECT_EQ(block.GetBlockName(), "SIN(t)");
+  EXPECT_EQ(block.GetFreq(), 0.01);
+  EXPECT_EQ(block.GetStartTime(), 0.0);
+  EXPECT_EQ(block.GetEndTime(), 0.03);  // four lines after [data], the empty one included
+}
+
+TEST_F(InputFilesTest, LowerCaseTextHeaderIsReadTheSame) {
+  const std::string path =
+      Write("low.dxt", Lines({"[init]", "remark=low", "functionx=t*t", "type=0", "freq=100",
+                              "starttime=0.5", "[data]", "1", "2", "3"}));
+  ASSERT_TRUE(inputs.LoadInputFile(block, path, parameters));
+  EXPECT_EQ(block.GetBlockName(), "low");
+  EXPECT_EQ(block.GetInputFn(), "t*t");
+  EXPECT_EQ(block.GetFreq(), 0.01);
+  EXPECT_EQ(block.GetStartTime(), 0.5);
+  EXPECT_EQ(block.GetEndTime(), 0.52);
+}
+
+TEST_F(InputFilesTest, TextNumbersStopAtAComma) {
+  const std::string path =
+      Write("c.dxt", Lines({"[Init]", "Freq=33,3", "StartTime=1,5", "[Data]"}));
+  ASSERT_TRUE(inputs.LoadInputFile(block, path, parameters));
+  EXPECT_EQ(block.GetFreq(), 0.030303);
+  EXPECT_EQ(block.GetStartTime(), 1.0);
+  EXPECT_EQ(block.GetEndTime(), 1.0);
+}
+
+TEST_F(InputFilesTest, TextWithoutSectionsTakesTheDefaults) {
+  const std::string path = Write("plain.dxt", Lines({"1", "2", "3"}));
+  parameters.TEnd = "0";
+  ASSERT_TRUE(inputs.LoadInputFile(block, path, parameters));
+  EXPECT_EQ(block.GetFreq(), 0.01);
+  EXPECT_EQ(block.GetStartTime(), 0.0);
+  EXPECT_EQ(block.GetEndTime(), 0.0);
+  EXPECT_EQ(block.GetBlockName(), "Неизвестная функция");
+  EXPECT_TRUE(dialogs.messages.empty());
+}
+
+struct Refused {
+  const char* name;
+  const char* file;
+  std::string bytes;
+};
+
+class InputFileRefused : public InputFilesTest, public ::testing::WithParamInterface<Refused> {};
+
+// A refused file leaves the block exactly as it was and asks nothing.
+TEST_P(InputFileRefused, LeavesTheBlockAsItWas) {
+  ASSERT_TRUE(inputs.LoadInputFile(block, Sine(), parameters));
+  const Block before = block;
+  const std::string path = Write(GetParam().file, GetParam().bytes);
+  EXPECT_FALSE(inputs.LoadInputFile(block, path, parameters));
+  EXPECT_EQ(block.GetFileName(), before.GetFileName());
+  EXPECT_EQ(block.GetFileNameType(), before.GetFileNameType());
+  EXPECT_EQ(block.GetBlockName(), before.GetBlockName());
+  EXPECT_EQ(block.GetInputFn(), before.GetInputFn());
+  EXPECT_EQ(block.GetFreq(), before.GetFreq());
+  EXPECT_EQ(block.GetStartTime(), before.GetStartTime());
+  EXPECT_EQ(block.GetEndTime(), before.GetEndTime());
+  EXPECT_TRUE(dialogs.messages.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, InputFileRefused,
+    ::testing::Values(
+        Refused{"OtherExtension", "data.txt", BinarySignal("x", "y", 100, 0.0f, 3)},
+        Refused{"NoExtension", "data", BinarySignal("x", "y", 100, 0.0f, 3)},
+        Refused{"EmptyBinary", "e.dbn", ""}, Refused{"BinaryNameCut", "n.dbn", "abc"},
+        Refused{"BinaryHeaderCut", "h.dbn", BinarySignal("x", "y", 100, 0.0f, 0).substr(0, 106)},
+        Refused{"BinaryType1", "t.dbn", BinarySignal("x", "y", 100, 0.0f, 4, 1)},
+        Refused{"BinaryFreq0", "f.dbn", BinarySignal("x", "y", 0, 0.0f, 4)},
+        Refused{"EmptyText", "e.dxt", ""},
+        Refused{"TextType1", "t.dxt", Lines({"[Init]", "Type=1", "[Data]", "1"})},
+        Refused{"TextFreq0", "f.dxt", Lines({"[Init]", "Freq=0", "[Data]", "1"})},
+        Refused{"TextFreqNotANumber", "g.dxt", Lines({"[Init]", "Freq=abc", "[Data]"})}),
+    [](const auto& info) { return info.param.name; });
+
+TEST_F(InputFilesTest, MissingFileAndFolderAreRefused) {
+  EXPECT_FALSE(inputs.LoadInputFile(block, dir.File("none.dbn"), parameters));
+  std::filesystem::create_directory(dir.File("folder.dbn"));
+  EXPECT_FALSE(inputs.LoadInputFile(block, dir.File("folder.dbn"), parameters));
+  EXPECT_EQ(block.GetFileName(), "");
+}
+
+TEST_F(InputFilesTest, ChooseInputFileAsksForAnExistingSignalFile) {
+  dialogs.paths = {"/x/a.dbn"};
+  EXPECT_EQ(inputs.ChooseInputFile("/start"), "/x/a.dbn");
+  ASSERT_EQ(dialogs.openRequests.size(), 1u);
+  const FileDialogRequest& request = dialogs.openRequests[0];
+  EXPECT_EQ(request.title, "Укажите файл со значениями функции");
+  EXPECT_EQ(request.filter,
+            "Все файлы данных (*.dbn; *.dxt)|*.dbn; *.dxt|Двоичные файлы данных (*.dbn)|*.dbn|"
+            "Текстовые файлы данных (*.dxt)|*.dxt|");
+  EXPECT_EQ(request.folder, "/start");
+  EXPECT_EQ(request.fileName, "");
+  EXPECT_TRUE(request.mustExist);
+  EXPECT_EQ(inputs.ChooseInputFile("/start"), "");
+}
+
+class AddInputTest : public InputFilesTest {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(scheme.AddBlock(1, BlockType::Integrator, true, nullptr));
+    ASSERT_TRUE(scheme.AddLine(1, 1, true));
+  }
+  Scheme scheme;
+};
+
+TEST_F(AddInputTest, ChosenFileLoadsIntoTheNewBlock) {
+  dialogs.paths = {Sine()};
+  EXPECT_TRUE(scheme.AddBlock(1, BlockType::ExternalInput, true, &inputs));
+  ASSERT_EQ(scheme.BlockCount, 2);
+  EXPECT_EQ(scheme.BlockAt(1).GetBlockName(), "sine");
+  EXPECT_EQ(scheme.BlockAt(2).GetInputs(3), 2);  // the integrator's self-feedback moved along
+  EXPECT_EQ(dialogs.openRequests.at(0).folder, dir.path().string());
+}
+
+TEST_F(AddInputTest, CancelRemovesTheBlockSilently) {
+  const OperationResult result = scheme.AddBlock(1, BlockType::ExternalInput, true, &inputs);
+  EXPECT_FALSE(result.ok);
+  EXPECT_EQ(result.message, "");
+  EXPECT_EQ(scheme.BlockCount, 1);
+  EXPECT_EQ(scheme.BlockAt(1).GetInputs(3), 1);
+  EXPECT_TRUE(dialogs.messages.empty());
+}
+
+TEST_F(AddInputTest, RefusedFileRemovesTheBlockWithTheWrongFormatMessage) {
+  const std::string path = Write("данные.txt", "1\r\n");
+  dialogs.paths = {path};
+  const OperationResult result = scheme.AddBlock(2, BlockType::ExternalInput, true, &inputs);
+  EXPECT_FALSE(result.ok);
+  EXPECT_EQ(result.message,
+            "Файл " + UpperText(dir.path().string()) + "/ДАННЫЕ.TXT имеет неправильный формат.");
+  EXPECT_EQ(scheme.BlockCount, 1);
+}
+
+TEST_F(InputFilesTest, ChangeInputFileStartsInTheFileFolderAndKeepsTheBlockOnRejection) {
+  Scheme scheme;
+  dialogs.paths = {Sine()};
+  ASSERT_TRUE(scheme.AddBlock(1, BlockType::ExternalInput, true, &inputs));
+  scheme.BlockAt(1).SetK(1, 4.0);
+  scheme.BlockAt(1).SetNU(2.0);
+
+  // Rejected: a message, and nothing of the block changes.
+  const std::string bad = Write("bad.dxt", Lines({"[Init]", "Remark=bad", "Type=1"}));
+  dialogs.paths = {bad};
+  EXPECT_EQ(inputs.ChangeInputFile(scheme, 1), InputFiles::ChangeOutcome::Rejected);
+  EXPECT_EQ(dialogs.openRequests.back().folder, dir.path().string() + "/");
+  ASSERT_EQ(dialogs.messages.size(), 1u);
+  EXPECT_EQ(dialogs.messages[0].caption, "Ошибка");
+  EXPECT_EQ(dialogs.messages[0].icon, MessageIcon::Error);
+  EXPECT_EQ(dialogs.messages[0].text, "Файл " + UpperText(bad) + " имеет неправильный формат.");
+  const Block& kept = scheme.BlockAt(1);
+  EXPECT_EQ(kept.GetFileName(), dir.File("sine.dbn"));
+  EXPECT_EQ(kept.GetBlockName(), "sine");
+  EXPECT_EQ(kept.GetFileNameType(), 1);
+  EXPECT_EQ(scheme.BlockCount, 1);
+
+  // Accepted: the new values, K, NU and position kept.
+  const std::string good =
+      Write("cos.dxt",
+            Lines({"[Init]", "Remark=cos", "FunctionX=COS(t)", "Freq=100", "[Data]", "1", "0"}));
+  dialogs.paths = {good};
+  parameters = scheme.Parameters;
+  EXPECT_EQ(inputs.ChangeInputFile(scheme, 1), InputFiles::ChangeOutcome::Changed);
+  const Block& changed = scheme.BlockAt(1);
+  EXPECT_EQ(changed.GetFileName(), good);
+  EXPECT_EQ(changed.GetBlockName(), "cos");
+  EXPECT_EQ(changed.GetInputFn(), "COS(t)");
+  EXPECT_EQ(changed.GetFileNameType(), 2);
+  EXPECT_EQ(changed.GetEndTime(), 0.01);
+  EXPECT_EQ(changed.GetK(1), 4.0);
+  EXPECT_EQ(changed.GetNU(), 2.0);
+  EXPECT_EQ(changed.GetPosition(), 1);
+
+  // Cancelled: nothing at all.
+  EXPECT_EQ(inputs.ChangeInputFile(scheme, 1), InputFiles::ChangeOutcome::Cancelled);
+  EXPECT_EQ(scheme.BlockAt(1).GetFileName(), good);
+}
+
+TEST_F(InputFilesTest, ChangeInputFileStartsInTheWorkFolderWhenTheFileFolderIsGone) {
+  Scheme scheme;
+  ASSERT_TRUE(scheme.AddBlock(1, BlockType::Integrator, true, nullptr));
+  scheme.BlockAt(1).SetBlockType(BlockType::ExternalInput);
+  scheme.BlockAt(1).SetFileName("/no/such/folder/a.dbn");
+  EXPECT_EQ(inputs.ChangeInputFile(scheme, 1), InputFiles::ChangeOutcome::Cancelled);
+  EXPECT_EQ(dialogs.openRequests.back().folder, dir.path().string());
+}
+
+TEST_F(InputFilesTest, CheckInputFilesRemovesMissingInputsOneByOne) {
+  Scheme scheme;
+  const std::string a = Write("a.dbn", BinarySignal("A", "f", 100, 0.0f, 1001));
+  const std::string b = Write("b.dbn", BinarySignal("B", "f", 100, 0.0f, 1001));
+  ASSERT_TRUE(scheme.AddBlock(1, BlockType::Integrator, true, nullptr));
+  dialogs.paths = {a, b};
+  ASSERT_TRUE(scheme.AddBlock(2, BlockType::ExternalInput, true, &inputs));
+  ASSERT_TRUE(scheme.AddBlock(3, BlockType::ExternalInput, true, &inputs));
+  ASSERT_TRUE(scheme.AddBlock(4, BlockType::Invertor, true, nullptr));
+  scheme.BlockAt(4).SetBlockName("out");
+  ASSERT_TRUE(scheme.AddLine(2, 1, false));
+  ASSERT_TRUE(scheme.AddLine(3, 4, false));
+  ASSERT_TRUE(scheme.AddLine(1, 4, false));
+  std::filesystem::remove(a);
+  std::filesystem::remove(b);
+
+  EXPECT_EQ(inputs.CheckInputFiles(scheme), 2);
+  ASSERT_EQ(dialogs.messages.size(), 2u);
+  EXPECT_EQ(dialogs.messages[0].text,
+            "Файл " + UpperText(a) + " не найден.\r\nСоответствующий блок будет удален.");
+  EXPECT_EQ(dialogs.messages[1].text,
+            "Файл " + UpperText(b) + " не найден.\r\nСоответствующий блок будет удален.");
+  EXPECT_EQ(dialogs.messages[1].caption, "Ошибка");
+  EXPECT_EQ(dialogs.messages[1].icon, MessageIcon::Error);
+  ASSERT_EQ(scheme.BlockCount, 2);
+  EXPECT_EQ(scheme.BlockAt(2).GetBlockName(), "out");
+  EXPECT_EQ(scheme.LineCount, 1);
+  EXPECT_EQ(scheme.BlockAt(2).GetInputs(3), 1);  // sorted for display: the one source in slot 3
+}
+
+}  // namespace
+}  // namespace orbalis

@@ -1,0 +1,123 @@
+// orbalis-run [--yes] [--step N] SCHEME
+//
+// Loads a scheme file as the workbench does (settings from "Orbalis.dat" in the current folder,
+// external inputs reconnected), checks the inputs, prepares the run and presses
+// "&Вычислить все", or "В&ычислить пошагово" N times; the watch files are written beside the
+// scheme. Boxes and questions go to standard error. Exit status: 0 the presses ran, 1 the load or
+// the run was refused, 2 a usage error.
+
+#include <QLocale>
+#include <QString>
+#include <charconv>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <system_error>
+
+#include "apps/orbalis-run/console_dialogs.h"
+#include "orbalis/core/input_files.h"
+#include "orbalis/core/options.h"
+#include "orbalis/core/run_observer.h"
+#include "orbalis/core/scheme.h"
+#include "orbalis/core/scheme_files.h"
+#include "orbalis/core/simulation_run.h"
+
+namespace {
+
+constexpr int kRan = 0;
+constexpr int kRefused = 1;
+constexpr int kUsage = 2;
+
+struct Arguments {
+  bool yes = false;
+  long long steps = 0;  ///< 0: "&Вычислить все"
+  std::string scheme;
+};
+
+int Usage(const char* problem) {
+  std::fprintf(stderr,
+               "orbalis-run: %s\n"
+               "usage: orbalis-run [--yes] [--step N] SCHEME\n",
+               problem);
+  return kUsage;
+}
+
+bool ParseCount(std::string_view text, long long& count) {
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), count);
+  return ec == std::errc{} && end == text.data() + text.size() && count >= 1;
+}
+
+// A status text, a redraw or a panel state has nothing to show without a window.
+class SilentObserver : public orbalis::RunObserver {
+ public:
+  void ShowStatusText(const std::string&) override {}
+  void RedrawScheme() override {}
+  void RunStateChanged(orbalis::RunState) override {}
+  void RunParametersNormalised() override {}
+};
+
+// The system number format's decimal separator, as the workbench takes it.
+char SystemDecimalSeparator() {
+  const QString point = QLocale::system().decimalPoint();
+  if (point.size() == 1 && point[0].unicode() < 0x80) return static_cast<char>(point[0].unicode());
+  return '.';
+}
+
+std::string CurrentFolder() {
+  std::error_code ec;
+  const std::filesystem::path folder = std::filesystem::current_path(ec);
+  return ec ? std::string() : folder.string();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Arguments args;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    if (arg == "--yes") {
+      args.yes = true;
+    } else if (arg == "--step") {
+      if (i + 1 >= argc || !ParseCount(argv[i + 1], args.steps))
+        return Usage("--step needs a whole number of presses, 1 or more");
+      ++i;
+    } else if (arg.size() > 1 && arg[0] == '-') {
+      return Usage("unknown option");
+    } else if (args.scheme.empty()) {
+      args.scheme = arg;
+    } else {
+      return Usage("one scheme file only");
+    }
+  }
+  if (args.scheme.empty()) return Usage("no scheme file");
+
+  const std::string workDir = CurrentFolder();
+  orbalis::Options options;
+  if (!orbalis::LoadOptions(workDir, options)) orbalis::SetDefaultOptions(options);
+
+  orbalis::ConsoleDialogs dialogs(stderr, args.yes);
+  const char separator = SystemDecimalSeparator();
+  orbalis::InputFiles inputs(dialogs, options, workDir, separator);
+  orbalis::SchemeFiles files(dialogs, options, inputs);
+  orbalis::Scheme scheme;
+  if (!files.LoadSchemeFrom(scheme, args.scheme)) return kRefused;
+
+  inputs.CheckInputFiles(scheme);
+  SilentObserver observer;
+  orbalis::SimulationRun run(scheme, dialogs, observer, separator);
+  const int errorsBefore = dialogs.errorCount();
+  if (!run.PrepareRun()) return kRefused;
+  if (args.steps == 0) {
+    run.CalculateAll();
+  } else {
+    for (long long press = 0; press < args.steps; ++press) {
+      run.CalculateStep();
+      // The window disables both run buttons once the run has finished.
+      if (run.GetRunState() == orbalis::RunState::Finished) break;
+      if (dialogs.errorCount() != errorsBefore) break;
+    }
+  }
+  run.CancelRun();
+  return dialogs.errorCount() == errorsBefore ? kRan : kRefused;
+}

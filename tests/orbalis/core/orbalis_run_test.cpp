@@ -1,0 +1,227 @@
+// orbalis-run as a script sees it: exit status, standard error and the watch files it writes.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "orbalis/core/options.h"
+#include "orbalis/core/scheme.h"
+#include "orbalis/core/scheme_files.h"
+#include "signal/cp1251.h"
+#include "signal/number_text.h"
+#include "tests/support/scripted_dialogs.h"
+#include "tests/support/temp_dir.h"
+
+namespace orbalis {
+namespace {
+
+using testsupport::Le16;
+using testsupport::LeFloat;
+using testsupport::ReadFileBytes;
+using testsupport::WriteFileBytes;
+
+std::string BinaryHeader(const std::string& cp1251Name, int freq, float startTime) {
+  return cp1251Name + std::string(100 - cp1251Name.size(), ' ') + Le16(freq) +
+         std::string(1, '\0') + LeFloat(startTime);
+}
+
+struct Outcome {
+  int status = -1;
+  std::string errors;  ///< standard error
+};
+
+class OrbalisRunTest : public ::testing::Test {
+ protected:
+  // Runs orbalis-run in the test folder with `arguments`, under `locale` for the number format.
+  Outcome Run(const std::string& arguments, const std::string& locale = "C") {
+    const std::string command = "cd '" + dir.path().string() + "' && LC_ALL=" + locale + " '" +
+                                ORBALIS_RUN_PATH + "' " + arguments + " >/dev/null 2>stderr.txt";
+    const int raw = std::system(command.c_str());
+    Outcome outcome;
+    outcome.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    outcome.errors = ReadFileBytes(dir.File("stderr.txt"));
+    return outcome;
+  }
+
+  void Save(const Scheme& scheme, const std::string& name = "lab.skm") {
+    ASSERT_EQ(files.WriteSchemeFile(scheme, dir.File(name)), "");
+  }
+
+  int Add(Scheme& scheme, BlockType type, double nu) {
+    const int n = scheme.BlockCount + 1;
+    EXPECT_TRUE(scheme.AddBlock(n, type, false, nullptr));
+    scheme.BlockAt(n).SetNU(nu);
+    return n;
+  }
+
+  // Block 1 integrates the constant 1 held by block 2: its output is the time integrated so far.
+  Scheme Ramp(const char* tStart, const char* tEnd, const char* compute, const char* display) {
+    Scheme scheme;
+    Add(scheme, BlockType::Integrator, 0.0);
+    Add(scheme, BlockType::Integrator, -1.0);
+    EXPECT_TRUE(scheme.AddLine(2, 1, false));
+    EXPECT_TRUE(scheme.AddWatch(1));
+    scheme.Parameters.TStart = tStart;
+    scheme.Parameters.TEnd = tEnd;
+    scheme.Parameters.ComputeStep = compute;
+    scheme.Parameters.DisplayStep = display;
+    return scheme;
+  }
+
+  testsupport::TempDir dir;
+  testsupport::ScriptedDialogs dialogs;
+  Options options;
+  InputFiles inputs{dialogs, options, dir.path().string(), ','};
+  SchemeFiles files{dialogs, options, inputs};
+};
+
+TEST_F(OrbalisRunTest, DefaultRunWritesAHeaderAnd101Samples) {
+  Scheme scheme;
+  Add(scheme, BlockType::Integrator, 2.5);
+  ASSERT_TRUE(scheme.AddWatch(1));
+  Save(scheme);
+  const Outcome outcome = Run("lab.skm");
+  EXPECT_EQ(outcome.status, 0);
+  EXPECT_EQ(outcome.errors, "Сообщение: Вычисления закончены.\n");
+  std::string expected = BinaryHeader("\xB9 1", 10, 0.0f);
+  for (int i = 0; i < 101; ++i) expected += LeFloat(2.5f);
+  EXPECT_EQ(ReadFileBytes(dir.File("lab-1.dbn")), expected);
+}
+
+TEST_F(OrbalisRunTest, ApproachingTakesFullStepsAndLandsOnTStart) {
+  Save(Ramp("0,015", "0,035", "0,01", "0,01"));
+  EXPECT_EQ(Run(dir.File("lab.skm")).status, 0);
+  const std::string expected = BinaryHeader("\xB9 1", 100, 0.015f) +
+                               LeFloat(static_cast<float>(0.01 + 0.01)) +
+                               LeFloat(static_cast<float>(0.01 + 0.01 + 0.01)) +
+                               LeFloat(static_cast<float>(0.01 + 0.01 + 0.01 + 0.01));
+  EXPECT_EQ(ReadFileBytes(dir.File("lab-1.dbn")), expected);
+}
+
+TEST_F(OrbalisRunTest, TextOutputUsesTheSystemDecimalSeparator) {
+  Scheme scheme;
+  Add(scheme, BlockType::Integrator, -0.25);
+  scheme.BlockAt(1).SetBlockName("выход");
+  ASSERT_TRUE(scheme.AddWatch(1));
+  scheme.Parameters.OutputFormat = FileFormat::Text;
+  scheme.Parameters.TEnd = "0.06";
+  scheme.Parameters.DisplayStep = "0,03";
+  Save(scheme);
+  EXPECT_EQ(Run("lab.skm", "ru_RU.UTF-8").status, 0);
+  EXPECT_EQ(ReadFileBytes(dir.File("lab-1.dxt")),
+            "[Init]\r\nRemark=\xE2\xFB\xF5\xEE\xE4\r\nType=0\r\nFreq=33,3333333333333\r\n"
+            "StartTime=0\r\n\r\n[Data]\r\n-.25\r\n-.25\r\n-.25\r\n");
+  // The run normalised its texts in memory only: the scheme file is as it was written.
+  EXPECT_EQ(ReadFileBytes(dir.File("lab.skm")), SchemeFileBytes(scheme));
+}
+
+TEST_F(OrbalisRunTest, StepPressesAddOneDisplayStepEach) {
+  Save(Ramp("0", "1", "0,01", "0,1"));
+  const Outcome outcome = Run("--step 3 lab.skm");
+  EXPECT_EQ(outcome.status, 0);
+  EXPECT_EQ(outcome.errors, "");  // not finished yet
+  EXPECT_EQ(ReadFileBytes(dir.File("lab-1.dbn")).size(), 107u + 4 * 4);
+
+  const Outcome finished = Run("--step 50 lab.skm");
+  EXPECT_EQ(finished.status, 0);
+  EXPECT_EQ(finished.errors, "Сообщение: Вычисления закончены.\n");
+  EXPECT_EQ(ReadFileBytes(dir.File("lab-1.dbn")).size(), 107u + 11 * 4);
+}
+
+TEST_F(OrbalisRunTest, RefusedRunParametersExitWithOne) {
+  Save(Ramp("0", "1", "0,1", "0,3"));
+  const Outcome outcome = Run("lab.skm");
+  EXPECT_EQ(outcome.status, 1);
+  EXPECT_EQ(outcome.errors,
+            "Ошибка: Шаг t для вычислений должен быть кратен шагу t для отображения !\n");
+  EXPECT_FALSE(std::filesystem::exists(dir.File("lab-1.dbn")));
+}
+
+TEST_F(OrbalisRunTest, RefusedLoadExitsWithOne) {
+  WriteFileBytes(dir.File("junk.skm"), "not a scheme");
+  const Outcome outcome = Run("junk.skm");
+  EXPECT_EQ(outcome.status, 1);
+  EXPECT_EQ(outcome.errors,
+            "Ошибка: Загружаемый файл JUNK.SKM либо не файл схемы, либо старого формата.\n"
+            "Загрузить невозможно.\n");
+  EXPECT_EQ(Run("missing.skm").status, 1);
+}
+
+TEST_F(OrbalisRunTest, QuestionsAreAnsweredNoOrYes) {
+  // An input of 1001 samples at 100 Hz (0 to 10 s) in a scheme that ends at 5.
+  std::string signal = signalfile::FitText("in", 20) + std::string(80, ' ') + Le16(100) +
+                       std::string(1, '\0') + LeFloat(0.0f);
+  for (int i = 0; i < 1001; ++i) signal += LeFloat(1.0f);
+  WriteFileBytes(dir.File("in.dbn"), signal);
+  Scheme scheme;
+  dialogs.paths = {dir.File("in.dbn")};
+  ASSERT_TRUE(scheme.AddBlock(1, BlockType::ExternalInput, false, &inputs));
+  ASSERT_TRUE(scheme.AddWatch(1));
+  scheme.Parameters.TEnd = "5";
+  Save(scheme);
+
+  const std::string question =
+      "Сообщение: Конечное время у блока \"in\" (= 10) и у схемы (= 5) не совпадают.\n"
+      "Исправить конечное время схемы ?\n";
+  const Outcome no = Run("lab.skm", "ru_RU.UTF-8");
+  EXPECT_EQ(no.status, 0);
+  EXPECT_EQ(no.errors, question + "Сообщение: Вычисления закончены.\n");
+  EXPECT_EQ(ReadFileBytes(dir.File("lab-1.dbn")).size(), 107u + 51 * 4);
+
+  const Outcome yes = Run("--yes lab.skm", "ru_RU.UTF-8");
+  EXPECT_EQ(yes.status, 0);
+  EXPECT_EQ(ReadFileBytes(dir.File("lab-1.dbn")).size(), 107u + 101 * 4);
+}
+
+TEST_F(OrbalisRunTest, MissingInputIsRemovedAndTheSettingsFileIsRead) {
+  options.MsgOpenSave = true;
+  ASSERT_EQ(SaveOptions(dir.path().string(), options), "");
+  Scheme scheme;
+  Add(scheme, BlockType::Integrator, 1.0);
+  ASSERT_TRUE(scheme.AddBlock(2, BlockType::Integrator, false, nullptr));
+  scheme.BlockAt(2).SetBlockType(BlockType::ExternalInput);
+  scheme.BlockAt(2).SetBlockName("пропал");
+  scheme.BlockAt(2).SetFileName(dir.File("gone.dbn"));
+  ASSERT_TRUE(scheme.AddWatch(1));
+  Save(scheme);
+
+  const Outcome outcome = Run("lab.skm");
+  EXPECT_EQ(outcome.status, 0);
+  EXPECT_EQ(outcome.errors,
+            "Восстановление схемы из файла: Файл LAB успешно загружен.\n"
+            "Ошибка: Файл " +
+                UpperText(dir.File("gone.dbn")) +
+                " не существует, либо имеет неправильный формат.\n"
+                "Соответствующий блок \"пропал\" будет удален.\n"
+                "Сообщение: Вычисления закончены.\n");
+  EXPECT_EQ(ReadFileBytes(dir.File("lab-1.dbn")).size(), 107u + 101 * 4);
+}
+
+struct UsageCase {
+  const char* name;
+  const char* arguments;
+};
+
+class OrbalisRunUsage : public OrbalisRunTest, public ::testing::WithParamInterface<UsageCase> {};
+
+TEST_P(OrbalisRunUsage, ExitsWithTwo) {
+  Save(Ramp("0", "1", "0,01", "0,1"));
+  const Outcome outcome = Run(GetParam().arguments);
+  EXPECT_EQ(outcome.status, 2);
+  EXPECT_NE(outcome.errors.find("usage: orbalis-run [--yes] [--step N] SCHEME"), std::string::npos);
+  EXPECT_FALSE(std::filesystem::exists(dir.File("lab-1.dbn")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Arguments, OrbalisRunUsage,
+                         ::testing::Values(UsageCase{"Nothing", ""},
+                                           UsageCase{"StepWithoutCount", "lab.skm --step"},
+                                           UsageCase{"StepZero", "--step 0 lab.skm"},
+                                           UsageCase{"StepNotANumber", "--step 2x lab.skm"},
+                                           UsageCase{"UnknownOption", "--fast lab.skm"},
+                                           UsageCase{"TwoSchemes", "lab.skm lab.skm"}),
+                         [](const auto& info) { return info.param.name; });
+
+}  // namespace
+}  // namespace orbalis

@@ -36,9 +36,25 @@ std::optional<signalfile::Layout> InputLayout(const Block& block) {
 
 }  // namespace
 
+// The scheme flattened for the time loop: the outputs in one array and every slot as a pair of
+// state index and coefficient. A free slot reads the always-zero entry with k 0, which leaves
+// every sum exactly as skipping the slot would; so does a source outside 1..BlockCount, which
+// only an unchecked scheme file can hold.
+struct StepPlan {
+  static constexpr int kZero = MaxBlocks;
+  int count = 0;
+  std::array<BlockType, MaxBlocks> type{};
+  std::array<std::array<int, SlotCount>, MaxBlocks> source{};
+  std::array<std::array<double, SlotCount>, MaxBlocks> k{};
+  std::array<double, MaxBlocks> min{};
+  std::array<double, MaxBlocks> max{};
+  std::array<double, MaxBlocks + 1> state{};
+};
+
 struct SimulationRun::Files {
   std::array<signalfile::SignalWriter, MaxBlocks> output;
   std::array<signalfile::InputSampleReader, MaxBlocks> input;
+  StepPlan plan;
 };
 
 std::string OutputFileName(const std::string& schemeFileName, int watchNum, FileFormat format) {
@@ -182,66 +198,99 @@ bool SimulationRun::Refuse(const std::string& message) {
   return false;
 }
 
-void SimulationRun::StepAll(double dt) {
-  const int count = scheme_.BlockCount;
-  auto& table = scheme_.BlockTable;
-  // A source outside 1..BlockCount (possible only in an unchecked scheme file) reads as 0.
-  auto output = [&](int r) {
-    return r <= count ? table[static_cast<std::size_t>(r - 1)].GetCurState() : 0.0;
-  };
-  for (int b = 1; b <= count; ++b) {
-    Block& block = table[static_cast<std::size_t>(b - 1)];
+void SimulationRun::LoadPlan() {
+  StepPlan& plan = files_->plan;
+  plan.count = scheme_.BlockCount;
+  for (int b = 0; b < plan.count; ++b) {
+    const Block& block = scheme_.BlockTable[static_cast<std::size_t>(b)];
+    plan.type[b] = block.GetBlockType();
+    plan.min[b] = block.GetBlockMin();
+    plan.max[b] = block.GetBlockMax();
+    plan.state[b] = block.GetCurState();
+    for (int s = 0; s < SlotCount; ++s) {
+      const int r = block.GetInputs(s + 1);
+      const bool fed = r >= 1 && r <= plan.count;
+      plan.source[b][s] = fed ? r - 1 : StepPlan::kZero;
+      plan.k[b][s] = r != 0 ? block.GetK(s + 1) : 0.0;
+    }
+  }
+  plan.state[StepPlan::kZero] = 0.0;
+  planLoaded_ = true;
+}
+
+void SimulationRun::StorePlan() {
+  // Only a plan loaded since the last store holds newer outputs than the blocks.
+  if (!planLoaded_) return;
+  planLoaded_ = false;
+  const StepPlan& plan = files_->plan;
+  for (int b = 0; b < plan.count; ++b) {
+    scheme_.BlockTable[static_cast<std::size_t>(b)].SetCurState(plan.state[b]);
+  }
+}
+
+bool SimulationRun::PlanStep(double dt) {
+  StepPlan& plan = files_->plan;
+  double* x = plan.state.data();
+  bool finite = true;
+  for (int b = 0; b < plan.count; ++b) {
+    const auto& src = plan.source[b];
+    const auto& k = plan.k[b];
     double cur;
-    switch (block.GetBlockType()) {
+    switch (plan.type[b]) {
       case BlockType::Integrator:
-        cur = block.GetCurState();
-        for (int s = 1; s <= SlotCount; ++s) {
-          const int r = block.GetInputs(s);
-          if (r != 0) cur = cur - (output(r) * block.GetK(s)) * dt;
-        }
+        cur = x[b];
+        for (int s = 0; s < SlotCount; ++s) cur = cur - (x[src[s]] * k[s]) * dt;
         break;
       case BlockType::Invertor:
         cur = 0.0;
-        for (int s = 1; s <= SlotCount; ++s) {
-          const int r = block.GetInputs(s);
-          if (r != 0) cur = cur - output(r) * block.GetK(s);
-        }
+        for (int s = 0; s < SlotCount; ++s) cur = cur - x[src[s]] * k[s];
         break;
       case BlockType::Determinator:
         cur = 0.0;
-        for (int s = 1; s <= SlotCount; ++s) {
-          const int r = block.GetInputs(s);
-          if (r != 0) cur = cur - output(r) * block.GetK(s);
+        for (int s = 0; s < SlotCount; ++s) {
+          cur = cur - x[src[s]] * k[s];
           if (cur > 0) cur = 0.0;
         }
         break;
       case BlockType::Limitator:
+        // Clamped after every slot, free or not: a bound that excludes 0 acts before slot 1.
         cur = 0.0;
-        for (int s = 1; s <= SlotCount; ++s) {
-          const int r = block.GetInputs(s);
-          if (r != 0) cur = cur - output(r) * block.GetK(s);
-          if (cur > block.GetBlockMax()) {
-            cur = block.GetBlockMax();
-          } else if (cur < block.GetBlockMin()) {
-            cur = block.GetBlockMin();
+        for (int s = 0; s < SlotCount; ++s) {
+          cur = cur - x[src[s]] * k[s];
+          if (cur > plan.max[b]) {
+            cur = plan.max[b];
+          } else if (cur < plan.min[b]) {
+            cur = plan.min[b];
           }
         }
         break;
       case BlockType::ExternalInput: {
-        cur = block.GetCurState();
-        auto& reader = files_->input[static_cast<std::size_t>(b - 1)];
+        cur = x[b];
+        auto& reader = files_->input[static_cast<std::size_t>(b)];
         if (reader.is_open()) {
           if (const auto sample = reader.Next()) cur = *sample;
         }
         break;
       }
       default:
-        cur = block.GetCurState();
+        cur = x[b];
         break;
     }
-    if (!std::isfinite(cur) && overflowBlock_ == 0) overflowBlock_ = b;
-    block.SetCurState(cur);
+    finite = finite & std::isfinite(cur);
+    x[b] = cur;
   }
+  if (!finite && overflowBlock_ == 0) {
+    for (int b = 0; b < plan.count && overflowBlock_ == 0; ++b) {
+      if (!std::isfinite(x[b])) overflowBlock_ = b + 1;
+    }
+  }
+  return finite;
+}
+
+void SimulationRun::StepAll(double dt) {
+  LoadPlan();
+  PlanStep(dt);
+  StorePlan();
 }
 
 void SimulationRun::WriteSamples() {
@@ -255,6 +304,7 @@ void SimulationRun::WriteSamples() {
 }
 
 bool SimulationRun::WriteAndCheck() {
+  StorePlan();
   WriteSamples();
   for (const auto& writer : files_->output) {
     if (writer.failed()) {
@@ -267,6 +317,7 @@ bool SimulationRun::WriteAndCheck() {
 
 bool SimulationRun::CheckOverflow() {
   if (overflowBlock_ == 0) return true;
+  StorePlan();
   const Block& block = scheme_.BlockAt(overflowBlock_);
   FailRun("Выход блока \"" + block.GetBlockName() + "\" вышел за пределы диапазона чисел при t = " +
           signalfile::SystemNumberText(t_, separator_) + ".\r\nВычисления остановлены.");
@@ -276,11 +327,14 @@ bool SimulationRun::CheckOverflow() {
 bool SimulationRun::AdvanceTowards(double target) {
   const double dt = computeStep_;
   if (target < t_ + dt) {
-    StepAll(dt);
+    PlanStep(dt);
     t_ = target;
+    roundedT_ = signalfile::Round6(t_);
   } else {
+    // Round6 gives back its own results unchanged, so the rounded t is t itself here.
     t_ = signalfile::Round6(t_ + dt);
-    StepAll(dt);
+    roundedT_ = t_;
+    PlanStep(dt);
   }
   return CheckOverflow();
 }
@@ -303,9 +357,11 @@ bool SimulationRun::Start() {
 }
 
 bool SimulationRun::Approach() {
+  LoadPlan();
   while (tStart_ > t_) {
     if (!AdvanceTowards(tStart_)) return false;
   }
+  StorePlan();
   return true;
 }
 
@@ -317,7 +373,9 @@ bool SimulationRun::BeginRecording() {
 
 bool SimulationRun::RecordingPass() {
   const double next = signalfile::Round6(lastRecordTime_ + displayStep_);
-  while (tEnd_ > t_ && next > signalfile::Round6(t_)) {
+  roundedT_ = signalfile::Round6(t_);
+  LoadPlan();
+  while (tEnd_ > t_ && next > roundedT_) {
     if (!AdvanceTowards(tEnd_)) return false;
   }
   if (!WriteAndCheck()) return false;

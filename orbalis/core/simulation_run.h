@@ -61,6 +61,9 @@ class SimulationRun {
   bool BeginRecording();
   bool RecordingPass();
   bool AdvanceTowards(double target);
+  void LoadPlan();
+  void StorePlan();
+  bool PlanStep(double dt);
   void EndPress();
   bool WriteAndCheck();
   bool CheckOverflow();
@@ -79,9 +82,11 @@ class SimulationRun {
 
   RunState runState_ = RunState::NotStarted;
   bool prepared_ = false;
-  bool ready_ = false;  ///< every external input's file is open
+  bool ready_ = false;       ///< every external input's file is open
+  bool planLoaded_ = false;  ///< the time loop's outputs are newer than the blocks'
   double t_ = 0.0;
   double lastRecordTime_ = 0.0;
+  double roundedT_ = 0.0;  ///< Round6 of t, kept by the time loop
   double tStart_ = 0.0;
   double tEnd_ = 10.0;
   double computeStep_ = 0.01;

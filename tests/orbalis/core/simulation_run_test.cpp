@@ -173,7 +173,19 @@ TEST_F(RunTest, ZeroStepUpdatesBlocksInOrderWithTheNewOutputsOfLowerBlocks) {
   ++scheme.LineCount;
   const int integ = Add(BlockType::Integrator, 4.0);
   Line(five, integ, 2.0);
+  // Bounds that exclude 0 clamp before the first fed slot: 0 → 0,5, then 0,5 + 0,3.
+  const int minus = Add(BlockType::Integrator, -0.3);
+  const int high = Add(BlockType::Limitator);
+  scheme.BlockAt(high).SetBlockMin(0.5);
+  scheme.BlockAt(high).SetInputs(3, static_cast<std::uint8_t>(minus));
+  ++scheme.LineCount;
+  // A source beyond BlockCount, as only an unchecked scheme file holds, reads as 0.
+  const int stray = Add(BlockType::Invertor, 9.0);
+  scheme.BlockAt(stray).SetInputs(1, 40);
+  ++scheme.LineCount;
   ASSERT_TRUE(run.PrepareRun());
+  EXPECT_EQ(scheme.BlockAt(high).GetCurState(), 0.5 + 0.3);
+  EXPECT_EQ(scheme.BlockAt(stray).GetCurState(), 0.0);
   EXPECT_EQ(scheme.BlockAt(1).GetCurState(), -5.0);
   EXPECT_EQ(scheme.BlockAt(2).GetCurState(), 5.0);
   EXPECT_EQ(scheme.BlockAt(det).GetCurState(), -1.0);  // +3 clamped to 0, then −1

@@ -154,8 +154,14 @@ std::string HeaderText(std::string_view value) {
   return FromCp1251(value.substr(0, std::min(value.size(), kMaxHeaderText)));
 }
 
+// Large chunks for large files, no more than the file needs for small ones.
+std::size_t ChunkFor(std::int64_t size) {
+  constexpr std::int64_t kMax = 1 << 20;
+  return static_cast<std::size_t>(size < 4096 ? 4096 : (size < kMax ? size + 1 : kMax));
+}
+
 IoResult LoadBinary(const std::string& path, OpenedFile& file, SignalSink& sink) {
-  ByteSource source(file.fd);
+  ByteSource source(file.fd, ChunkFor(file.size));
   OscilloscopeHeader header;
   const std::int64_t size = file.size;
   header.shortHeader = size < kBinaryHeaderSize || (size - kBinaryHeaderSize) % 4 != 0;
@@ -218,7 +224,7 @@ bool Contains(std::string_view text, std::string_view what) {
 }
 
 IoResult LoadText(const std::string& path, OpenedFile& file, SignalSink& sink) {
-  ByteSource source(file.fd);
+  ByteSource source(file.fd, ChunkFor(file.size));
   OscilloscopeHeader header;
   enum class Stage { BeforeInit, Header, Samples } stage = Stage::BeforeInit;
   std::string upper;

@@ -1,0 +1,69 @@
+// Writes the fuzz targets' seed corpora with the project's own writers: one folder per target
+// under the folder given on the command line.
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "signal/signal_writer.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using signalfile::Layout;
+using signalfile::SignalHeader;
+
+void WriteSignal(const fs::path& file, Layout layout, const SignalHeader& header, int count) {
+  signalfile::WriteSignalHeader(file.string(), layout, header);
+  std::vector<float> x;
+  std::vector<float> y;
+  for (int i = 0; i < count; ++i) {
+    x.push_back(static_cast<float>(i) * 0.37f - 1.0f);
+    if (header.Type == 1) y.push_back(1.0f / (1.0f + static_cast<float>(i)));
+  }
+  signalfile::AppendSignalSamples(file.string(), layout, x, y);
+}
+
+void SignalSeeds(const fs::path& folder) {
+  fs::create_directories(folder);
+  SignalHeader sine;
+  sine.Remark = "sine";
+  sine.FunctionX = "Sin(t)";
+  sine.Freq = 100;
+  sine.StartTime = 0.5f;
+  SignalHeader pair = sine;
+  pair.Type = 1;
+  pair.FunctionY = "Cos(t)";
+  pair.Remark = "Фигура";
+  WriteSignal(folder / "one.dbn", Layout::Binary, sine, 12);
+  WriteSignal(folder / "one.dxt", Layout::Text, sine, 12);
+  WriteSignal(folder / "pair.dbn", Layout::Binary, pair, 6);
+  WriteSignal(folder / "pair.dxt", Layout::Text, pair, 6);
+  WriteSignal(folder / "empty.dbn", Layout::Binary, sine, 0);
+
+  signalfile::SignalWriter writer;
+  writer.Create((folder / "run.dxt").string(), Layout::Text,
+                signalfile::WorkbenchTextHeader("Интегратор", "33,3333333333333", "0,015"));
+  for (int i = 0; i < 8; ++i) writer.Append(static_cast<float>(i) * 1e-6f);
+  writer.Close();
+  writer.Create((folder / "run.dbn").string(), Layout::Binary, signalfile::BinaryHeaderBytes(sine));
+  for (int i = 0; i < 8; ++i) writer.Append(static_cast<float>(i) * 1e7f);
+  writer.Close();
+
+  // The older short-header layout: 103 header bytes, a 16-bit start time, samples.
+  std::string bytes = signalfile::BinaryHeaderBytes(sine).substr(0, 103);
+  bytes += std::string("\x02\x00", 2);
+  bytes += std::string("\x00\x00\x80\x3f\x00\x00\x00\x40", 8);
+  std::ofstream(folder / "short.dbn", std::ios::binary) << bytes;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) return 2;
+  const fs::path root = argv[1];
+  SignalSeeds(root / "oscilloscope_reader");
+  SignalSeeds(root / "workbench_reader");
+  return 0;
+}

@@ -1,0 +1,68 @@
+// Feeds arbitrary bytes to the oscilloscope's loader, as a binary and as a text signal file, and
+// checks that it never delivers more samples than the file can hold.
+
+#include <cstdlib>
+
+#include "fuzz/fuzz_input_file.h"
+#include "signal/cp1251.h"
+#include "signal/oscilloscope_reader.h"
+
+namespace {
+
+struct CheckingSink : signalfile::SignalSink {
+  int headers = 0;
+  bool twoVariable = false;
+  std::int64_t samples = 0;
+  std::int64_t lastRead = 0;
+
+  void Header(const signalfile::OscilloscopeHeader& header) override {
+    ++headers;
+    twoVariable = header.TwoVariable;
+    for (const std::string* text : {&header.Remark, &header.FunctionX, &header.FunctionY}) {
+      if (signalfile::CharCount(*text) > 128) std::abort();
+    }
+  }
+  bool Sample(float x, float y) override {
+    if (headers != 1) std::abort();
+    (void)x;
+    (void)y;
+    ++samples;
+    return true;
+  }
+  void ReadError(const std::string& message) override {
+    if (message.empty()) std::abort();
+  }
+  void Progress(std::int64_t read, std::int64_t size) override {
+    if (read < lastRead || size < 0) std::abort();
+    lastRead = read;
+  }
+};
+
+std::int64_t CountLines(const std::uint8_t* data, std::size_t size) {
+  std::int64_t lines = 0;
+  for (std::size_t i = 0; i < size; ++i) {
+    if (data[i] == '\n' || data[i] == '\r') ++lines;
+  }
+  return lines + 1;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  static const std::string binary = fuzzsupport::ScratchPath("signal.dbn");
+  static const std::string text = fuzzsupport::ScratchPath("signal.dxt");
+  const auto bytes = static_cast<std::int64_t>(size);
+
+  fuzzsupport::WriteScratch(binary, data, size);
+  CheckingSink binarySink;
+  if (!signalfile::LoadSignalFile(binary, binarySink) || binarySink.headers != 1) std::abort();
+  const std::int64_t body = bytes >= 105 ? bytes - 105 : 0;
+  if (binarySink.samples > body / (binarySink.twoVariable ? 8 : 4)) std::abort();
+
+  fuzzsupport::WriteScratch(text, data, size);
+  CheckingSink textSink;
+  if (!signalfile::LoadSignalFile(text, textSink) || textSink.headers != 1) std::abort();
+  if (textSink.samples > CountLines(data, size)) std::abort();
+  if (textSink.lastRead > bytes + 2 * CountLines(data, size)) std::abort();
+  return 0;
+}

@@ -163,6 +163,7 @@ bool SimulationRun::CheckRunParameters() {
   displayStep_ = displayStep;
   if (!p.SaveData) return true;
 
+  CloseOutputFiles();  // a repeated check creates the files afresh
   const auto layout =
       p.OutputFormat == FileFormat::Binary ? signalfile::Layout::Binary : signalfile::Layout::Text;
   for (int n = 1; n <= scheme_.BlockCount; ++n) {

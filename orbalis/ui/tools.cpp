@@ -1,0 +1,72 @@
+#include "orbalis/ui/tools.h"
+
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+#include <filesystem>
+#include <system_error>
+
+#include "signal/file_names.h"
+
+namespace orbalis {
+namespace {
+
+bool SameNameIgnoringCase(std::string_view a, std::string_view b) {
+  return QString::fromUtf8(a.data(), static_cast<qsizetype>(a.size()))
+             .compare(QString::fromUtf8(b.data(), static_cast<qsizetype>(b.size())),
+                      Qt::CaseInsensitive) == 0;
+}
+
+}  // namespace
+
+std::string ToolPath(const std::string& path, const std::string& workDir) {
+  const std::filesystem::path given(path);
+  if (path.empty() || given.is_absolute() || workDir.empty()) return path;
+  return (std::filesystem::path(workDir) / given).string();
+}
+
+bool ToolAvailable(const std::string& path, const std::string& executableName,
+                   const std::string& workDir) {
+  if (path.empty()) return false;
+  const std::string full = ToolPath(path, workDir);
+  return signalfile::FileExistsWithName(full) &&
+         SameNameIgnoringCase(signalfile::BareName(full), executableName);
+}
+
+ToolAvailability CheckTbrCall(const Options& options, const std::string& workDir) {
+  return {ToolAvailable(options.ZelPath, kZelExecutable, workDir),
+          ToolAvailable(options.VizorPath, kVizorExecutable, workDir)};
+}
+
+bool ProcessToolLauncher::StartDetached(const std::string& program, const std::string& workDir) {
+  return QProcess::startDetached(QString::fromStdString(program), QStringList(),
+                                 QString::fromStdString(workDir));
+}
+
+ToolAvailability StartTool(int k, const Options& options, const std::string& workDir,
+                           Dialogs& dialogs, ToolLauncher& launcher) {
+  const ToolAvailability available = CheckTbrCall(options, workDir);
+  std::string path;
+  const char* failure = nullptr;
+  if (k == 1 && available.zel) {
+    path = options.ZelPath;
+    failure = kZelStartFailure;
+  } else if (k == 3 && available.vizor) {
+    path = options.VizorPath;
+    failure = kVizorStartFailure;
+  } else {
+    return available;
+  }
+  if (!workDir.empty()) {
+    std::error_code error;
+    std::filesystem::current_path(workDir, error);
+  }
+  // Always an absolute path: a bare name would otherwise be looked up along PATH instead of
+  // in the work folder.
+  if (!launcher.StartDetached(ToolPath(path, workDir), workDir)) {
+    dialogs.ShowMessage(kStartToolCaption, failure, MessageIcon::Error, MessageButtons::Ok);
+  }
+  return available;
+}
+
+}  // namespace orbalis

@@ -1,0 +1,3 @@
+suite_add_test(orbalis_panels_tests
+  SOURCES qt_application.cpp block_panel_test.cpp calculate_panel_test.cpp
+  LIBS Orbalis::Panels Qt6::Test)

@@ -54,7 +54,16 @@ struct StepPlan {
 struct SimulationRun::Files {
   std::array<signalfile::SignalWriter, MaxBlocks> output;
   std::array<signalfile::InputSampleReader, MaxBlocks> input;
+  /// The input has no file open or has delivered its last sample; it holds its value from then
+  /// on without asking the file again at every step.
+  std::array<bool, MaxBlocks> inputDone = AllDone();
   StepPlan plan;
+
+  static std::array<bool, MaxBlocks> AllDone() {
+    std::array<bool, MaxBlocks> done;
+    done.fill(true);
+    return done;
+  }
 };
 
 std::string OutputFileName(const std::string& schemeFileName, int watchNum, FileFormat format) {
@@ -115,6 +124,7 @@ bool SimulationRun::PrepareRun() {
                 opened.message);
       return false;
     }
+    files_->inputDone[static_cast<std::size_t>(n - 1)] = false;
   }
   ready_ = true;
   StepAll(0.0);
@@ -267,9 +277,13 @@ bool SimulationRun::PlanStep(double dt) {
         break;
       case BlockType::ExternalInput: {
         cur = x[b];
-        auto& reader = files_->input[static_cast<std::size_t>(b)];
-        if (reader.is_open()) {
-          if (const auto sample = reader.Next()) cur = *sample;
+        const auto n = static_cast<std::size_t>(b);
+        if (!files_->inputDone[n]) {
+          if (const auto sample = files_->input[n].Next()) {
+            cur = *sample;
+          } else {
+            files_->inputDone[n] = true;
+          }
         }
         break;
       }
@@ -459,6 +473,7 @@ void SimulationRun::CloseOutputFiles() {
 
 void SimulationRun::CloseInputFiles() {
   for (auto& reader : files_->input) reader.Close();
+  files_->inputDone = Files::AllDone();
 }
 
 void SimulationRun::CancelRun() {

@@ -4,7 +4,7 @@
 set(FUZZ_SEEDS ${CMAKE_CURRENT_BINARY_DIR}/seeds)
 
 add_executable(fuzz_make_seeds make_seeds.cpp)
-target_link_libraries(fuzz_make_seeds PRIVATE Signal::Files)
+target_link_libraries(fuzz_make_seeds PRIVATE Signal::Files Orbalis::Core)
 add_custom_command(OUTPUT ${FUZZ_SEEDS}/stamp
   COMMAND ${CMAKE_COMMAND} -E rm -rf ${FUZZ_SEEDS}
   COMMAND fuzz_make_seeds ${FUZZ_SEEDS}
@@ -32,3 +32,5 @@ endfunction()
 
 suite_add_fuzzer(oscilloscope_reader SOURCES oscilloscope_reader_fuzz.cpp LIBS Signal::Files)
 suite_add_fuzzer(workbench_reader SOURCES workbench_reader_fuzz.cpp LIBS Signal::Files)
+suite_add_fuzzer(scheme_file SOURCES scheme_file_fuzz.cpp LIBS Orbalis::Core)
+suite_add_fuzzer(options_file SOURCES options_file_fuzz.cpp LIBS Orbalis::Core)

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "orbalis/core/options.h"
+#include "orbalis/core/scheme_files.h"
 #include "signal/signal_writer.h"
 
 namespace {
@@ -58,6 +60,46 @@ void SignalSeeds(const fs::path& folder) {
   std::ofstream(folder / "short.dbn", std::ios::binary) << bytes;
 }
 
+void SchemeSeeds(const fs::path& folder) {
+  fs::create_directories(folder);
+  orbalis::Scheme scheme;
+  scheme.NewScheme();
+  std::ofstream(folder / "empty.skm", std::ios::binary) << orbalis::SchemeFileBytes(scheme);
+  const orbalis::BlockType types[] = {orbalis::BlockType::Integrator, orbalis::BlockType::Invertor,
+                                      orbalis::BlockType::Determinator,
+                                      orbalis::BlockType::Limitator};
+  for (int n = 1; n <= 6; ++n) scheme.AddBlock(n, types[(n - 1) % 4], true, nullptr);
+  for (int n = 1; n <= 6; ++n) {
+    scheme.AddLine(n, n % 6 + 1, true);
+    scheme.AddLine(n, n, true);
+  }
+  scheme.AddWatch(1);
+  scheme.AddWatch(4);
+  scheme.BlockAt(2).SetNU(1.5);
+  scheme.BlockAt(3).SetBlockName("Ограничитель");
+  scheme.Parameters.TStart = "0,015";
+  scheme.Parameters.OutputFormat = orbalis::FileFormat::Text;
+  std::ofstream(folder / "six.skm", std::ios::binary) << orbalis::SchemeFileBytes(scheme);
+  // An external input as a loaded scheme holds it (its file need not exist).
+  scheme.BlockAt(5).SetBlockType(orbalis::BlockType::ExternalInput);
+  scheme.BlockAt(5).SetFileName("/nowhere/sine.dbn");
+  std::ofstream(folder / "input.skm", std::ios::binary) << orbalis::SchemeFileBytes(scheme);
+}
+
+void OptionsSeeds(const fs::path& folder) {
+  fs::create_directories(folder);
+  orbalis::Options options;
+  orbalis::SetDefaultOptions(options);
+  orbalis::SaveOptions(folder.string(), options);
+  fs::rename(folder / orbalis::kOptionsFileName, folder / "default.dat");
+  options.CfmDeleteBlock = true;
+  options.KShowAlways = true;
+  options.ZelPath = "/opt/программы/zel";
+  options.VizorPath = "";
+  orbalis::SaveOptions(folder.string(), options);
+  fs::rename(folder / orbalis::kOptionsFileName, folder / "changed.dat");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -65,5 +107,7 @@ int main(int argc, char** argv) {
   const fs::path root = argv[1];
   SignalSeeds(root / "oscilloscope_reader");
   SignalSeeds(root / "workbench_reader");
+  SchemeSeeds(root / "scheme_file");
+  OptionsSeeds(root / "options_file");
   return 0;
 }

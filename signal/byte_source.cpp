@@ -11,7 +11,9 @@ namespace signalfile {
 
 OpenedFile OpenForReading(const std::string& path) {
   OpenedFile file;
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // Non-blocking, so that a named pipe or a device chosen by mistake cannot hang the program
+  // before it is refused below; regular files read the same either way.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) {
     const int error = errno;
     if (error == ENOENT || error == ENOTDIR) {
@@ -31,6 +33,7 @@ OpenedFile OpenForReading(const std::string& path) {
                       : IoResult::Failure("Не удалось открыть файл " + path + ".");
     return file;
   }
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   file.fd = fd;
   file.size = static_cast<std::int64_t>(info.st_size);
   return file;

@@ -298,12 +298,12 @@ TEST_F(RunTest, TextOutputHasTheWorkbenchHeaderAndSampleLines) {
   scheme.BlockAt(1).SetBlockName("выход");
   ASSERT_TRUE(scheme.AddWatch(1));
   scheme.Parameters.OutputFormat = FileFormat::Text;
-  SetTimes("0", "0.06", "0,01", "0,03");
+  SetTimes("0.03", "0.06", "0,01", "0,03");
   ASSERT_TRUE(run.PrepareRun());
   run.CalculateAll();
   EXPECT_EQ(ReadFileBytes(Output(1, ".dxt")),
             "[Init]\r\nRemark=\xE2\xFB\xF5\xEE\xE4\r\nType=0\r\nFreq=33,3333333333333\r\n"
-            "StartTime=0\r\n\r\n[Data]\r\n-.25\r\n-.25\r\n-.25\r\n");
+            "StartTime=0,03\r\n\r\n[Data]\r\n-.25\r\n-.25\r\n");
   EXPECT_EQ(scheme.Parameters.TEnd, "0,06");
   EXPECT_FALSE(std::filesystem::exists(Output()));
 }

@@ -8,7 +8,6 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
-#include <iterator>
 
 #include "signal/cp1251.h"
 
@@ -113,11 +112,13 @@ bool ByteReader::CountedText(std::string& utf8) {
   return true;
 }
 
-bool ReadWholeFile(const std::string& path, std::string& bytes) {
+bool ReadFileStart(const std::string& path, std::size_t maxBytes, std::string& bytes) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return false;
-  std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::string data(maxBytes, '\0');
+  in.read(data.data(), static_cast<std::streamsize>(maxBytes));
   if (in.bad()) return false;
+  data.resize(static_cast<std::size_t>(in.gcount()));
   bytes = std::move(data);
   return true;
 }

@@ -46,8 +46,9 @@ class ByteReader {
   std::size_t pos_ = 0;
 };
 
-/// Reads the whole file into `bytes`. False when it cannot be opened or read.
-bool ReadWholeFile(const std::string& path, std::string& bytes);
+/// Reads the file into `bytes`, at most its first `maxBytes` (a layout's largest valid size, so
+/// that a wrong choice of a huge file costs nothing). False when it cannot be opened or read.
+bool ReadFileStart(const std::string& path, std::size_t maxBytes, std::string& bytes);
 
 /// Writes `bytes` into a new file beside `path` and only then puts it in place of `path`, so a
 /// failure never harms an existing file. Returns the message for the user, empty on success.

@@ -9,6 +9,8 @@ namespace orbalis {
 namespace {
 
 constexpr std::uint8_t kTrue = 255;
+// Version, seven flags and two counted texts of at most 32767 characters.
+constexpr std::size_t kMaxOptionsFileSize = 2 + 7 + 2 * (2 + 32767);
 
 bool ReadFlag(ByteReader& in, bool& flag) {
   std::uint8_t byte = 0;
@@ -28,7 +30,7 @@ std::string OptionsFilePath(const std::string& workDir) {
 
 bool LoadOptions(const std::string& workDir, Options& options) {
   std::string bytes;
-  if (!ReadWholeFile(OptionsFilePath(workDir), bytes)) return false;
+  if (!ReadFileStart(OptionsFilePath(workDir), kMaxOptionsFileSize, bytes)) return false;
   ByteReader in(bytes);
   std::int16_t version = 0;
   if (!in.I16(version) || version != kOptionsVersion) return false;

@@ -16,6 +16,9 @@ namespace {
 constexpr char kSchemeExtension[] = ".skm";
 constexpr char kMessageCaption[] = "Сообщение";
 constexpr char kCannotLoad[] = "Загрузить невозможно.";
+// Signature, counters, four run-parameter texts, two option bytes and 15 block records, every
+// text at its longest: nothing after that is read.
+constexpr std::size_t kMaxSchemeFileSize = 13 + 4 * (2 + 32767) + 2 + MaxBlocks * (76 + 2 * 32767);
 
 bool HasSchemeExtension(std::string_view path) {
   const std::string_view bare = signalfile::BareName(path);
@@ -253,7 +256,7 @@ bool SchemeFiles::LoadScheme(Scheme& scheme) {
 
 bool SchemeFiles::LoadSchemeFrom(Scheme& scheme, const std::string& path) {
   std::string bytes;
-  if (!ReadWholeFile(path, bytes)) {
+  if (!ReadFileStart(path, kMaxSchemeFileSize, bytes)) {
     ShowError("Не удалось прочитать файл " + path + ".\r\n" + kCannotLoad);
     return false;
   }

@@ -332,6 +332,15 @@ TEST_F(SchemeFilesTest, EveryTruncationIsRefused) {
   }
 }
 
+TEST_F(SchemeFilesTest, BytesAfterTheLastBlockAreIgnored) {
+  const Scheme saved = Sample();
+  const std::string path = SaveSample("long.skm");
+  WriteFileBytes(path, ReadFileBytes(path) + "trailing");
+  Scheme loaded;
+  ASSERT_TRUE(files.LoadSchemeFrom(loaded, path));
+  ExpectSameScheme(loaded, saved);
+}
+
 TEST_F(SchemeFilesTest, InputsWhoseFilesAreGoneAreReportedAndRemoved) {
   // Block 1 integrator fed by inputs 2 and 3, block 4 inverter fed by 3 and 1.
   Scheme scheme;

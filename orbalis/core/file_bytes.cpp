@@ -1,13 +1,13 @@
 #include "orbalis/core/file_bytes.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 
 #include "signal/cp1251.h"
 
@@ -113,12 +113,29 @@ bool ByteReader::CountedText(std::string& utf8) {
 }
 
 bool ReadFileStart(const std::string& path, std::size_t maxBytes, std::string& bytes) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
+  // Non-blocking open, so that a named pipe or a device chosen by mistake is refused below
+  // instead of hanging the program; only regular files are read.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return false;
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    ::close(fd);
+    return false;
+  }
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   std::string data(maxBytes, '\0');
-  in.read(data.data(), static_cast<std::streamsize>(maxBytes));
-  if (in.bad()) return false;
-  data.resize(static_cast<std::size_t>(in.gcount()));
+  std::size_t used = 0;
+  bool ok = true;
+  while (used < maxBytes) {
+    const ssize_t n = ::read(fd, data.data() + used, maxBytes - used);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) ok = false;
+    if (n <= 0) break;
+    used += static_cast<std::size_t>(n);
+  }
+  ::close(fd);
+  if (!ok) return false;
+  data.resize(used);
   bytes = std::move(data);
   return true;
 }

@@ -1,6 +1,7 @@
 #include "orbalis/core/options.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <string>
 
@@ -114,6 +115,14 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Options, MissingFileIsRefused) {
   TempDir dir;
+  Options options = Changed();
+  EXPECT_FALSE(LoadOptions(dir.path().string(), options));
+  ExpectEqual(options, Changed());
+}
+
+TEST(Options, NamedPipeIsRefusedWithoutWaiting) {
+  TempDir dir;
+  ASSERT_EQ(::mkfifo(dir.File("Orbalis.dat").c_str(), 0600), 0);
   Options options = Changed();
   EXPECT_FALSE(LoadOptions(dir.path().string(), options));
   ExpectEqual(options, Changed());

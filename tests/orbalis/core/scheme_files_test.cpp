@@ -1,6 +1,7 @@
 #include "orbalis/core/scheme_files.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <string>
@@ -339,6 +340,18 @@ TEST_F(SchemeFilesTest, BytesAfterTheLastBlockAreIgnored) {
   Scheme loaded;
   ASSERT_TRUE(files.LoadSchemeFrom(loaded, path));
   ExpectSameScheme(loaded, saved);
+}
+
+TEST_F(SchemeFilesTest, NamedPipeIsRefusedWithoutWaiting) {
+  const std::string path = dir.File("pipe.skm");
+  ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+  Scheme scheme = Sample();
+  const std::string before = SchemeFileBytes(scheme);
+  EXPECT_FALSE(files.LoadSchemeFrom(scheme, path));
+  EXPECT_EQ(SchemeFileBytes(scheme), before);
+  ASSERT_EQ(dialogs.messages.size(), 1u);
+  EXPECT_EQ(dialogs.messages[0].text,
+            "Не удалось прочитать файл " + path + ".\r\nЗагрузить невозможно.");
 }
 
 TEST_F(SchemeFilesTest, InputsWhoseFilesAreGoneAreReportedAndRemoved) {

@@ -18,6 +18,8 @@ void SetFieldBackground(QWidget* field, const QColor& color) {
 void UseControlFont(QWidget* widget) {
   QFont font = widget->font();
   font.setPointSize(kControlPointSize);
+  // The captions were laid out for a narrow system font; a condensed face keeps them in place.
+  font.setStretch(QFont::Condensed);
   widget->setFont(font);
 }
 

@@ -4,10 +4,13 @@ add_library(orbalis_panels
   calculate_panel.cpp
   frm_about.cpp
   frm_message.cpp
+  frm_options.cpp
+  input_panel.cpp
   number_line_edit.cpp
   panel_layout.cpp
   panel_widgets.cpp
   pictures.cpp
+  tools.cpp
   wrapping_check_box.cpp
 )
 add_library(Orbalis::Panels ALIAS orbalis_panels)

@@ -73,22 +73,27 @@ QImage InfoBannerImage(QSize size) {
   painter.drawImage(QPoint(8, (size.height() - iconSize) / 2), WorkbenchIcon(iconSize));
 
   const QRect textArea(iconSize + 20, 4, size.width() - iconSize - 28, size.height() - 8);
+  const int titleHeight = textArea.height() / 2;
+  const int lineHeight = (textArea.height() - titleHeight) / 2;
   QFont title(QStringLiteral("DejaVu Sans"));
   title.setStyleHint(QFont::SansSerif);
   title.setBold(true);
-  title.setPixelSize(qMax(10, size.height() * 2 / 5));
+  title.setPixelSize(qMax(10, titleHeight - 4));
   painter.setFont(title);
   painter.setPen(QColor(25, 45, 90));
-  painter.drawText(textArea.adjusted(0, 0, 0, -textArea.height() / 3),
+  painter.drawText(QRect(textArea.left(), textArea.top(), textArea.width(), titleHeight),
                    Qt::AlignLeft | Qt::AlignBottom, QStringLiteral("Orbalis"));
   QFont subtitle = title;
   subtitle.setBold(false);
-  subtitle.setPixelSize(qMax(8, size.height() / 6));
+  subtitle.setStretch(QFont::Condensed);
+  subtitle.setPixelSize(qMax(8, lineHeight - 3));
   painter.setFont(subtitle);
   painter.setPen(QColor(50, 60, 80));
-  painter.drawText(
-      textArea.adjusted(0, textArea.height() * 2 / 3, 0, 0), Qt::AlignLeft | Qt::AlignTop,
-      QStringLiteral("Аналоговый вычислитель, ") + QString::fromUtf8(kWorkbenchVersion));
+  const int firstLine = textArea.top() + titleHeight + 1;
+  painter.drawText(QRect(textArea.left(), firstLine, textArea.width(), lineHeight),
+                   Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Аналоговый вычислитель"));
+  painter.drawText(QRect(textArea.left(), firstLine + lineHeight, textArea.width(), lineHeight),
+                   Qt::AlignLeft | Qt::AlignVCenter, QString::fromUtf8(kWorkbenchVersion));
   return image;
 }
 

@@ -21,8 +21,11 @@ bool SameNameIgnoringCase(std::string_view a, std::string_view b) {
 
 std::string ToolPath(const std::string& path, const std::string& workDir) {
   const std::filesystem::path given(path);
-  if (path.empty() || given.is_absolute() || workDir.empty()) return path;
-  return (std::filesystem::path(workDir) / given).string();
+  if (path.empty() || given.is_absolute()) return path;
+  std::error_code error;
+  const std::filesystem::path base =
+      workDir.empty() ? std::filesystem::current_path(error) : std::filesystem::path(workDir);
+  return (base / given).string();
 }
 
 bool ToolAvailable(const std::string& path, const std::string& executableName,

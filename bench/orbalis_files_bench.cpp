@@ -120,32 +120,36 @@ void BM_LoadSchemeWith15Inputs(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadSchemeWith15Inputs)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
-// What orbalis-run does with a full scheme: 15 blocks (integrators, inverters, a determinator
-// and a limiter, 30 lines, 15 watches) from 0 to 10000 with step 0,01 (a million steps),
-// recording every 1 s into 15 binary files.
+// What orbalis-run does with a full scheme, on the scheme of BM_CalculateAll (15 blocks of the
+// four computing types, 75 lines, 15 watches, binary output, 0 to 10 with step 0,00001: a million
+// steps): load, input check, preparation and "&Вычислить все". The difference to BM_CalculateAll
+// is the load, which happens once per run.
 void BM_OrbalisRunFullScheme(benchmark::State& state) {
   BenchFolder folder;
   QuietDialogs dialogs;
   Options options;
+  // Loaded unsorted, the slots stay in BM_CalculateAll's order and both compute the same values.
+  options.MakeSortLines = false;
   InputFiles inputs(dialogs, options, folder.Folder(), ',');
   SchemeFiles files(dialogs, options, inputs);
   Scheme scheme;
-  for (int n = 1; n <= MaxBlocks; ++n) {
-    const BlockType type = n == 7    ? BlockType::Determinator
-                           : n == 11 ? BlockType::Limitator
-                           : n % 2   ? BlockType::Integrator
-                                     : BlockType::Invertor;
-    scheme.AddBlock(n, type, false, nullptr);
-    scheme.BlockAt(n).SetNU(0.5);
-    scheme.AddWatch(n);
+  const BlockType types[] = {BlockType::Integrator, BlockType::Invertor, BlockType::Determinator,
+                             BlockType::Limitator};
+  for (int b = 1; b <= MaxBlocks; ++b) scheme.AddBlock(b, types[(b - 1) % 4], false, nullptr);
+  for (int b = 1; b <= MaxBlocks; ++b) {
+    Block& block = scheme.BlockAt(b);
+    block.SetNU(0.5 + 0.1 * b);
+    block.SetBlockMin(-0.8);
+    block.SetBlockMax(0.9);
+    for (int s = 1; s <= SlotCount; ++s) {
+      scheme.AddLine((b + 3 * s) % MaxBlocks + 1, b, false);
+      block.SetK(s, ((b + s) % 2 == 0 ? 0.15 : -0.13) * (1.0 + 0.01 * s));
+    }
+    scheme.AddWatch(b);
   }
-  for (int n = 1; n <= MaxBlocks; ++n) {
-    scheme.AddLine(n == 1 ? MaxBlocks : n - 1, n, false);
-    scheme.AddLine(n, n, false);
-    scheme.BlockAt(n).SetK(2, 0.001);
-  }
-  scheme.Parameters.TEnd = "10000";
-  scheme.Parameters.DisplayStep = "1";
+  scheme.Parameters.TEnd = "10";
+  scheme.Parameters.ComputeStep = "0,00001";
+  scheme.Parameters.DisplayStep = "0,001";
   const std::string path = folder.File("full.skm");
   files.WriteSchemeFile(scheme, path);
   QuietObserver observer;
@@ -162,7 +166,7 @@ void BM_OrbalisRunFullScheme(benchmark::State& state) {
     }
     run.CancelRun();
   }
-  state.counters["steps"] = 1e6;
+  state.SetItemsProcessed(state.iterations() * 1'000'000);
 }
 BENCHMARK(BM_OrbalisRunFullScheme)->Unit(benchmark::kMillisecond);
 

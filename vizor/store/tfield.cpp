@@ -1,0 +1,118 @@
+#include "vizor/store/tfield.h"
+
+#include "signal/cp1251.h"
+#include "vizor/store/load_signal_file.h"
+#include "vizor/ui/format_fixed.h"
+
+namespace vizor {
+
+std::uint32_t SlotColour(int slot) {
+  static constexpr std::uint32_t kColours[kSlotCount] = {
+      0x800000,  // clMaroon
+      0x008000,  // clGreen
+      0x000080,  // clNavy
+      0x800080,  // clPurple
+      0xFF0000,  // clRed
+      0xFFFF00,  // clYellow
+      0x0000FF,  // clBlue
+      0xFF00FF,  // clFuchsia
+  };
+  if (slot < 1 || slot > kSlotCount) return 0;
+  return kColours[slot - 1];
+}
+
+std::string LegendText(const TFunction& function, const std::string& path) {
+  if (signalfile::CharCount(function.Remark) > 1) return function.Remark;
+  if (signalfile::CharCount(function.FunctionX) > 1) return function.FunctionX;
+  return path;
+}
+
+SignalInfoTexts SignalInfo(const TFunction& function) {
+  SignalInfoTexts info;
+  info.FunctionX = function.FunctionX;
+  info.Remark = function.Remark;
+  info.Freq = FormatFixed(1, 0, function.Freq);
+  info.Kind = function.TwoVariable ? "функция вида f(x,y)" : "функция вида x(t)";
+  info.StartTime = FormatFixed(1, 3, function.StartTime) + " (в секундах)";
+  // Freq 0 spaces the samples as at 1 Hz, so the duration is then the sample count in seconds.
+  const double freq = function.Freq == 0 ? 1.0 : function.Freq;
+  info.Duration = FormatFixed(1, 5, function.Count() / freq) + " (в секундах)";
+  info.Color = function.Color;
+  return info;
+}
+
+TField::TField(ErrorDialog& errors)
+    : Position(&errors),
+      ValueAxis(MakeValueAxis(Position.PlotRect())),
+      TimeAxis(MakeTimeAxis(Position.PlotRect())),
+      errors_(errors) {}
+
+bool TField::Loaded(int slot) const { return Function(slot) != nullptr; }
+
+const TFunction* TField::Function(int slot) const {
+  if (slot < 1 || slot > kSlotCount) return nullptr;
+  return functions_[slot].get();
+}
+
+int TField::FirstFreeSlot() const {
+  for (int slot = 1; slot <= kSlotCount; ++slot) {
+    if (!Loaded(slot)) return slot;
+  }
+  return 0;
+}
+
+bool TField::OpenSignal(int slot, SlotDialogs& dialogs, ProgressBar* progress) {
+  if (slot == 0) slot = FirstFreeSlot();
+  if (slot < 1 || slot > kSlotCount) {
+    errors_.ShowError(kNoFreeSlot);
+    return false;
+  }
+  if (Loaded(slot)) return false;  // a loaded slot is not reloaded; the menu offers no such thing
+  const std::optional<std::string> path = dialogs.ChooseSignalFile();
+  if (!path) return false;
+  if (LoadIntoSlot(slot, *path, progress) == 0) return false;
+  dialogs.SlotLoaded(slot, LegendText(*functions_[slot], *path));
+  if (dialogs.AskRescale()) FitToFunction(slot);
+  return true;
+}
+
+int TField::LoadIntoSlot(int slot, const std::string& path, ProgressBar* progress) {
+  if (slot == 0) slot = FirstFreeSlot();
+  if (slot < 1 || slot > kSlotCount) {
+    errors_.ShowError(kNoFreeSlot);
+    return 0;
+  }
+  if (Loaded(slot)) return 0;
+  auto function = std::make_unique<TFunction>();
+  if (!LoadSignalFile(*function, path, progress, errors_)) return 0;
+  function->Color = SlotColour(slot);
+  functions_[slot] = std::move(function);
+  return slot;
+}
+
+int TField::CloseSignal(int slot) {
+  if (slot == 0) {
+    for (int k = kSlotCount; k >= 1 && slot == 0; --k) {
+      if (Loaded(k)) slot = k;
+    }
+  }
+  if (slot == 0) {
+    errors_.ShowError(kNothingToClose);
+    return 0;
+  }
+  if (slot < 1 || slot > kSlotCount) return 0;
+  functions_[slot].reset();
+  return slot;
+}
+
+bool TField::FitToFunction(int slot) {
+  const TFunction* function = Function(slot);
+  const SignalBounds bounds = function != nullptr ? Bounds(*function) : SignalBounds{};
+  if (!bounds.valid) {
+    errors_.ShowError(kNoSamplesToFit);
+    return false;
+  }
+  return Position.SetWindow(bounds.MinX, bounds.MaxY, bounds.MaxX, bounds.MinY);
+}
+
+}  // namespace vizor

@@ -1,0 +1,94 @@
+#pragma once
+// The oscilloscope's signal store: the viewport, the two axes and the eight slots, each free or
+// holding a loaded signal, with opening, closing, fitting and the information dialog's texts.
+// Slots are numbered 1 ... 8; 0 means "choose one".
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "vizor/store/progress_bar.h"
+#include "vizor/store/slot_dialogs.h"
+#include "vizor/store/tfunction.h"
+#include "vizor/ui/axis.h"
+#include "vizor/ui/error_dialog.h"
+#include "vizor/ui/viewport.h"
+
+namespace vizor {
+
+inline constexpr int kSlotCount = 8;
+
+inline constexpr const char* kNoFreeSlot = "Нет свободных мест для загружаемой функции";
+inline constexpr const char* kNothingToClose = "Не могу удалить функцию";
+inline constexpr const char* kNoSamplesToFit =
+    "Функция не содержит ни одного отсчёта: подобрать по ней масштаб невозможно";
+
+/// Legend and trace colour of a slot, 0xRRGGBB: maroon, green, navy, purple, red, yellow, blue,
+/// fuchsia for slots 1 ... 8.
+std::uint32_t SlotColour(int slot);
+
+/// The legend text of a loaded signal: the remark when longer than 1 character, else the X
+/// formula when longer than 1 character, else the path it was opened from.
+std::string LegendText(const TFunction& function, const std::string& path);
+
+/// The information dialog's field texts, in the dialog's order.
+struct SignalInfoTexts {
+  std::string FunctionX;    ///< "Функция:"
+  std::string Remark;       ///< "Название функции:"
+  std::string Freq;         ///< "Частота дискретизации:"
+  std::string Kind;         ///< "Тип функции (общий вид):"
+  std::string StartTime;    ///< "Начальное время:"
+  std::string Duration;     ///< "Продолжительность:"
+  std::uint32_t Color = 0;  ///< background of "Цвет функции на графике"
+};
+
+inline constexpr const char* kInfoCaption = "Информация о функции";
+
+/// The information dialog's texts for a signal. A signal with Freq 0 has its samples spaced as
+/// at 1 Hz, so its duration is Count seconds.
+SignalInfoTexts SignalInfo(const TFunction& function);
+
+class TField {
+ public:
+  /// The viewport with the starting window, both axes, all slots free. Refusals and errors go to
+  /// `errors`, which must outlive the store.
+  explicit TField(ErrorDialog& errors);
+
+  TPosition Position;
+  const TAxis ValueAxis;
+  const TAxis TimeAxis;
+
+  bool Loaded(int slot) const;
+  /// The signal in a loaded slot; null for a free slot or a number outside 1 ... 8.
+  const TFunction* Function(int slot) const;
+
+  /// Lowest free slot, 0 when all eight are loaded.
+  int FirstFreeSlot() const;
+
+  /// Opens a file chosen through `dialogs` into `slot` (0: the first free one), reports the
+  /// legend text, asks whether to fit the view to it and does so on "&Да". True when a signal
+  /// was loaded, so the caller redraws; false when refused, cancelled or the file could not be
+  /// opened (the slot stays free).
+  bool OpenSignal(int slot, SlotDialogs& dialogs, ProgressBar* progress);
+  /// Loads `path` into `slot` (0: the first free one) without asking anything; the slot number
+  /// used, or 0 when refused or the file could not be opened.
+  int LoadIntoSlot(int slot, const std::string& path, ProgressBar* progress);
+
+  /// Empties `slot` (0: the highest-numbered loaded one); the caller then clears that slot's
+  /// legend and redraws. The slot number, or 0 ("Не могу удалить функцию" shown for 0 when no
+  /// slot is loaded; nothing for a number outside 1 ... 8).
+  int CloseSignal(int slot);
+
+  /// Sets the viewport to the slot's bounds. False when refused: no samples (kNoSamplesToFit),
+  /// or the scale limits; the view then stays as it was.
+  bool FitToFunction(int slot);
+
+  ErrorDialog& Errors() const { return errors_; }
+
+ private:
+  ErrorDialog& errors_;
+  std::array<std::unique_ptr<TFunction>, kSlotCount + 1> functions_;  ///< index 0 unused
+};
+
+}  // namespace vizor

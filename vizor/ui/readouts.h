@@ -1,0 +1,22 @@
+#pragma once
+// Texts of the oscilloscope window's readouts, made from the viewport.
+
+#include <string>
+
+#include "vizor/ui/viewport.h"
+
+namespace vizor {
+
+/// Initial texts, shown until the first redraw.
+inline constexpr const char* kInitialWidthReadout = "1.0 (секунды)";
+inline constexpr const char* kInitialHeightReadout = "1.0 (усл.ед.)";
+inline constexpr const char* kInitialCursorReadout = "(0,0)";
+
+/// Window width in signal units: "460.0000 (секунды)" for the starting window.
+std::string WidthReadout(const TPosition& position);
+/// Window height: "380.0000 (усл.ед)" for the starting window.
+std::string HeightReadout(const TPosition& position);
+/// Signal coordinates under the pixel (x, y): "(0.00,0.00)" at (20, 190) of the starting window.
+std::string CursorReadout(const TPosition& position, double x, double y);
+
+}  // namespace vizor

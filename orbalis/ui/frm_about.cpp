@@ -27,6 +27,9 @@ frmAbout::frmAbout(QWidget* parent)
 
   auto* title = new QLabel(QStringLiteral("Orbalis."), this);
   title->setObjectName(QStringLiteral("lblTitle"));
+  QFont titleFont = title->font();
+  titleFont.setBold(true);
+  title->setFont(titleFont);
   PlaceTwips(title, 960, 240, 2760, 240);
   auto* version = new QLabel(QString::fromUtf8(kWorkbenchVersion), this);
   version->setObjectName(QStringLiteral("lblVersion"));

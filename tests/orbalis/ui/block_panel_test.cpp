@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -130,6 +131,13 @@ TEST_F(BlockPanelTest, PasteDropsTheRefusedCharacters) {
   ASSERT_NE(paste, nullptr);
   paste->trigger();
   EXPECT_EQ(coefficient->text(), QStringLiteral("2,5"));
+
+  // Text committed by an input method as well.
+  coefficient->clear();
+  QInputMethodEvent composed;
+  composed.setCommitString(QStringLiteral("-3a,5"));
+  QApplication::sendEvent(coefficient, &composed);
+  EXPECT_EQ(coefficient->text(), QStringLiteral("3,5"));
 
   NumberLineEdit* initial = panel.txtInputNU();
   panel.FillBlockPanel(1);

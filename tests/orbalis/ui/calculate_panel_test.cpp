@@ -65,7 +65,7 @@ TEST_F(CalculatePanelTest, ShowsAndEditsTheRunParameters) {
   Type(1, QStringLiteral("-0,5x"));
   Type(3, QStringLiteral("0.2"));
   panel.optFText()->click();
-  panel.chkSaveData()->click();
+  QTest::mouseClick(panel.chkSaveData(), Qt::LeftButton, {}, QPoint(100, 30));  // on the caption
   EXPECT_EQ(scheme.Parameters.TStart, "-0,5");
   EXPECT_EQ(scheme.Parameters.DisplayStep, "0.2");
   EXPECT_EQ(scheme.Parameters.OutputFormat, FileFormat::Text);

@@ -126,9 +126,10 @@ bool ByteSource::NextLine(std::string_view& line) {
   }
 }
 
-bool WriteAll(int fd, const char* data, std::size_t size, int& error) {
-  while (size > 0) {
-    const ssize_t put = ::write(fd, data, size);
+bool WriteAll(int fd, const char* data, std::size_t size, int& error, std::size_t& written) {
+  written = 0;
+  while (written < size) {
+    const ssize_t put = ::write(fd, data + written, size - written);
     if (put < 0) {
       if (errno == EINTR) continue;
       error = errno;
@@ -138,10 +139,14 @@ bool WriteAll(int fd, const char* data, std::size_t size, int& error) {
       error = ENOSPC;
       return false;
     }
-    data += put;
-    size -= static_cast<std::size_t>(put);
+    written += static_cast<std::size_t>(put);
   }
   return true;
+}
+
+bool WriteAll(int fd, const char* data, std::size_t size, int& error) {
+  std::size_t written = 0;
+  return WriteAll(fd, data, size, error, written);
 }
 
 bool IsDiskFull(int error) { return error == ENOSPC || error == EFBIG || error == EDQUOT; }

@@ -58,7 +58,9 @@ class ByteSource {
   bool failed_ = false;
 };
 
-/// Writes all of `data`, retrying partial writes. On failure returns false with `error` = errno.
+/// Writes all of `data`, retrying partial writes. On failure returns false with `error` = errno
+/// and `written` = the bytes that did reach the file.
+bool WriteAll(int fd, const char* data, std::size_t size, int& error, std::size_t& written);
 bool WriteAll(int fd, const char* data, std::size_t size, int& error);
 
 /// True when `error` means the disk (or the file-size limit) is full.

@@ -68,6 +68,26 @@ std::string WriteFailed(const std::string& path, int error) {
   return "Ошибка записи в файл " + path + ".";
 }
 
+// Writes `bytes` (whole samples: `sampleSize` bytes each, or text lines when 0) behind `offset`.
+// When the disk fills up part-way, the samples that reached the file whole are kept and the cut
+// one is removed, so the file stays a valid signal file holding everything written before.
+bool WriteSamples(int fd, off_t offset, std::string_view bytes, std::size_t sampleSize,
+                  int& error) {
+  std::size_t written = 0;
+  if (WriteAll(fd, bytes.data(), bytes.size(), error, written)) return true;
+  std::size_t keep = 0;
+  if (sampleSize > 0) {
+    keep = written - written % sampleSize;
+  } else {
+    const std::size_t lf = bytes.substr(0, written).rfind('\n');
+    keep = lf == std::string_view::npos ? 0 : lf + 1;
+  }
+  if (offset >= 0 && ::ftruncate(fd, offset + static_cast<off_t>(keep)) == 0) {
+    ::lseek(fd, offset + static_cast<off_t>(keep), SEEK_SET);
+  }
+  return false;
+}
+
 // Creates `path` holding `header` and returns it open for writing. The header goes into a
 // fresh file beside the target that then takes the target's name, so a failure (a full disk)
 // leaves an earlier file of that name whole. Where no new file can be made in the folder, the
@@ -173,6 +193,7 @@ SignalWriter& SignalWriter::operator=(SignalWriter&& other) noexcept {
     path_ = std::move(other.path_);
     buffer_ = std::move(other.buffer_);
     used_ = std::exchange(other.used_, 0);
+    sampleSize_ = other.sampleSize_;
     status_ = std::exchange(other.status_, IoResult::Success());
   }
   return *this;
@@ -185,6 +206,7 @@ IoResult SignalWriter::Create(const std::string& path, Layout layout,
   layout_ = layout;
   buffer_.resize(kWriterBuffer);
   used_ = 0;
+  sampleSize_ = layout == Layout::Binary ? 4 : 0;
   fd_ = CreateWithHeader(path, headerBytes, status_);
   return status_;
 }
@@ -193,12 +215,17 @@ void SignalWriter::Spill() {
   if (used_ == 0 || fd_ < 0) return;
   const off_t before = ::lseek(fd_, 0, SEEK_CUR);
   int error = 0;
-  if (!WriteAll(fd_, buffer_.data(), used_, error)) {
-    // Keep the file whole: no sample is left cut in half at its end.
-    if (before >= 0 && ::ftruncate(fd_, before) == 0) ::lseek(fd_, before, SEEK_SET);
+  if (!WriteSamples(fd_, before, std::string_view(buffer_.data(), used_), sampleSize_, error)) {
     status_ = IoResult::Failure(WriteFailed(path_, error));
   }
   used_ = 0;
+}
+
+// Binary samples of one size are cut back whole after a failed write; a change of size (never
+// made by our callers) first writes out what is collected.
+void SignalWriter::Retype(std::size_t sampleSize) {
+  Spill();
+  sampleSize_ = sampleSize;
 }
 
 bool SignalWriter::Append(float value) {
@@ -208,6 +235,7 @@ bool SignalWriter::Append(float value) {
     if (!status_.ok) return false;
   }
   if (layout_ == Layout::Binary) {
+    if (sampleSize_ != 4) Retype(4);
     PutFloat(buffer_.data() + used_, value);
     used_ += 4;
   } else {
@@ -223,6 +251,7 @@ bool SignalWriter::AppendPair(float x, float y) {
     if (!status_.ok) return false;
   }
   if (layout_ == Layout::Binary) {
+    if (sampleSize_ != 8) Retype(8);
     PutFloat(buffer_.data() + used_, x);
     PutFloat(buffer_.data() + used_ + 4, y);
     used_ += 8;
@@ -292,9 +321,9 @@ IoResult AppendSignalSamples(const std::string& path, Layout layout, std::span<c
   }
   IoResult result;
   const off_t before = ::lseek(fd, 0, SEEK_END);
+  const std::size_t sampleSize = layout == Layout::Binary ? (pairs ? 8 : 4) : 0;
   int error = 0;
-  if (!WriteAll(fd, block.data(), block.size(), error)) {
-    if (before >= 0) (void)::ftruncate(fd, before);
+  if (!WriteSamples(fd, before, block, sampleSize, error)) {
     result = IoResult::Failure(WriteFailed(path, error));
   }
   if (::close(fd) != 0 && result.ok) result = IoResult::Failure(WriteFailed(path, errno));

@@ -64,12 +64,14 @@ class SignalWriter {
 
  private:
   void Spill();
+  void Retype(std::size_t sampleSize);
 
   int fd_ = -1;
   Layout layout_ = Layout::Binary;
   std::string path_;
   std::vector<char> buffer_;
   std::size_t used_ = 0;
+  std::size_t sampleSize_ = 4;  ///< bytes per binary sample; 0 for text lines
   IoResult status_;
 };
 

@@ -34,3 +34,6 @@ suite_add_fuzzer(oscilloscope_reader SOURCES oscilloscope_reader_fuzz.cpp LIBS S
 suite_add_fuzzer(workbench_reader SOURCES workbench_reader_fuzz.cpp LIBS Signal::Files)
 suite_add_fuzzer(scheme_file SOURCES scheme_file_fuzz.cpp LIBS Orbalis::Core)
 suite_add_fuzzer(options_file SOURCES options_file_fuzz.cpp LIBS Orbalis::Core)
+suite_add_fuzzer(translator SOURCES translator_fuzz.cpp LIBS Zel::Core)
+target_compile_definitions(fuzz_translator PRIVATE FUZZ_ZEL_TABLE_DIR="${CMAKE_BINARY_DIR}/bin")
+add_dependencies(fuzz_translator zel_tables_data)

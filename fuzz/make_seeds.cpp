@@ -100,6 +100,26 @@ void OptionsSeeds(const fs::path& folder) {
   fs::rename(folder / orbalis::kOptionsFileName, folder / "changed.dat");
 }
 
+void FormulaSeeds(const fs::path& folder) {
+  fs::create_directories(folder);
+  const char* formulas[] = {"Cos(t)+Sin(2*t)",
+                            "2/t",
+                            "Ln(t)*Log(t)",
+                            "-t+-(t)",
+                            "Tg(t)/Ctg(t)",
+                            "((t*PI)-E)/3",
+                            "1.5*t*t-.25",
+                            "sin(cos(tg(t)))",
+                            "t/0",
+                            "Ln(-1)",
+                            "(t",
+                            "t+*2"};
+  int n = 0;
+  for (const char* formula : formulas) {
+    std::ofstream(folder / ("formula-" + std::to_string(++n)), std::ios::binary) << formula;
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -109,5 +129,6 @@ int main(int argc, char** argv) {
   SignalSeeds(root / "workbench_reader");
   SchemeSeeds(root / "scheme_file");
   OptionsSeeds(root / "options_file");
+  FormulaSeeds(root / "translator");
   return 0;
 }

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds the suite and starts the workbench in a work folder where the generator and the
-# oscilloscope are found.
+# Builds the suite and starts the workbench in its work folder, work/. The generator and the
+# oscilloscope are linked into that folder under their default names, with the generator's two
+# translation tables, so the workbench's tool buttons find them without any settings.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/ensure-packages.sh"
@@ -14,5 +15,12 @@ if [ ! -x "$build/bin/orbalis" ]; then
 fi
 work="$root/work"
 mkdir -p "$work"
+for name in zel vizor syntax.dat semantic.dat; do
+  [ -e "$build/bin/$name" ] || continue
+  # A file the user put there is left alone; our own links are renewed.
+  if [ -L "$work/$name" ] || [ ! -e "$work/$name" ]; then
+    ln -sfn "$build/bin/$name" "$work/$name"
+  fi
+done
 cd "$work"
 exec "$build/bin/orbalis"

@@ -1,0 +1,33 @@
+// The workbench: the main window in the current folder, shown once the start-up notice allows.
+
+#include <QApplication>
+#include <QDir>
+#include <QLocale>
+
+#include "orbalis/ui/frm_message.h"
+#include "orbalis/ui/main_window.h"
+#include "orbalis/ui/qt_dialogs.h"
+#include "orbalis/ui/tools.h"
+
+namespace {
+
+/// The system number format's decimal separator; a separator outside ASCII reads as ','.
+char SystemDecimalSeparator() {
+  const QString point = QLocale::system().decimalPoint();
+  if (point.size() == 1 && point[0].unicode() < 0x80) return static_cast<char>(point[0].unicode());
+  return ',';
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+  QApplication app(argc, argv);
+  QApplication::setApplicationName(QStringLiteral("Orbalis"));
+  orbalis::QtDialogs dialogs;
+  orbalis::ProcessToolLauncher launcher;
+  orbalis::MainWindow window(dialogs, launcher, QDir::currentPath().toStdString(),
+                             SystemDecimalSeparator());
+  dialogs.SetWindow(&window);
+  if (!orbalis::ShowStartupNotice(&window)) return 0;
+  return app.exec();
+}

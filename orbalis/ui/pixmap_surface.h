@@ -1,0 +1,43 @@
+#pragma once
+// The canvas's surface on screen: a persistent pixmap in pixels (15 twips each), shifted by the
+// scroll position, with the system's sans-serif font at 8 and 12 points.
+
+#include <QFont>
+#include <QPixmap>
+#include <QSize>
+
+#include "orbalis/ui/draw_surface.h"
+
+namespace orbalis {
+
+inline constexpr double kTwipsPerPixel = 15.0;
+
+class PixmapSurface : public DrawSurface {
+ public:
+  PixmapSurface();
+
+  /// A new, empty picture of `size` pixels.
+  void Resize(QSize size);
+  /// The scheme x shown at the picture's left edge.
+  void SetVisibleLeft(double twips) { visibleLeft_ = twips; }
+  const QPixmap& Pixmap() const { return pixmap_; }
+
+  void Clear(Rgb background) override;
+  void Line(double x1, double y1, double x2, double y2, Rgb color, LineStyle style) override;
+  void Box(double x1, double y1, double x2, double y2, Rgb border, LineStyle style,
+           std::optional<Rgb> fill) override;
+  void Circle(double cx, double cy, double radius, Rgb border, std::optional<Rgb> fill) override;
+  void Text(double x, double y, const std::string& text, int pointSize, Rgb color) override;
+  double TextWidth(const std::string& text, int pointSize) override;
+  double TextHeight(const std::string& text, int pointSize) override;
+
+ private:
+  QFont FontOf(int pointSize) const;
+  double PixelX(double twips) const;
+  static double PixelY(double twips);
+
+  QPixmap pixmap_;
+  double visibleLeft_ = 0.0;
+};
+
+}  // namespace orbalis

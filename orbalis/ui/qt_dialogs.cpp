@@ -1,0 +1,123 @@
+#include "orbalis/ui/qt_dialogs.h"
+
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QStringList>
+
+namespace orbalis {
+
+QString QtFileFilter(const std::string& filter) {
+  const QStringList parts = QString::fromStdString(filter).split(QLatin1Char('|'));
+  QStringList filters;
+  for (int i = 0; i + 1 < parts.size(); i += 2) {
+    QString description = parts[i].trimmed();
+    QStringList patterns;
+    for (const QString& pattern : parts[i + 1].split(QLatin1Char(';'))) {
+      if (!pattern.trimmed().isEmpty()) patterns << pattern.trimmed();
+    }
+    if (description.isEmpty() && patterns.isEmpty()) continue;
+    // Qt reads the patterns from the last parentheses; a description that already ends with
+    // its own "(*.skm)" keeps it, and the real patterns follow.
+    filters << description + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) +
+                   QLatin1Char(')');
+  }
+  return filters.join(QStringLiteral(";;"));
+}
+
+DisabledWhileModal::DisabledWhileModal(QWidget* window) : window_(window) {
+  if (window_) {
+    wasEnabled_ = window_->isEnabled();
+    window_->setEnabled(false);
+  }
+}
+
+DisabledWhileModal::~DisabledWhileModal() {
+  if (window_ && wasEnabled_) window_->setEnabled(true);
+}
+
+MessageAnswer QtDialogs::ShowMessage(const std::string& caption, const std::string& text,
+                                     MessageIcon icon, MessageButtons buttons) {
+  QMessageBox box(window_);
+  box.setWindowTitle(QString::fromStdString(caption));
+  box.setText(QString::fromStdString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+  switch (icon) {
+    case MessageIcon::Error:
+      box.setIcon(QMessageBox::Critical);
+      break;
+    case MessageIcon::Exclamation:
+      box.setIcon(QMessageBox::Warning);
+      break;
+    case MessageIcon::Information:
+      box.setIcon(QMessageBox::Information);
+      break;
+    case MessageIcon::None:
+      box.setIcon(QMessageBox::NoIcon);
+      break;
+  }
+  switch (buttons) {
+    case MessageButtons::Ok:
+      box.setStandardButtons(QMessageBox::Ok);
+      box.setDefaultButton(QMessageBox::Ok);
+      break;
+    case MessageButtons::OkCancel:
+      box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
+      box.setDefaultButton(QMessageBox::Ok);
+      break;
+    case MessageButtons::YesNo:
+      box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+      box.setDefaultButton(QMessageBox::Yes);
+      break;
+  }
+  int result = 0;
+  {
+    DisabledWhileModal disabled(window_);
+    box.setEnabled(true);
+    result = box.exec();
+  }
+  switch (result) {
+    case QMessageBox::Ok:
+      return MessageAnswer::Ok;
+    case QMessageBox::Yes:
+      return MessageAnswer::Yes;
+    case QMessageBox::No:
+      return MessageAnswer::No;
+    default:
+      break;
+  }
+  // Closing the box without a button counts as its negative answer.
+  if (buttons == MessageButtons::YesNo) return MessageAnswer::No;
+  if (buttons == MessageButtons::Ok) return MessageAnswer::Ok;
+  return MessageAnswer::Cancel;
+}
+
+std::string QtDialogs::RunFileDialog(const FileDialogRequest& request, bool save) {
+  QFileDialog dialog(window_, QString::fromStdString(request.title),
+                     QString::fromStdString(request.folder));
+  dialog.setNameFilter(QtFileFilter(request.filter));
+  dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+  dialog.setFileMode(request.mustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+  // Overwriting is asked by the workbench itself, in its own words.
+  dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
+  dialog.setOption(QFileDialog::ReadOnly, false);
+  if (!request.fileName.empty()) {
+    dialog.selectFile(QString::fromStdString(request.fileName));
+  }
+  int result = 0;
+  {
+    DisabledWhileModal disabled(window_);
+    dialog.setEnabled(true);
+    result = dialog.exec();
+  }
+  if (result != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+  return dialog.selectedFiles().front().toStdString();
+}
+
+std::string QtDialogs::OpenFile(const FileDialogRequest& request) {
+  return RunFileDialog(request, false);
+}
+
+std::string QtDialogs::SaveFile(const FileDialogRequest& request) {
+  return RunFileDialog(request, true);
+}
+
+}  // namespace orbalis

@@ -1,0 +1,464 @@
+// The main window driven through its real widgets, offscreen, with scripted dialogs: commands and
+// their enabling, modes, the calculation mode, and the mouse editing of the canvas.
+
+#include "orbalis/ui/main_window.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTest>
+
+#include "orbalis/ui/block_panel.h"
+#include "orbalis/ui/calculate_panel.h"
+#include "tests/support/scripted_dialogs.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+using orbalis::BlockType;
+using orbalis::MainWindow;
+using orbalis::MessageAnswer;
+using orbalis::MessageButtons;
+using orbalis::MessageIcon;
+
+class RecordingLauncher : public orbalis::ToolLauncher {
+ public:
+  std::vector<std::string> started;
+  bool StartDetached(const std::string& program, const std::string&) override {
+    started.push_back(program);
+    return true;
+  }
+};
+
+class MainWindowTest : public ::testing::Test {
+ protected:
+  MainWindowTest() : window(dialogs, launcher, folder.path().string(), ',') { window.show(); }
+
+  template <typename T = QWidget>
+  T* Find(const char* name) {
+    T* child = window.findChild<T*>(QString::fromLatin1(name));
+    EXPECT_NE(child, nullptr) << name;
+    return child;
+  }
+  QAction* Action(const char* name) { return Find<QAction>(name); }
+  QAction* Button(int index) { return Action(("tbrMode" + std::to_string(index)).c_str()); }
+  QWidget* Target(int n) { return Find(("imgBlock" + std::to_string(n)).c_str()); }
+  QString Panel1() { return Find<QLabel>("sbrModePanel1")->text(); }
+  QString Panel2() { return Find<QLabel>("sbrModePanel2")->text(); }
+
+  /// A left press on click target n, which must be active.
+  void Click(int n, Qt::MouseButton button = Qt::LeftButton) {
+    QWidget* target = Target(n);
+    ASSERT_TRUE(target->isVisible()) << "target " << n << " is not active";
+    QTest::mouseClick(target, button);
+  }
+  /// Adds blocks of `type` at the end through the toolbar and the free cell.
+  void AddBlocks(int count, BlockType type = BlockType::Invertor) {
+    for (int i = 0; i < count; ++i) {
+      Button(static_cast<int>(type) + 4)->trigger();
+      Click(window.GetScheme().BlockCount + 1);
+    }
+  }
+  void Connect(int from, int to) {
+    Button(orbalis::CmdAddLine)->trigger();
+    Click(from);
+    Click(to);
+  }
+  orbalis::Scheme& scheme() { return window.GetScheme(); }
+
+  testsupport::TempDir folder;
+  testsupport::ScriptedDialogs dialogs;
+  RecordingLauncher launcher;
+  MainWindow window;
+};
+
+TEST_F(MainWindowTest, StartsEmptyInTheEditingModeWithTheCommandsOfNoBlocks) {
+  EXPECT_EQ(window.windowTitle(), QStringLiteral("Orbalis - [Untitled]"));
+  EXPECT_EQ(Panel1(), QStringLiteral("Редактирование"));
+  EXPECT_EQ(window.WorkMode(), 0);
+  for (int index : {5, 6, 7, 8, 9}) EXPECT_TRUE(Button(index)->isEnabled()) << index;
+  for (int index : {10, 12, 13, 15, 16, 18}) EXPECT_FALSE(Button(index)->isEnabled()) << index;
+  for (const char* name : {"mnuDeleteBlock", "mnuCalculate", "mnuAddLine", "mnuDeleteLine",
+                           "mnuAddWatch", "mnuDeleteWatch"}) {
+    EXPECT_FALSE(Action(name)->isEnabled()) << name;
+  }
+  for (int n = 1; n <= 15; ++n) EXPECT_FALSE(Target(n)->isVisible()) << n;
+  EXPECT_FALSE(Find("hsbMain")->isVisible());
+  EXPECT_TRUE(Find("imgInfo")->isVisible());
+  EXPECT_EQ(window.GetOptions().MakeSortLines, true);
+  EXPECT_EQ(Find<QMenu>("mnuFile")->title(), QStringLiteral("&Файл"));
+}
+
+TEST_F(MainWindowTest, MenusAndToolbarCarryTheirCaptionsAndTooltips) {
+  EXPECT_EQ(Action("mnuNewScheme")->text(), QStringLiteral("С&оздать новую схему"));
+  EXPECT_EQ(Action("mnuCalculate")->text(), QStringLiteral("&Вычислить"));
+  EXPECT_EQ(Action("mnuRunVizor")->text(), QStringLiteral("Вызвать \"&Осциллограф\""));
+  EXPECT_EQ(Button(2)->toolTip(), QStringLiteral("Восстановить схему из файла"));
+  EXPECT_EQ(Action("tbrCall3")->toolTip(), QStringLiteral("Вызвать \"Осциллограф\""));
+  for (int index : {4, 11, 14, 17, 19}) EXPECT_TRUE(Button(index)->isSeparator()) << index;
+  EXPECT_FALSE(Button(1)->isCheckable());
+  EXPECT_TRUE(Button(18)->isCheckable());
+}
+
+TEST_F(MainWindowTest, PlacementAppendsOnTheFreeCellAndInsertsBeforeABlock) {
+  Button(orbalis::CmdAddIntegrator)->trigger();
+  EXPECT_EQ(window.WorkMode(), 5);
+  EXPECT_EQ(Panel1(), QStringLiteral("Добавить интегратор"));
+  EXPECT_EQ(Panel2(), QStringLiteral("Выберите место для нового блока"));
+  EXPECT_TRUE(Target(1)->isVisible());
+  EXPECT_FALSE(Target(2)->isVisible());
+  EXPECT_EQ(Target(1)->geometry(), QRect(1275 / 15, 420 / 15, 48, 96));
+  Click(1);
+  EXPECT_EQ(scheme().BlockCount, 1);
+  EXPECT_EQ(scheme().BlockAt(1).GetBlockType(), BlockType::Integrator);
+  EXPECT_EQ(window.WorkMode(), 0);
+  EXPECT_FALSE(Button(5)->isChecked());
+  EXPECT_EQ(Panel1(), QStringLiteral("Редактирование"));
+  EXPECT_TRUE(Panel2().isEmpty());
+  EXPECT_TRUE(Target(1)->isVisible());
+  EXPECT_FALSE(Target(2)->isVisible());
+
+  AddBlocks(2);
+  scheme().BlockAt(3).SetBlockName("Выход");
+  Button(orbalis::CmdAddLimitator)->trigger();
+  Click(2);
+  ASSERT_EQ(scheme().BlockCount, 4);
+  EXPECT_EQ(scheme().BlockAt(2).GetBlockType(), BlockType::Limitator);
+  EXPECT_EQ(scheme().BlockAt(3).GetBlockName(), "№ 3");
+  EXPECT_EQ(scheme().BlockAt(4).GetBlockName(), "Выход");
+  for (int n = 1; n <= 4; ++n) EXPECT_TRUE(Target(n)->isVisible()) << n;
+  EXPECT_FALSE(Target(5)->isVisible());
+}
+
+TEST_F(MainWindowTest, EnablingFollowsTheCounters) {
+  AddBlocks(3);
+  for (int index : {5, 10, 12, 15, 18}) EXPECT_TRUE(Button(index)->isEnabled()) << index;
+  EXPECT_FALSE(Button(13)->isEnabled());
+  EXPECT_FALSE(Button(16)->isEnabled());
+  for (int target = 1; target <= 3; ++target) {
+    for (int k = 0; k < 5; ++k) Connect(1, target);
+  }
+  ASSERT_EQ(scheme().LineCount, 15);
+  EXPECT_FALSE(Button(12)->isEnabled());
+  EXPECT_FALSE(Action("mnuAddLine")->isEnabled());
+  EXPECT_TRUE(Button(13)->isEnabled());
+  EXPECT_TRUE(Action("mnuDeleteLine")->isEnabled());
+  for (int n = 1; n <= 3; ++n) {
+    Button(orbalis::CmdAddWatch)->trigger();
+    Click(n);
+  }
+  ASSERT_EQ(scheme().WatchCount, 3);
+  EXPECT_FALSE(Button(15)->isEnabled());
+  EXPECT_TRUE(Button(16)->isEnabled());
+  EXPECT_TRUE(Action("mnuDeleteWatch")->isEnabled());
+
+  AddBlocks(12);
+  ASSERT_EQ(scheme().BlockCount, 15);
+  for (int index : {5, 6, 7, 8, 9}) EXPECT_FALSE(Button(index)->isEnabled()) << index;
+  EXPECT_FALSE(Action("mnuAddInput")->isEnabled());
+  EXPECT_TRUE(Button(15)->isEnabled());
+  EXPECT_TRUE(Button(12)->isEnabled());
+  EXPECT_TRUE(dialogs.messages.empty());
+}
+
+TEST_F(MainWindowTest, ChoosingAModeTwiceOrAnotherModeSwitches) {
+  AddBlocks(2);
+  Action("mnuAddInvertor")->trigger();
+  EXPECT_TRUE(Button(6)->isChecked());
+  EXPECT_TRUE(Target(3)->isVisible());
+  Action("mnuAddInvertor")->trigger();  // the menu a second time
+  EXPECT_EQ(window.WorkMode(), 0);
+  EXPECT_EQ(Panel1(), QStringLiteral("Редактирование"));
+  EXPECT_TRUE(Panel2().isEmpty());
+  EXPECT_FALSE(Button(6)->isChecked());
+  EXPECT_FALSE(Target(3)->isVisible());
+
+  Button(6)->trigger();  // the toolbar, then another mode
+  EXPECT_TRUE(Target(3)->isVisible());
+  Button(orbalis::CmdAddWatch)->trigger();
+  EXPECT_EQ(window.WorkMode(), 15);
+  EXPECT_FALSE(Button(6)->isChecked());
+  EXPECT_TRUE(Button(15)->isChecked());
+  EXPECT_FALSE(Target(3)->isVisible());
+  EXPECT_EQ(Panel1(), QStringLiteral("Добавить метку"));
+  EXPECT_EQ(Panel2(), QStringLiteral("Выберите блок, для которого вы хотите установить метку"));
+  Button(15)->trigger();
+  EXPECT_EQ(window.WorkMode(), 0);
+  EXPECT_FALSE(Button(15)->isChecked());
+}
+
+TEST_F(MainWindowTest, SavingAnEmptySchemeOnlyWarns) {
+  Button(orbalis::CmdAddIntegrator)->trigger();  // placement mode first
+  Action("mnuSaveScheme")->trigger();
+  ASSERT_EQ(dialogs.messages.size(), 1u);
+  EXPECT_EQ(dialogs.messages[0].caption, "Предупреждение");
+  EXPECT_EQ(dialogs.messages[0].text, "Схема не составлена. Сохранение не требуется.");
+  EXPECT_EQ(dialogs.messages[0].icon, MessageIcon::Exclamation);
+  EXPECT_TRUE(dialogs.saveRequests.empty());
+  EXPECT_EQ(window.WorkMode(), 0);
+  EXPECT_FALSE(Button(5)->isChecked());
+  EXPECT_EQ(Panel1(), QStringLiteral("Редактирование"));
+  EXPECT_TRUE(folder.path().empty() || std::filesystem::is_empty(folder.path()));
+}
+
+TEST_F(MainWindowTest, SavingWritesTheFileAndRetitles) {
+  AddBlocks(1, BlockType::Integrator);
+  const std::string path = folder.File("lab.skm");
+  dialogs.paths.push_back(path);
+  Button(orbalis::CmdSaveScheme)->trigger();
+  EXPECT_EQ(testsupport::ReadFileBytes(path).size(), 112u);
+  EXPECT_EQ(window.windowTitle(), QStringLiteral("Orbalis - [lab]"));
+
+  Button(orbalis::CmdNewScheme)->trigger();
+  EXPECT_EQ(scheme().BlockCount, 0);
+  EXPECT_EQ(window.windowTitle(), QStringLiteral("Orbalis - [Untitled]"));
+  EXPECT_FALSE(Target(1)->isVisible());
+
+  dialogs.paths.push_back(path);
+  Button(orbalis::CmdLoadScheme)->trigger();
+  EXPECT_EQ(scheme().BlockCount, 1);
+  EXPECT_TRUE(Target(1)->isVisible());
+  EXPECT_TRUE(Button(10)->isEnabled());
+  EXPECT_EQ(window.windowTitle(), QStringLiteral("Orbalis - [lab]"));
+}
+
+TEST_F(MainWindowTest, CalculatingDropsAMissingInputAndStillEntersTheMode) {
+  AddBlocks(2, BlockType::Integrator);
+  // Block 1 becomes an external input whose file is gone.
+  orbalis::Block& input = scheme().BlockAt(1);
+  input.SetBlockType(BlockType::ExternalInput);
+  input.SetBlockName("sine");
+  input.SetFileName(folder.File("sine.dbn"));
+  input.SetFileNameType(1);
+  Action("mnuCalculate")->trigger();
+  ASSERT_EQ(dialogs.messages.size(), 1u);
+  EXPECT_EQ(dialogs.messages[0].caption, "Ошибка");
+  EXPECT_NE(dialogs.messages[0].text.find(" не найден.\r\nСоответствующий блок будет удален."),
+            std::string::npos);
+  EXPECT_EQ(scheme().BlockCount, 1);
+  EXPECT_EQ(window.WorkMode(), 18);
+  EXPECT_TRUE(Button(18)->isChecked());
+  EXPECT_EQ(Panel1(), QStringLiteral("Вычисление"));
+  EXPECT_TRUE(Find("fraCalculate")->isVisible());
+  EXPECT_FALSE(Find("imgInfo")->isVisible());
+  EXPECT_TRUE(Target(1)->isVisible());
+  EXPECT_FALSE(Target(2)->isVisible());
+  for (int index : {1, 2, 3, 5, 10, 12, 20}) EXPECT_FALSE(Button(index)->isEnabled()) << index;
+  EXPECT_TRUE(Button(18)->isEnabled());
+  EXPECT_FALSE(Action("mnuEditorItem")->isEnabled());
+  EXPECT_FALSE(Action("mnuSaveScheme")->isEnabled());
+  EXPECT_TRUE(Action("mnuAbout")->isEnabled());
+  EXPECT_TRUE(Action("mnuExit")->isEnabled());
+
+  // A selection during the run frames the block but keeps the calculation panel in front.
+  Click(1);
+  EXPECT_EQ(window.SelectedBlock(), 1);
+  EXPECT_TRUE(Find("fraCalculate")->isVisible());
+
+  QTest::mouseClick(Find<QPushButton>("cmdStop"), Qt::LeftButton);
+  EXPECT_EQ(window.WorkMode(), 0);
+  EXPECT_FALSE(Button(18)->isChecked());
+  EXPECT_FALSE(Find("fraCalculate")->isVisible());
+  EXPECT_TRUE(Find("fraBlock")->isVisible());  // the selected block's panel comes into view
+  EXPECT_TRUE(Button(5)->isEnabled());
+  EXPECT_TRUE(Action("mnuEditorItem")->isEnabled());
+  EXPECT_EQ(Panel1(), QStringLiteral("Редактирование"));
+}
+
+TEST_F(MainWindowTest, TheCalculationPanelRunsTheScheme) {
+  AddBlocks(1, BlockType::Integrator);
+  Button(orbalis::CmdAddWatch)->trigger();
+  Click(1);
+  scheme().SchemeFileName = folder.File("lab.skm");
+  Button(orbalis::CmdCalculate)->trigger();
+  QTest::mouseClick(Find<QPushButton>("cmdStart"), Qt::LeftButton);
+  // 101 samples of 4 bytes after the 107-byte header.
+  EXPECT_EQ(testsupport::ReadFileBytes(folder.File("lab-1.dbn")).size(), 107u + 101 * 4);
+  ASSERT_FALSE(dialogs.messages.empty());
+  EXPECT_EQ(dialogs.messages.back().text, "Вычисления закончены.");
+  EXPECT_EQ(window.Run().GetRunState(), orbalis::RunState::Finished);
+  EXPECT_FALSE(Find<QPushButton>("cmdStart")->isEnabled());
+  Button(orbalis::CmdCalculate)->trigger();  // the button a second time leaves the mode
+  EXPECT_EQ(window.WorkMode(), 0);
+  EXPECT_FALSE(Find("fraCalculate")->isVisible());
+  EXPECT_TRUE(Find<QPushButton>("cmdStart")->isEnabled());
+}
+
+TEST_F(MainWindowTest, RightButtonDoesNothingInAnyMode) {
+  AddBlocks(2);
+  Click(1, Qt::RightButton);
+  EXPECT_EQ(window.SelectedBlock(), 0);
+  Button(orbalis::CmdDeleteBlock)->trigger();
+  Click(1, Qt::RightButton);
+  EXPECT_EQ(scheme().BlockCount, 2);
+  EXPECT_EQ(window.WorkMode(), 10);
+}
+
+TEST_F(MainWindowTest, DeletingABlockAsksOnlyWhenTheSettingSaysSo) {
+  AddBlocks(3);
+  Button(orbalis::CmdDeleteBlock)->trigger();
+  EXPECT_EQ(Panel2(), QStringLiteral("Выберите блок для удаления"));
+  Click(2);
+  EXPECT_EQ(scheme().BlockCount, 2);
+  EXPECT_TRUE(dialogs.messages.empty());
+  EXPECT_FALSE(Target(3)->isVisible());
+  EXPECT_EQ(window.WorkMode(), 0);
+  EXPECT_FALSE(Button(10)->isChecked());
+
+  window.GetOptions().CfmDeleteBlock = true;
+  Button(orbalis::CmdDeleteBlock)->trigger();
+  Click(1);  // answered Cancel: kept, and the mode still ends
+  ASSERT_EQ(dialogs.messages.size(), 1u);
+  EXPECT_EQ(dialogs.messages[0].caption, "Удаление блока");
+  EXPECT_EQ(dialogs.messages[0].text, "Вы уверены, что хотите удалить блок \"№ 1\" ?");
+  EXPECT_EQ(dialogs.messages[0].icon, MessageIcon::Error);
+  EXPECT_EQ(dialogs.messages[0].buttons, MessageButtons::OkCancel);
+  EXPECT_EQ(scheme().BlockCount, 2);
+  EXPECT_EQ(window.WorkMode(), 0);
+  EXPECT_EQ(Panel1(), QStringLiteral("Редактирование"));
+
+  dialogs.answers.push_back(MessageAnswer::Ok);
+  Button(orbalis::CmdDeleteBlock)->trigger();
+  Click(1);
+  EXPECT_EQ(scheme().BlockCount, 1);
+}
+
+TEST_F(MainWindowTest, TwoClicksOnOneBlockConnectItToItself) {
+  AddBlocks(2);
+  Button(orbalis::CmdAddLine)->trigger();
+  Click(2);
+  EXPECT_EQ(window.LineFrom(), 2);
+  EXPECT_EQ(window.SelectedBlock(), 0);
+  EXPECT_EQ(window.WorkMode(), 12);
+  EXPECT_EQ(Panel2(), QStringLiteral("Выберите блок, в который будет входить соединение"));
+  Click(2);
+  EXPECT_EQ(scheme().LineCount, 1);
+  EXPECT_EQ(scheme().BlockAt(2).GetInputs(3), 2);  // sorted and spread to the middle slot
+  EXPECT_EQ(window.WorkMode(), 0);
+  EXPECT_FALSE(Button(12)->isChecked());
+  EXPECT_TRUE(Button(13)->isEnabled());
+  EXPECT_TRUE(Panel2().isEmpty());
+}
+
+TEST_F(MainWindowTest, RefusedConnectionShowsTheModelsMessage) {
+  AddBlocks(1);
+  scheme().BlockAt(1).SetBlockType(BlockType::ExternalInput);
+  Connect(1, 1);
+  ASSERT_EQ(dialogs.messages.size(), 1u);
+  EXPECT_EQ(dialogs.messages[0].caption, "Ошибка");
+  EXPECT_EQ(dialogs.messages[0].buttons, MessageButtons::OkCancel);
+  EXPECT_EQ(scheme().LineCount, 0);
+  EXPECT_EQ(window.WorkMode(), 0);
+}
+
+TEST_F(MainWindowTest, CancelledDeleteConnectionKeepsItAndEndsTheMode) {
+  AddBlocks(2);
+  Connect(1, 2);
+  window.GetOptions().CfmDeleteLine = true;
+  Button(orbalis::CmdDeleteLine)->trigger();
+  Click(1);
+  EXPECT_EQ(Panel2(), QStringLiteral("Выберите блок, в который входит соединение"));
+  Click(2);
+  ASSERT_EQ(dialogs.messages.size(), 1u);
+  EXPECT_EQ(dialogs.messages[0].caption, "Удаление соединения");
+  EXPECT_EQ(dialogs.messages[0].text,
+            "Вы уверены, что хотите удалить соединение от блока \"№ 1\" до блока \"№ 2\" ?");
+  EXPECT_EQ(scheme().LineCount, 1);
+  EXPECT_EQ(window.WorkMode(), 0);
+  EXPECT_FALSE(Button(13)->isChecked());
+  EXPECT_EQ(Panel1(), QStringLiteral("Редактирование"));
+}
+
+TEST_F(MainWindowTest, WatchesAreSetAndRemovedWithTheirRefusals) {
+  AddBlocks(2);
+  Button(orbalis::CmdAddWatch)->trigger();
+  Click(2);
+  EXPECT_EQ(scheme().BlockAt(2).GetWatchNum(), 1);
+  Button(orbalis::CmdDeleteWatch)->trigger();
+  Click(1);
+  ASSERT_EQ(dialogs.messages.size(), 1u);
+  EXPECT_EQ(dialogs.messages[0].text, "Блок \"№ 1\" не имеет метки.\r\nУдалить метку невозможно.");
+  EXPECT_EQ(window.WorkMode(), 0);
+  window.GetOptions().CfmDeleteWatch = true;
+  dialogs.answers.push_back(MessageAnswer::Ok);
+  Button(orbalis::CmdDeleteWatch)->trigger();
+  Click(2);
+  EXPECT_EQ(dialogs.messages.back().caption, "Удаление метки");
+  EXPECT_EQ(scheme().WatchCount, 0);
+  EXPECT_FALSE(Button(16)->isEnabled());
+}
+
+TEST_F(MainWindowTest, ClickingTogglesTheSelectionAndItsPanel) {
+  AddBlocks(2);
+  Click(2);
+  EXPECT_EQ(window.SelectedBlock(), 2);
+  EXPECT_TRUE(Find("fraBlock")->isVisible());
+  EXPECT_FALSE(Find("imgInfo")->isVisible());
+  EXPECT_EQ(Find<orbalis::BlockPanel>("fraBlock")->title(), QStringLiteral("Блок № 2 из 2"));
+  Click(1);
+  EXPECT_EQ(window.SelectedBlock(), 1);
+  Click(1);
+  EXPECT_EQ(window.SelectedBlock(), 0);
+  EXPECT_FALSE(Find("fraBlock")->isVisible());
+  EXPECT_TRUE(Find("imgInfo")->isVisible());
+  Click(2);
+  Button(orbalis::CmdAddLine)->trigger();  // any command ends the selection
+  EXPECT_EQ(window.SelectedBlock(), 0);
+  EXPECT_FALSE(Find("fraBlock")->isVisible());
+}
+
+TEST_F(MainWindowTest, LeavingALimiterWithCrossedBoundsCorrectsIt) {
+  AddBlocks(1, BlockType::Limitator);
+  AddBlocks(1, BlockType::Invertor);
+  scheme().BlockAt(1).SetBlockMax(1);
+  scheme().BlockAt(1).SetBlockMin(5);
+  Click(1);
+  Click(2);
+  ASSERT_EQ(dialogs.messages.size(), 1u);
+  EXPECT_EQ(dialogs.messages[0].text,
+            "У ограничителя \"№ 1\" максимальное значение (1) меньше минимального (5).\r\n"
+            "Максимальное значение изменено на 5.");
+  EXPECT_EQ(scheme().BlockAt(1).GetBlockMax(), 5);
+  EXPECT_EQ(window.SelectedBlock(), 2);
+}
+
+TEST_F(MainWindowTest, ScrollingKeepsTheTargetsOverTheGlyphs) {
+  AddBlocks(6);
+  QWidget* scroll = Find("hsbMain");
+  ASSERT_TRUE(scroll->isVisible());
+  auto* bar = qobject_cast<QScrollBar*>(scroll);
+  ASSERT_NE(bar, nullptr);
+  const int canvasWidth = Find("pbScheme")->width() * 15;
+  EXPECT_EQ(bar->maximum(), 6 * 2160 + 855 - canvasWidth);
+  bar->setValue(2160);
+  EXPECT_EQ(Target(2)->x(), 1275 / 15);
+  Button(orbalis::CmdNewScheme)->trigger();
+  EXPECT_FALSE(scroll->isVisible());
+  EXPECT_EQ(bar->value(), 0);
+}
+
+TEST_F(MainWindowTest, ResizingLaysOutInTwips) {
+  window.resize(900, 600);
+  QApplication::processEvents();
+  QWidget* client = window.centralWidget();
+  const int height = client->height() * 15 + 1005;
+  EXPECT_EQ(Find("pbScheme")->height(), std::lround((height - 2745) / 15.0));
+  EXPECT_EQ(Find("pbScheme")->width(), client->width());
+  EXPECT_EQ(Find("fraCalculate")->y(), std::lround((height - 2190) / 15.0));
+  EXPECT_EQ(Find("tbrCall")->x(), std::lround((client->width() * 15 + 120 - 1305) / 15.0));
+  const int shortHeight = Find("pbScheme")->height();
+  window.resize(900, 150);  // below 2745 twips the canvas keeps its height
+  QApplication::processEvents();
+  EXPECT_EQ(Find("pbScheme")->height(), shortHeight);
+}
+
+TEST_F(MainWindowTest, ToolButtonsFollowTheProgramPaths) {
+  EXPECT_FALSE(Action("tbrCall1")->isEnabled());
+  EXPECT_FALSE(Action("mnuRunVizor")->isEnabled());
+}
+
+}  // namespace

@@ -115,6 +115,7 @@ MainWindow::MainWindow(Dialogs& dialogs, ToolLauncher& launcher, std::string wor
       inputFiles_(dialogs_, options_, workDir_, decimalSeparator),
       schemeFiles_(dialogs_, options_, inputFiles_) {
   setObjectName(QStringLiteral("frmMain"));
+  setWindowIcon(QIcon(QPixmap::fromImage(WorkbenchIcon(32))));
   RunObserver& observer = *this;
   run_ = std::make_unique<SimulationRun>(scheme_, dialogs_, observer, separator_);
 
@@ -403,8 +404,11 @@ void MainWindow::UpdateScrollRange(int extra) {
       const QSignalBlocker quiet(hsbMain_);
       hsbMain_->setValue(0);
     }
+    const bool moved = visibleLeft_ != 0;
     visibleLeft_ = 0;
     PlaceClickTargets();
+    // The picture was drawn for the old origin; the caller adds the mode's frames.
+    if (moved) RefreshScreen();
   } else {
     hsbMain_->show();
     hsbMain_->setMaximum(extent - canvasWidth);
@@ -713,6 +717,7 @@ void MainWindow::DoCommand(int c) {
 void MainWindow::EnterCalculationMode() {
   inputFiles_.CheckInputFiles(scheme_);
   ShowTargets(scheme_.BlockCount);
+  UpdateScrollRange(0);
   workMode_ = CmdCalculate;
   ShowModeText();
   lineFrom_ = 0;

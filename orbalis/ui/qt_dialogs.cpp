@@ -11,13 +11,17 @@ QString QtFileFilter(const std::string& filter) {
   QStringList filters;
   for (int i = 0; i + 1 < parts.size(); i += 2) {
     QString description = parts[i].trimmed();
+    // Qt takes the patterns from the description's last parentheses, split at blanks: the
+    // workbench's own "(*.dbn; *.dxt)" gives way to the patterns themselves.
+    if (description.endsWith(QLatin1Char(')'))) {
+      const qsizetype open = description.lastIndexOf(QLatin1Char('('));
+      if (open >= 0) description = description.left(open).trimmed();
+    }
     QStringList patterns;
     for (const QString& pattern : parts[i + 1].split(QLatin1Char(';'))) {
       if (!pattern.trimmed().isEmpty()) patterns << pattern.trimmed();
     }
     if (description.isEmpty() && patterns.isEmpty()) continue;
-    // Qt reads the patterns from the last parentheses; a description that already ends with
-    // its own "(*.skm)" keeps it, and the real patterns follow.
     filters << description + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) +
                    QLatin1Char(')');
   }

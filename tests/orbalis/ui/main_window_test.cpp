@@ -456,9 +456,24 @@ TEST_F(MainWindowTest, ResizingLaysOutInTwips) {
   EXPECT_EQ(Find("pbScheme")->height(), shortHeight);
 }
 
-TEST_F(MainWindowTest, ToolButtonsFollowTheProgramPaths) {
-  EXPECT_FALSE(Action("tbrCall1")->isEnabled());
-  EXPECT_FALSE(Action("mnuRunVizor")->isEnabled());
+TEST(MainWindowTools, StartButtonsFollowTheProgramsInTheWorkFolder) {
+  testsupport::TempDir folder;
+  testsupport::WriteFileBytes(folder.File(orbalis::kZelExecutable), "#!");
+  testsupport::ScriptedDialogs dialogs;
+  RecordingLauncher launcher;
+  MainWindow window(dialogs, launcher, folder.path().string(), ',');
+  auto* callZel = window.findChild<QAction*>(QStringLiteral("tbrCall1"));
+  auto* runVizor = window.findChild<QAction*>(QStringLiteral("mnuRunVizor"));
+  ASSERT_NE(callZel, nullptr);
+  ASSERT_NE(runVizor, nullptr);
+  EXPECT_TRUE(callZel->isEnabled());
+  EXPECT_FALSE(runVizor->isEnabled());
+  callZel->trigger();
+  ASSERT_EQ(launcher.started.size(), 1u);
+  EXPECT_EQ(launcher.started[0], folder.File(orbalis::kZelExecutable));
+  runVizor->trigger();
+  EXPECT_EQ(launcher.started.size(), 1u);
+  EXPECT_TRUE(dialogs.messages.empty());
 }
 
 }  // namespace

@@ -1,0 +1,70 @@
+// The Qt dialogs: the filter conversion, and a real modal box that keeps its window disabled.
+
+#include "orbalis/ui/qt_dialogs.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+
+namespace {
+
+struct FilterCase {
+  const char* workbench;
+  const char* qt;
+};
+
+class QtFileFilterTest : public ::testing::TestWithParam<FilterCase> {};
+
+TEST_P(QtFileFilterTest, Converts) {
+  EXPECT_EQ(orbalis::QtFileFilter(GetParam().workbench).toStdString(), GetParam().qt);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Filters, QtFileFilterTest,
+    ::testing::Values(FilterCase{"Файлы схем Orbalis (*.skm)|*.skm", "Файлы схем Orbalis (*.skm)"},
+                      FilterCase{
+                          "Все файлы данных (*.dbn; *.dxt)|*.dbn; *.dxt|Двоичные файлы данных "
+                          "(*.dbn)|*.dbn|",
+                          "Все файлы данных (*.dbn *.dxt);;Двоичные файлы данных (*.dbn)"},
+                      FilterCase{"Запускной файл \"Генератора\" (zel)|zel",
+                                 "Запускной файл \"Генератора\" (zel)"},
+                      FilterCase{"", ""}));
+
+TEST(QtDialogs, MessageBoxIsModalWithItsWindowDisabled) {
+  QWidget window;
+  window.show();
+  orbalis::QtDialogs dialogs(&window);
+  bool windowDisabled = false;
+  bool boxEnabled = false;
+  QString caption;
+  QString text;
+  QMessageBox::Icon icon = QMessageBox::NoIcon;
+  int buttons = 0;
+  QTimer::singleShot(0, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    ASSERT_NE(box, nullptr);
+    windowDisabled = !window.isEnabled();
+    boxEnabled = box->isEnabled();
+    caption = box->windowTitle();
+    text = box->text();
+    icon = box->icon();
+    buttons = static_cast<int>(box->standardButtons());
+    box->button(QMessageBox::Cancel)->click();
+  });
+  const auto answer =
+      dialogs.ShowMessage("Удаление блока", "Первая строка\r\nвторая", orbalis::MessageIcon::Error,
+                          orbalis::MessageButtons::OkCancel);
+  EXPECT_EQ(answer, orbalis::MessageAnswer::Cancel);
+  EXPECT_TRUE(windowDisabled);
+  EXPECT_TRUE(boxEnabled);
+  EXPECT_EQ(caption, QStringLiteral("Удаление блока"));
+  EXPECT_EQ(text, QStringLiteral("Первая строка\nвторая"));
+  EXPECT_EQ(icon, QMessageBox::Critical);
+  EXPECT_EQ(buttons, static_cast<int>(QMessageBox::Ok | QMessageBox::Cancel));
+  EXPECT_TRUE(window.isEnabled());
+}
+
+}  // namespace

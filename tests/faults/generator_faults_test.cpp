@@ -1,0 +1,74 @@
+// The generation run against disk faults: a missing folder and a full disk are reported with
+// the path, an earlier file survives a header that cannot be written, and a run stopped by a full
+// disk leaves a valid signal file.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "tests/faults/child_process.h"
+#include "tests/support/temp_dir.h"
+#include "zel/generation_run.h"
+#include "zel/translator.h"
+
+namespace zel {
+namespace {
+
+namespace fs = std::filesystem;
+using testsupport::ReadFileBytes;
+using testsupport::WriteFileBytes;
+
+struct RecordingObserver : GenerationObserver {
+  std::string messages;
+  void ShowMessage(const std::string& text) override { messages += text + "\n"; }
+  void SetProgressRange(int, int) override {}
+  void SetProgressValue(int) override {}
+  void SetProgressVisible(bool) override {}
+  void SetWritingNotice(bool) override {}
+  ErrorChoice AskFailedPoint(const std::string&) override { return ErrorChoice::Skip; }
+};
+
+std::string Generate(const GenerationParameters& parameters) {
+  Translator translator(ZEL_TABLE_DIR);
+  ErrorHandlingState errors;
+  RecordingObserver observer;
+  const RunResult result = RunGeneration(parameters, translator, errors, observer);
+  return std::to_string(static_cast<int>(result.outcome)) + "|" + observer.messages;
+}
+
+const std::string kFailed = std::to_string(static_cast<int>(RunOutcome::Failed)) + "|";
+
+TEST(GeneratorFaults, AMissingFolderIsReportedWithThePath) {
+  testsupport::TempDir dir;
+  GenerationParameters parameters;
+  parameters.OutFileName = dir.File("gone/sine.dbn");
+  EXPECT_EQ(Generate(parameters), kFailed + "Не удалось создать файл " + parameters.OutFileName +
+                                      ": папка не найдена.\n");
+}
+
+TEST(GeneratorFaults, AFullDiskKeepsTheEarlierFileOrTheWholeBlocks) {
+  testsupport::TempDir dir;
+  GenerationParameters parameters;
+  parameters.OutFileName = dir.File("sine.dbn");
+  const std::string earlier(3000, 'e');
+  WriteFileBytes(parameters.OutFileName, earlier);
+  const std::string full =
+      "Не удалось записать файл " + parameters.OutFileName + ": нет места на диске.\n";
+
+  const std::string header =
+      faulttest::RunInChild({.fileSizeLimit = 60}, [&] { return Generate(parameters); });
+  EXPECT_EQ(header, kFailed + "Не удалось создать файл " + parameters.OutFileName +
+                        ": нет места на диске.\n");
+  EXPECT_EQ(ReadFileBytes(parameters.OutFileName), earlier);
+
+  parameters.FrequencyText = "10000";
+  parameters.EndText = "5";
+  constexpr rlim_t kLimit = 107 + 16383 * 4 + 6;
+  const std::string blocks =
+      faulttest::RunInChild({.fileSizeLimit = kLimit}, [&] { return Generate(parameters); });
+  EXPECT_EQ(blocks, kFailed + full);
+  EXPECT_EQ(fs::file_size(parameters.OutFileName), 107u + 16383u * 4u + 4u);
+}
+
+}  // namespace
+}  // namespace zel

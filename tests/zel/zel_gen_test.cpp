@@ -1,0 +1,130 @@
+// zel-gen as a script runs it: exit codes, what it prints on standard error and the files.
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "tests/support/temp_dir.h"
+
+extern char** environ;
+
+namespace {
+
+using testsupport::LeFloat;
+using testsupport::ReadFileBytes;
+
+struct Outcome {
+  int exitCode = -1;
+  std::string errors;  ///< standard error
+};
+
+class ZelGenTest : public ::testing::Test {
+ protected:
+  Outcome Run(std::vector<std::string> args) {
+    args.insert(args.begin(), ZEL_GEN_PATH);
+    std::vector<char*> argv;
+    for (std::string& arg : args) argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    const std::string errorsPath = dir.File("stderr.txt");
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errorsPath.c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    pid_t pid = 0;
+    Outcome outcome;
+    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0) {
+      int status = 0;
+      waitpid(pid, &status, 0);
+      if (WIFEXITED(status)) outcome.exitCode = WEXITSTATUS(status);
+    }
+    posix_spawn_file_actions_destroy(&actions);
+    outcome.errors = ReadFileBytes(errorsPath);
+    return outcome;
+  }
+
+  testsupport::TempDir dir;
+};
+
+TEST_F(ZelGenTest, DefaultsGive101SamplesAndDone) {
+  const std::string out = dir.File("sine.dbn");
+  const Outcome outcome = Run({"Cos(t)+Sin(2*t)", out});
+  EXPECT_EQ(outcome.exitCode, 0);
+  EXPECT_EQ(outcome.errors, "Done\n");
+  EXPECT_EQ(ReadFileBytes(out).size(), 107u + 404u);
+}
+
+TEST_F(ZelGenTest, TenHertzGivesTenSamples) {
+  const std::string out = dir.File("t.dbn");
+  EXPECT_EQ(Run({"--freq", "10", "t", out}).exitCode, 0);
+  EXPECT_EQ(ReadFileBytes(out).size(), 107u + 40u);
+}
+
+TEST_F(ZelGenTest, FailedPointsFollowTheChosenAnswer) {
+  const std::string skipped = dir.File("skip.dbn");
+  const Outcome skip = Run({"--on-error", "skip", "2/t", skipped});
+  EXPECT_EQ(skip.exitCode, 0);
+  EXPECT_EQ(skip.errors, "Произошло деление на 0\nDone\n");
+  EXPECT_EQ(ReadFileBytes(skipped).substr(107, 8), LeFloat(0) + LeFloat(200));
+
+  const std::string stopped = dir.File("stop.dbn");
+  const Outcome stop = Run({"2/t", stopped});
+  EXPECT_EQ(stop.exitCode, 1);
+  EXPECT_EQ(stop.errors, "Произошло деление на 0\n");
+  EXPECT_EQ(ReadFileBytes(stopped).size(), 107u);
+
+  const std::string all = dir.File("all.dbn");
+  const Outcome skipAll = Run({"--on-error", "skip-all", "--end", "2", "1/(t-1)+1/t", all});
+  EXPECT_EQ(skipAll.exitCode, 0);
+  EXPECT_EQ(skipAll.errors, "Произошло деление на 0\nDone\n");
+}
+
+TEST_F(ZelGenTest, ManyBlocksAreWrittenInOrder) {
+  const std::string out = dir.File("long.dbn");
+  ASSERT_EQ(Run({"--freq", "20000", "--end", "2", "t", out}).exitCode, 0);
+  std::string expected;
+  for (float t = 0.0f; t <= 2.0f; t = t + 1.0f / 20000.0f) expected += LeFloat(t);
+  EXPECT_GT(expected.size(), 2u * 16383u * 4u);
+  EXPECT_EQ(ReadFileBytes(out).substr(107), expected);
+}
+
+TEST_F(ZelGenTest, TwoVariablesInTheTextLayout) {
+  const std::string out = dir.File("pair.dxt");
+  const Outcome outcome = Run({"--text", "--y", "-t", "--remark", "Круг", "--freq", "2", "--start",
+                               "1", "--end", "2", "--", "-(t)", out});
+  EXPECT_EQ(outcome.exitCode, 0);
+  EXPECT_EQ(ReadFileBytes(out), "[Init]\r\nRemark=\xca\xf0\xf3\xe3" + std::string(17, ' ') +
+                                    "\r\nFunctionX=-(t)" + std::string(37, ' ') +
+                                    "\r\nFunctionY=-t" + std::string(39, ' ') +
+                                    "\r\nType= 1\r\nFreq= 2\r\nStartTime= 1\r\n\r\n[data]\r\n"
+                                    "-1,-1\r\n-1.5,-1.5\r\n-2,-2\r\n");
+}
+
+TEST_F(ZelGenTest, RefusalsExitOneAndUsageErrorsTwo) {
+  const std::string out = dir.File("x.dbn");
+  const Outcome refused = Run({"--start", "-1", "t", out});
+  EXPECT_EQ(refused.exitCode, 1);
+  EXPECT_EQ(refused.errors, "Требуется числовое значение\n");
+  const Outcome rejected = Run({"t t", out});
+  EXPECT_EQ(rejected.exitCode, 1);
+  EXPECT_EQ(rejected.errors, "Mistake code  9\n");
+
+  for (const std::vector<std::string>& args : {std::vector<std::string>{},
+                                               {"t"},
+                                               {"t", out, "extra"},
+                                               {"--bogus", "t", out},
+                                               {"--on-error", "ignore", "t", out},
+                                               {"t", out, "--freq"},
+                                               {"-t", out}}) {
+    const Outcome usage = Run(args);
+    EXPECT_EQ(usage.exitCode, 2);
+    EXPECT_EQ(usage.errors.rfind("usage: zel-gen", 0), 0u) << usage.errors;
+  }
+}
+
+}  // namespace

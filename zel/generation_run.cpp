@@ -1,5 +1,6 @@
 #include "zel/generation_run.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -83,7 +84,8 @@ RunResult RunGeneration(const GenerationParameters& parameters, Translator& tran
   const double estimate = (signalfile::ReadLeadingNumber(parameters.EndText) -
                            signalfile::ReadLeadingNumber(parameters.StartText)) *
                           static_cast<double>(freqValue);
-  const int estimateCount = RoundToInt(estimate);
+  // The texts' own leading numbers may disagree with the times read above ("1e3" is 1 there).
+  const int estimateCount = std::max(RoundToInt(estimate), -1);
   observer.SetProgressRange(1, estimateCount > std::numeric_limits<int>::max() - 2
                                    ? std::numeric_limits<int>::max()
                                    : estimateCount + 2);
@@ -175,8 +177,10 @@ RunResult RunGeneration(const GenerationParameters& parameters, Translator& tran
     }
     ++fill;
     if (next == t) {
-      // Checked before the run for the end time; a start time beyond it is refused above.
+      // Ruled out before the run except where dt is exactly half a unit of t: keep what has been
+      // computed and end instead of repeating the same t for ever.
       observer.SetProgressVisible(false);
+      if (!appendBlock(fill - 1)) return RunResult{RunOutcome::Failed, FocusBox::None, written};
       observer.ShowMessage(kStepTooSmall);
       return RunResult{RunOutcome::Failed, FocusBox::None, written};
     }

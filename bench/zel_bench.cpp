@@ -1,0 +1,148 @@
+// Cos(t)+Sin(2*t) at 32767 Hz over 100 s to a binary file: the generation run, and a bare loop
+// that computes the same single values in C++ and writes the same bytes.
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "signal/signal_writer.h"
+#include "zel/formula_program.h"
+#include "zel/generation_run.h"
+
+namespace {
+
+constexpr const char* kFormula = "Cos(t)+Sin(2*t)";
+constexpr int kFreq = 32767;
+constexpr float kEnd = 100.0f;
+
+std::string OutputPath(const char* name) {
+  return (std::filesystem::temp_directory_path() / name).string();
+}
+
+class QuietObserver : public zel::GenerationObserver {
+ public:
+  void ShowMessage(const std::string&) override {}
+  void SetProgressRange(int, int) override {}
+  void SetProgressValue(int) override {}
+  void SetProgressVisible(bool) override {}
+  void SetWritingNotice(bool) override {}
+  zel::ErrorChoice AskFailedPoint(const std::string&) override { return zel::ErrorChoice::Finish; }
+};
+
+std::int64_t GenerationRun(const std::string& path) {
+  zel::GenerationParameters parameters;
+  parameters.FormulaX = kFormula;
+  parameters.FrequencyText = "32767";
+  parameters.StartText = "0";
+  parameters.EndText = "100";
+  parameters.OutFileName = path;
+  zel::Translator translator(ZEL_TABLE_DIR);
+  zel::ErrorHandlingState errorState;
+  QuietObserver observer;
+  const zel::RunResult result = zel::RunGeneration(parameters, translator, errorState, observer);
+  if (result.outcome != zel::RunOutcome::Completed) std::abort();
+  return result.samples;
+}
+
+std::int64_t BareLoop(const std::string& path) {
+  signalfile::SignalHeader header;
+  header.FunctionX = kFormula;
+  header.Freq = kFreq;
+  const std::string headerBytes = signalfile::BinaryHeaderBytes(header);
+  std::FILE* file = std::fopen(path.c_str(), "wb");
+  if (!file) std::abort();
+  std::fwrite(headerBytes.data(), 1, headerBytes.size(), file);
+  std::vector<float> block;
+  block.reserve(zel::kBlockSize);
+  std::int64_t samples = 0;
+  const float dt = 1.0f / static_cast<float>(kFreq);
+  for (float t = 0.0f; t <= kEnd; t = t + dt) {
+    block.push_back(static_cast<float>(std::cos(double{t})) +
+                    static_cast<float>(std::sin(double{2.0f * t})));
+    if (block.size() == static_cast<std::size_t>(zel::kBlockSize)) {
+      std::fwrite(block.data(), sizeof(float), block.size(), file);
+      samples += static_cast<std::int64_t>(block.size());
+      block.clear();
+    }
+  }
+  std::fwrite(block.data(), sizeof(float), block.size(), file);
+  samples += static_cast<std::int64_t>(block.size());
+  std::fclose(file);
+  return samples;
+}
+
+void BM_GenerationRun(benchmark::State& state) {
+  const std::string path = OutputPath("zel_bench_run.dbn");
+  std::int64_t samples = 0;
+  for (auto _ : state) samples = GenerationRun(path);
+  state.SetItemsProcessed(state.iterations() * samples);
+  std::filesystem::remove(path);
+}
+
+void BM_BareLoop(benchmark::State& state) {
+  const std::string path = OutputPath("zel_bench_bare.dbn");
+  std::int64_t samples = 0;
+  for (auto _ : state) samples = BareLoop(path);
+  state.SetItemsProcessed(state.iterations() * samples);
+  std::filesystem::remove(path);
+}
+
+// Both write the same bytes; the comparison is meaningless otherwise.
+void BM_SameFile(benchmark::State& state) {
+  const std::string a = OutputPath("zel_bench_a.dbn");
+  const std::string b = OutputPath("zel_bench_b.dbn");
+  for (auto _ : state) {
+    GenerationRun(a);
+    BareLoop(b);
+  }
+  auto read = [](const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  if (read(a) != read(b)) state.SkipWithError("the two files differ");
+  std::filesystem::remove(a);
+  std::filesystem::remove(b);
+}
+
+// One sample of the formula: the translator's own evaluation and the recorded program.
+void BM_EvaluateSample(benchmark::State& state) {
+  zel::Translator translator(ZEL_TABLE_DIR);
+  if (!translator.LoadSemanticTable().empty()) std::abort();
+  const std::string form = translator.Compile(kFormula);
+  float t = 0.0f;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(translator.Evaluate(form, t));
+    t = t + 1.0f / kFreq;
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+
+void BM_ProgramSample(benchmark::State& state) {
+  zel::Translator translator(ZEL_TABLE_DIR);
+  if (!translator.LoadSemanticTable().empty()) std::abort();
+  const zel::FormulaProgram program(translator, translator.Compile(kFormula));
+  float t = 0.0f;
+  const char* failure = nullptr;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(program.Run(t, &failure));
+    t = t + 1.0f / kFreq;
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+
+BENCHMARK(BM_EvaluateSample);
+BENCHMARK(BM_ProgramSample);
+BENCHMARK(BM_GenerationRun)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareLoop)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SameFile)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -46,7 +46,7 @@ void SignalSeeds(const fs::path& folder) {
 
   signalfile::SignalWriter writer;
   writer.Create((folder / "run.dxt").string(), Layout::Text,
-                signalfile::WorkbenchTextHeader("Интегратор", "33,3333333333333", "0,015"));
+                signalfile::WorkbenchTextHeaderBytes("Интегратор", "33,3333333333333", "0,015"));
   for (int i = 0; i < 8; ++i) writer.Append(static_cast<float>(i) * 1e-6f);
   writer.Close();
   writer.Create((folder / "run.dbn").string(), Layout::Binary, signalfile::BinaryHeaderBytes(sine));

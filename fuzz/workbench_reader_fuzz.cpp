@@ -27,8 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (read != header.sampleCount) std::abort();
 
   fuzzsupport::WriteScratch(text, data, size);
-  const struct signalfile::WorkbenchTextHeader textHeader =
-      signalfile::ReadWorkbenchTextHeader(text);
+  const signalfile::WorkbenchTextHeader textHeader = signalfile::ReadWorkbenchTextHeader(text);
   if (!textHeader.open) std::abort();
   const std::int64_t keyed = static_cast<std::int64_t>(textHeader.lines.size());
   if (keyed + textHeader.remainingLines > lineEnds + 1) std::abort();

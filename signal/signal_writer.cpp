@@ -168,8 +168,8 @@ std::string GeneratorTextHeader(const SignalHeader& header) {
   return ToCp1251(text);
 }
 
-std::string WorkbenchTextHeader(std::string_view blockName, std::string_view freqText,
-                                std::string_view startTimeText) {
+std::string WorkbenchTextHeaderBytes(std::string_view blockName, std::string_view freqText,
+                                     std::string_view startTimeText) {
   std::string text = "[Init]\r\n";
   text += "Remark=";
   text += blockName;

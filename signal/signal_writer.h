@@ -24,12 +24,10 @@ std::string BinaryHeaderBytes(const SignalHeader& header);
 /// texts, an empty line, "[data]".
 std::string GeneratorTextHeader(const SignalHeader& header);
 
-/// (This function shares its name with the reader's struct in workbench_reader.h; where both
-/// headers are included, name the struct as `struct WorkbenchTextHeader`.)
 /// The workbench's text header: "[Init]", "Remark=" + the whole name, "Type=0", "Freq=" +
 /// `freqText`, "StartTime=" + `startTimeText`, an empty line, "[Data]"; CR LF after each line.
-std::string WorkbenchTextHeader(std::string_view blockName, std::string_view freqText,
-                                std::string_view startTimeText);
+std::string WorkbenchTextHeaderBytes(std::string_view blockName, std::string_view freqText,
+                                     std::string_view startTimeText);
 
 /// A signal file being written, kept open between appends (the workbench's run output).
 /// Samples collect in memory and reach the disk in large writes; a failed write is remembered,

@@ -56,8 +56,7 @@ struct WorkbenchTextHeader {
   std::int64_t remainingLines = 0;    ///< every line after "[Data]", empty ones included
 };
 
-// ("struct": the writer's function of the same name may be declared first.)
-struct WorkbenchTextHeader ReadWorkbenchTextHeader(const std::string& path);
+WorkbenchTextHeader ReadWorkbenchTextHeader(const std::string& path);
 
 /// An external input's file during a run: opened and positioned at the first sample (binary:
 /// byte 107; text: the line after "[Data]", or the end). Each step takes the next sample; at the

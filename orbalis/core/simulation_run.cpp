@@ -6,12 +6,8 @@
 
 #include "signal/cp1251.h"
 #include "signal/number_text.h"
-// clang-format off
-// The reader's struct WorkbenchTextHeader must be declared before the writer's function of the
-// same name, which hides it.
-#include "signal/workbench_reader.h"
 #include "signal/signal_writer.h"
-// clang-format on
+#include "signal/workbench_reader.h"
 
 namespace orbalis {
 namespace {
@@ -188,7 +184,7 @@ bool SimulationRun::CheckRunParameters() {
       fields.StartTime = static_cast<float>(tStart);
       header = signalfile::BinaryHeaderBytes(fields);
     } else {
-      header = signalfile::WorkbenchTextHeader(
+      header = signalfile::WorkbenchTextHeaderBytes(
           block.GetBlockName(), signalfile::SystemNumberText(1.0 / displayStep, separator_),
           p.TStart);
     }

@@ -66,7 +66,7 @@ TEST_F(SignalFaults, AReadOnlyFolderIsReportedAndTheEarlierFileKept) {
 TEST_F(SignalFaults, AMissingFolderIsReported) {
   const std::string path = dir_.File("gone/lab-1.dxt");
   SignalWriter writer;
-  EXPECT_EQ(writer.Create(path, Layout::Text, WorkbenchTextHeader("x", "10", "0")).message,
+  EXPECT_EQ(writer.Create(path, Layout::Text, WorkbenchTextHeaderBytes("x", "10", "0")).message,
             "Не удалось создать файл " + path + ": папка не найдена.");
   EXPECT_FALSE(writer.Append(1.0f));
   EXPECT_FALSE(fs::exists(dir_.File("gone")));
@@ -76,7 +76,7 @@ TEST_F(SignalFaults, AFullDiskDuringARunKeepsTheWholeSamplesWritten) {
   for (const Layout layout : {Layout::Binary, Layout::Text}) {
     const std::string path = dir_.File(layout == Layout::Binary ? "full.dbn" : "full.dxt");
     const std::string header =
-        layout == Layout::Binary ? BinaryHeaderBytes(Sine()) : WorkbenchTextHeader("x", "10", "0");
+        layout == Layout::Binary ? BinaryHeaderBytes(Sine()) : WorkbenchTextHeaderBytes("x", "10", "0");
     const std::string answer = faulttest::RunInChild({.fileSizeLimit = 5003}, [&] {
       SignalWriter writer;
       if (!writer.Create(path, layout, header)) return std::string("create failed");

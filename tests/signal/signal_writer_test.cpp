@@ -72,7 +72,7 @@ TEST(SignalHeaders, GeneratorTextHeaderPadsValuesAndUsesNumberTexts) {
 }
 
 TEST(SignalHeaders, WorkbenchTextHeaderKeepsTheWholeName) {
-  EXPECT_EQ(WorkbenchTextHeader("Интегратор номер один длинный", "33,3333333333333", "0"),
+  EXPECT_EQ(WorkbenchTextHeaderBytes("Интегратор номер один длинный", "33,3333333333333", "0"),
             "[Init]\r\nRemark=\xC8\xED\xF2\xE5\xE3\xF0\xE0\xF2\xEE\xF0 \xED\xEE\xEC\xE5\xF0 "
             "\xEE\xE4\xE8\xED \xE4\xEB\xE8\xED\xED\xFB\xE9\r\n"
             "Type=0\r\nFreq=33,3333333333333\r\nStartTime=0\r\n\r\n[Data]\r\n");
@@ -93,7 +93,7 @@ TEST(SignalWriter, AppendsBinarySamplesBehindTheHeader) {
 TEST(SignalWriter, WritesTextLinesAndPairs) {
   testsupport::TempDir dir;
   const std::string path = dir.File("lab-1.dxt");
-  const std::string header = WorkbenchTextHeader("x", "10", "0");
+  const std::string header = WorkbenchTextHeaderBytes("x", "10", "0");
   {
     SignalWriter writer;
     ASSERT_TRUE(writer.Create(path, Layout::Text, header));

@@ -132,7 +132,7 @@ TEST(WorkbenchTextHeader, KeysAndSectionsIgnoreCase) {
                  " .5\r\n"
                  "\r\n"
                  " 1.5\r\n");
-  const struct WorkbenchTextHeader header = ReadWorkbenchTextHeader(path);
+  const WorkbenchTextHeader header = ReadWorkbenchTextHeader(path);
   ASSERT_TRUE(header.open);
   EXPECT_TRUE(header.sawInit);
   EXPECT_TRUE(header.sawData);
@@ -161,7 +161,7 @@ TEST_P(TextEndingTest, CountsLinesWhateverEndsThem) {
   testsupport::TempDir dir;
   const std::string path = dir.File("f.dxt");
   WriteFileBytes(path, GetParam().bytes);
-  const struct WorkbenchTextHeader header = ReadWorkbenchTextHeader(path);
+  const WorkbenchTextHeader header = ReadWorkbenchTextHeader(path);
   EXPECT_EQ(header.sawInit, GetParam().init);
   EXPECT_EQ(header.sawData, GetParam().data);
   EXPECT_EQ(header.remainingLines, GetParam().remaining);
@@ -242,10 +242,10 @@ TEST(WorkbenchRoundTrip, WorkbenchTextOutputReadsBack) {
   testsupport::TempDir dir;
   const std::string path = dir.File("lab-1.dxt");
   SignalWriter writer;
-  ASSERT_TRUE(writer.Create(path, Layout::Text, WorkbenchTextHeader("Блок", "10", "0,5")));
+  ASSERT_TRUE(writer.Create(path, Layout::Text, WorkbenchTextHeaderBytes("Блок", "10", "0,5")));
   for (int i = 0; i < 5; ++i) writer.Append(static_cast<float>(i) / 4.0f);
   ASSERT_TRUE(writer.Close());
-  const struct WorkbenchTextHeader header = ReadWorkbenchTextHeader(path);
+  const WorkbenchTextHeader header = ReadWorkbenchTextHeader(path);
   ASSERT_EQ(header.lines.size(), 4u);
   EXPECT_EQ(header.lines[0].rest, "Блок");
   EXPECT_EQ(header.lines[3].rest, "0,5");

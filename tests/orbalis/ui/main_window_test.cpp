@@ -6,11 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
+#include <QTimer>
 
 #include "orbalis/ui/block_panel.h"
 #include "orbalis/ui/calculate_panel.h"
@@ -424,6 +426,41 @@ TEST_F(MainWindowTest, LeavingALimiterWithCrossedBoundsCorrectsIt) {
             "Максимальное значение изменено на 5.");
   EXPECT_EQ(scheme().BlockAt(1).GetBlockMax(), 5);
   EXPECT_EQ(window.SelectedBlock(), 2);
+  // Filling the panel for the inverter empties the limit fields: its bounds become 0.
+  EXPECT_EQ(scheme().BlockAt(2).GetBlockMin(), 0);
+  EXPECT_EQ(scheme().BlockAt(2).GetBlockMax(), 0);
+}
+
+TEST_F(MainWindowTest, ModalWindowsDisableTheMainWindowAndEndThePlacement) {
+  AddBlocks(1);
+  Button(orbalis::CmdAddIntegrator)->trigger();
+  QString shown;
+  bool disabled = false;
+  auto closeNext = [&] {
+    QTimer::singleShot(0, [&] {
+      QWidget* modal = QApplication::activeModalWidget();
+      ASSERT_NE(modal, nullptr);
+      shown = modal->objectName();
+      disabled = !window.isEnabled();
+      modal->close();
+    });
+  };
+  closeNext();
+  Button(orbalis::CmdOptions)->trigger();
+  EXPECT_EQ(shown, QStringLiteral("frmOptions"));
+  EXPECT_TRUE(disabled);
+  EXPECT_TRUE(window.isEnabled());
+  EXPECT_EQ(window.WorkMode(), 0);
+  EXPECT_FALSE(Button(5)->isChecked());
+  EXPECT_FALSE(Target(2)->isVisible());
+  EXPECT_EQ(Panel1(), QStringLiteral("Редактирование"));
+  EXPECT_TRUE(Panel2().isEmpty());
+
+  closeNext();
+  Action("mnuAbout")->trigger();
+  EXPECT_EQ(shown, QStringLiteral("frmAbout"));
+  EXPECT_TRUE(disabled);
+  EXPECT_TRUE(window.isEnabled());
 }
 
 TEST_F(MainWindowTest, ScrollingKeepsTheTargetsOverTheGlyphs) {

@@ -372,7 +372,7 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void MainWindow::LayOut() {
-  if (isMinimized()) return;
+  if (isMinimized() || !tbrCall_) return;
   const int width = Tw(client_->width()) + kFrameWidth;
   const int height = Tw(client_->height()) + kFrameHeight;
   QRect canvas = pbScheme_->geometry();

@@ -266,6 +266,7 @@ TEST_F(MainWindowTest, CalculatingDropsAMissingInputAndStillEntersTheMode) {
   EXPECT_FALSE(Button(18)->isChecked());
   EXPECT_FALSE(Find("fraCalculate")->isVisible());
   EXPECT_TRUE(Find("fraBlock")->isVisible());  // the selected block's panel comes into view
+  EXPECT_FALSE(Find("imgInfo")->isVisible());
   EXPECT_TRUE(Button(5)->isEnabled());
   EXPECT_TRUE(Action("mnuEditorItem")->isEnabled());
   EXPECT_EQ(Panel1(), QStringLiteral("Редактирование"));

@@ -58,6 +58,7 @@ void SignalSeeds(const fs::path& folder) {
   bytes += std::string("\x02\x00", 2);
   bytes += std::string("\x00\x00\x80\x3f\x00\x00\x00\x40", 8);
   std::ofstream(folder / "short.dbn", std::ios::binary) << bytes;
+  std::ofstream(folder / "number", std::ios::binary) << "  -1.2345678901234567e-3";
 }
 
 void SchemeSeeds(const fs::path& folder) {

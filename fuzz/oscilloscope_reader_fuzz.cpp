@@ -1,6 +1,8 @@
 // Feeds arbitrary bytes to the oscilloscope's loader, as a binary and as a text signal file, and
 // checks that it never delivers more samples than the file can hold.
 
+#include <cfloat>
+#include <charconv>
 #include <cstdlib>
 
 #include "fuzz/fuzz_input_file.h"
@@ -46,12 +48,31 @@ std::int64_t CountLines(const std::uint8_t* data, std::size_t size) {
   return lines + 1;
 }
 
+// What the real-number reader accepts is exactly what from_chars reads whole, to the same value.
+void CheckRealNumber(std::string_view text) {
+  float value = 0.0f;
+  if (!signalfile::ParseOscilloscopeReal(text, value)) return;
+  std::size_t i = 0;
+  while (i < text.size() && text[i] == ' ') ++i;
+  const bool negative = i < text.size() && text[i] == '-';
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+  double reference = 0.0;
+  const char* last = text.data() + text.size();
+  const auto [end, error] = std::from_chars(text.data() + i, last, reference);
+  if (end != last) std::abort();
+  if (error == std::errc::result_out_of_range) return;
+  float expected = reference > FLT_MAX ? FLT_MAX : static_cast<float>(reference);
+  if (negative) expected = -expected;
+  if (value != expected) std::abort();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static const std::string binary = fuzzsupport::ScratchPath("signal.dbn");
   static const std::string text = fuzzsupport::ScratchPath("signal.dxt");
   const auto bytes = static_cast<std::int64_t>(size);
+  CheckRealNumber(std::string_view(reinterpret_cast<const char*>(data), size));
 
   fuzzsupport::WriteScratch(binary, data, size);
   CheckingSink binarySink;

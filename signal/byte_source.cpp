@@ -88,15 +88,15 @@ bool ByteSource::NextLine(std::string_view& line) {
     }
     const char* start = buffer_.data() + begin_;
     const std::size_t size = end_ - begin_;
-    const char* from = start + scanned_;
-    const char* lf = static_cast<const char*>(std::memchr(from, '\n', size - scanned_));
-    const char* stop = lf ? lf : start + size;
-    const char* cr = static_cast<const char*>(std::memchr(from, '\r', stop - from));
-    if (cr != nullptr) {
-      const std::size_t at = static_cast<std::size_t>(cr - start);
+    // Lines are short as a rule: one pass over the bytes finds LF and CR alike.
+    const char* q = start + scanned_;
+    const char* const last = start + size;
+    while (q < last && *q != '\n' && *q != '\r') ++q;
+    if (q < last && *q == '\r') {
+      const std::size_t at = static_cast<std::size_t>(q - start);
       if (at + 1 < size) {
         line = std::string_view(start, at);
-        begin_ += at + 1 + (cr[1] == '\n' ? 1 : 0);
+        begin_ += at + 1 + (q[1] == '\n' ? 1 : 0);
         scanned_ = 0;
         return true;
       }
@@ -109,8 +109,8 @@ bool ByteSource::NextLine(std::string_view& line) {
       skipLf_ = true;
       return true;
     }
-    if (lf != nullptr) {
-      const std::size_t at = static_cast<std::size_t>(lf - start);
+    if (q < last) {
+      const std::size_t at = static_cast<std::size_t>(q - start);
       line = std::string_view(start, at);
       begin_ += at + 1;
       scanned_ = 0;

@@ -1,5 +1,6 @@
 #include "signal/oscilloscope_reader.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <charconv>
 #include <cstring>
@@ -109,28 +110,102 @@ RealScan ScanReal(std::string_view s) {
   return scan;
 }
 
-// The accepted real number: the whole text must fit the form.
-bool ParseStrictReal(std::string_view s, float& value) {
-  const RealScan scan = ScanReal(s);
-  if (!scan.complete || scan.fitted != s.size()) return false;
-  double magnitude = 0.0;
-  const char* first = s.data() + scan.numberStart;
-  const char* last = s.data() + s.size();
-  const auto [end, error] = std::from_chars(first, last, magnitude, std::chars_format::general);
-  if (error == std::errc::result_out_of_range) {
-    magnitude = scan.decimalExponent > 0 ? DBL_MAX : 0.0;
-  } else if (error != std::errc() || end != last) {
-    return false;
+// The accepted real number: the whole text must fit the form. Numbers of up to 15 significant
+// digits and a power of ten within 22 are converted directly (both factors are exact doubles,
+// so the one multiplication or division rounds correctly); all others go through from_chars.
+// Either way the value is the double nearest to the text, then rounded to single precision.
+}  // namespace
+
+bool ParseOscilloscopeReal(std::string_view s, float& value) {
+  static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                       1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                       1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+  const char* p = s.data();
+  const char* const end = p + s.size();
+  while (p < end && *p == ' ') ++p;
+  bool negative = false;
+  if (p < end && (*p == '+' || *p == '-')) {
+    negative = *p == '-';
+    ++p;
   }
-  value = ClampToSingle(scan.negative ? -magnitude : magnitude);
+  std::uint64_t mantissa = 0;
+  int significant = 0;
+  int scale = 0;  // power of ten to apply to the mantissa
+  int digits = 0;
+  while (p < end && IsDigit(*p)) {
+    if (mantissa != 0 || *p != '0') {
+      if (significant < 19) {
+        mantissa = mantissa * 10 + static_cast<unsigned>(*p - '0');
+      } else {
+        ++scale;
+      }
+      ++significant;
+    }
+    ++digits;
+    ++p;
+  }
+  if (p < end && *p == '.') {
+    ++p;
+    while (p < end && IsDigit(*p)) {
+      if (mantissa != 0 || *p != '0') {
+        if (significant < 19) {
+          mantissa = mantissa * 10 + static_cast<unsigned>(*p - '0');
+          --scale;
+        }
+        ++significant;
+      } else {
+        --scale;
+      }
+      ++digits;
+      ++p;
+    }
+  }
+  if (digits == 0) return false;
+  if (p < end && (*p == 'E' || *p == 'e')) {
+    ++p;
+    bool expNegative = false;
+    if (p < end && (*p == '+' || *p == '-')) {
+      expNegative = *p == '-';
+      ++p;
+    }
+    if (p == end || !IsDigit(*p)) return false;
+    long long exponent = 0;
+    while (p < end && IsDigit(*p)) {
+      if (exponent < 100000000) exponent = exponent * 10 + (*p - '0');
+      ++p;
+    }
+    scale = static_cast<int>(
+        std::clamp<long long>(scale + (expNegative ? -exponent : exponent), -200000000, 200000000));
+  }
+  if (p != end) return false;
+
+  double magnitude = 0.0;
+  if (mantissa == 0) {
+    magnitude = 0.0;
+  } else if (significant <= 15 && scale >= -22 && scale <= 22) {
+    magnitude = static_cast<double>(mantissa);
+    magnitude = scale >= 0 ? magnitude * kPowers[scale] : magnitude / kPowers[-scale];
+  } else {
+    const RealScan scan = ScanReal(s);
+    const char* first = s.data() + scan.numberStart;
+    const auto [stop, error] = std::from_chars(first, end, magnitude, std::chars_format::general);
+    if (error == std::errc::result_out_of_range) {
+      magnitude = scan.decimalExponent > 0 ? DBL_MAX : 0.0;
+    } else if (error != std::errc() || stop != end) {
+      return false;
+    }
+  }
+  value = ClampToSingle(negative ? -magnitude : magnitude);
   return true;
 }
+
+namespace {
 
 // STARTTIME: the real number, or else the digits of the part that fits the form, point and sign
 // ignored ("1,5" gives 1, "0,25" gives 0).
 float ParseStartTime(std::string_view s) {
   float value = 0.0f;
-  if (ParseStrictReal(s, value)) return value;
+  if (ParseOscilloscopeReal(s, value)) return value;
   const RealScan scan = ScanReal(s);
   double number = 0.0;
   for (std::size_t i = 0; i < scan.fitted; ++i) {
@@ -239,7 +314,7 @@ IoResult LoadText(const std::string& path, OpenedFile& file, SignalSink& sink) {
     if (stage == Stage::Samples) {
       if (!header.TwoVariable) {
         float value = 0.0f;
-        if (ParseStrictReal(line, value)) {
+        if (ParseOscilloscopeReal(line, value)) {
           stopped = !sink.Sample(SampleTime(index, header.Freq, header.StartTime), value);
           ++index;
         }
@@ -248,8 +323,8 @@ IoResult LoadText(const std::string& path, OpenedFile& file, SignalSink& sink) {
         float x = 0.0f;
         float y = 0.0f;
         if (comma != std::string_view::npos &&
-            ParseStrictReal(TrimSpaces(line.substr(0, comma)), x) &&
-            ParseStrictReal(TrimSpaces(line.substr(comma + 1)), y)) {
+            ParseOscilloscopeReal(TrimSpaces(line.substr(0, comma)), x) &&
+            ParseOscilloscopeReal(TrimSpaces(line.substr(comma + 1)), y)) {
           stopped = !sink.Sample(x, y);
         }
       }

@@ -51,6 +51,12 @@ bool IsOscilloscopeBinary(std::string_view path);
 /// reported through ReadError and not delivered.
 IoResult LoadSignalFile(const std::string& path, SignalSink& sink);
 
+/// The oscilloscope's accepted real number: optional leading spaces, optional sign, digits with an
+/// optional "." (a digit before it is not needed), optional exponent "E"/"e" with optional sign
+/// and digits, nothing after. The value is the nearest double, rounded to single precision and
+/// held within the single range. False, with `value` untouched, for any other text.
+bool ParseOscilloscopeReal(std::string_view text, float& value);
+
 /// The message of a sample that could not be read whole.
 std::string ReadErrorMessage(const std::string& path);
 

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cfloat>
+#include <charconv>
 #include <filesystem>
+#include <random>
 #include <utility>
 #include <vector>
 
@@ -228,6 +231,32 @@ INSTANTIATE_TEST_SUITE_P(
         RealCase{"E5", false, 0}, RealCase{"--1", false, 0}, RealCase{"   ", false, 0},
         RealCase{"inf", false, 0}, RealCase{"nan", false, 0}, RealCase{"0x10", false, 0},
         RealCase{"\t1", false, 0}, RealCase{"1.2.3", false, 0}));
+
+// The real-number reader against the plain reference: the nearest double, then single precision.
+TEST(OscilloscopeReal, EqualsTheNearestDoubleRoundedToSingle) {
+  std::mt19937 rng(2026);
+  auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
+  for (int i = 0; i < 200000; ++i) {
+    std::string digits;
+    const int count = 1 + pick(i % 10 == 0 ? 25 : 9);
+    for (int d = 0; d < count; ++d) digits += static_cast<char>('0' + pick(10));
+    std::string number = digits;
+    if (pick(3) != 0) number.insert(static_cast<std::size_t>(pick(count + 1)), ".");
+    if (pick(2) == 0) number += (pick(2) ? "E" : "e") + std::to_string(pick(90) - 45);
+    double reference = 0.0;
+    const auto [end, error] =
+        std::from_chars(number.data(), number.data() + number.size(), reference);
+    ASSERT_EQ(end, number.data() + number.size()) << number;
+    if (error == std::errc::result_out_of_range) continue;
+    const float expected = reference > FLT_MAX ? FLT_MAX : static_cast<float>(reference);
+    const std::string text = std::string(static_cast<std::size_t>(pick(3)), ' ') + "-" + number;
+    float value = 1.0f;
+    ASSERT_TRUE(ParseOscilloscopeReal(text, value)) << text;
+    ASSERT_EQ(value, -expected) << text;
+    ASSERT_TRUE(ParseOscilloscopeReal(number, value)) << number;
+    ASSERT_EQ(value, expected) << number;
+  }
+}
 
 TEST_F(OscilloscopeReaderTest, PairLinesSplitAtTheFirstComma) {
   RecordingSink sink = Load("p.dxt",

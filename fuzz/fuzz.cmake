@@ -26,7 +26,7 @@ function(suite_add_fuzzer name)
   set(scratch ${CMAKE_CURRENT_BINARY_DIR}/smoke/${name})
   add_test(NAME fuzz_${name}_smoke
     COMMAND ${CMAKE_COMMAND} -E env
-      sh -c "mkdir -p '${scratch}' && exec \"$0\" -max_total_time=4 -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 '${scratch}' '${FUZZ_SEEDS}/${name}' ${PROJECT_SOURCE_DIR}/fuzz/regressions/${name}"
+      sh -c "rm -rf '${scratch}' && mkdir -p '${scratch}' && exec \"$0\" -max_total_time=4 -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 '${scratch}' '${FUZZ_SEEDS}/${name}' ${PROJECT_SOURCE_DIR}/fuzz/regressions/${name}"
       $<TARGET_FILE:fuzz_${name}>)
 endfunction()
 

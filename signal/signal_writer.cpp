@@ -93,6 +93,16 @@ bool WriteSamples(int fd, off_t offset, std::string_view bytes, std::size_t samp
 // leaves an earlier file of that name whole. Where no new file can be made in the folder, the
 // existing file itself is truncated and written.
 int CreateWithHeader(const std::string& path, std::string_view header, IoResult& result) {
+  // An existing file that may not be written (read-only) is refused, not replaced.
+  struct stat existing {};
+  if (::stat(path.c_str(), &existing) == 0 && S_ISREG(existing.st_mode)) {
+    const int probe = ::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NONBLOCK);
+    if (probe < 0) {
+      result = IoResult::Failure(CreateFailed(path, errno));
+      return -1;
+    }
+    ::close(probe);
+  }
   static unsigned counter = 0;
   const std::string temp = std::string(FolderPart(path)) + "." + std::string(BareName(path)) + "." +
                            std::to_string(::getpid()) + "-" + std::to_string(++counter) + ".tmp";

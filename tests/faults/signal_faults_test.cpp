@@ -63,6 +63,24 @@ TEST_F(SignalFaults, AReadOnlyFolderIsReportedAndTheEarlierFileKept) {
   EXPECT_EQ(EntriesIn(dir_.path()), 1u);
 }
 
+TEST_F(SignalFaults, AReadOnlyEarlierFileIsRefusedNotReplaced) {
+  const std::string path = dir_.File("lab-1.dxt");
+  const std::string earlier = "kept read-only on purpose";
+  WriteFileBytes(path, earlier);
+  fs::permissions(path, fs::perms::owner_read | fs::perms::others_read);
+  fs::permissions(dir_.path(), fs::perms::all);
+  const std::string header = WorkbenchTextHeaderBytes("x", "10", "0");
+  const std::string answer = faulttest::RunInChild({.unprivileged = true}, [&] {
+    SignalWriter writer;
+    return writer.Create(path, Layout::Text, header).message + "|" +
+           WriteSignalHeader(path, Layout::Binary, Sine()).message;
+  });
+  const std::string message = "Не удалось создать файл " + path + ": нет прав на запись.";
+  EXPECT_EQ(answer, message + "|" + message);
+  EXPECT_EQ(ReadFileBytes(path), earlier);
+  EXPECT_EQ(EntriesIn(dir_.path()), 1u);
+}
+
 TEST_F(SignalFaults, AMissingFolderIsReported) {
   const std::string path = dir_.File("gone/lab-1.dxt");
   SignalWriter writer;
@@ -75,8 +93,8 @@ TEST_F(SignalFaults, AMissingFolderIsReported) {
 TEST_F(SignalFaults, AFullDiskDuringARunKeepsTheWholeSamplesWritten) {
   for (const Layout layout : {Layout::Binary, Layout::Text}) {
     const std::string path = dir_.File(layout == Layout::Binary ? "full.dbn" : "full.dxt");
-    const std::string header =
-        layout == Layout::Binary ? BinaryHeaderBytes(Sine()) : WorkbenchTextHeaderBytes("x", "10", "0");
+    const std::string header = layout == Layout::Binary ? BinaryHeaderBytes(Sine())
+                                                        : WorkbenchTextHeaderBytes("x", "10", "0");
     const std::string answer = faulttest::RunInChild({.fileSizeLimit = 5003}, [&] {
       SignalWriter writer;
       if (!writer.Create(path, layout, header)) return std::string("create failed");

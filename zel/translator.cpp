@@ -1,5 +1,6 @@
 #include "zel/translator.h"
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <numbers>
@@ -22,14 +23,17 @@ int ClassAt(std::string_view text, int position) {
   return CharClass(text.substr(static_cast<std::size_t>(position - 1), 1));
 }
 
-// Reads `size` bytes of a table file; "" or a message naming the file.
+// Reads `size` bytes of a table file into `target`; "" or a message naming the file. A file that
+// cannot be read whole leaves `target` as it was.
 std::string ReadTable(const std::string& path, std::uint8_t* target, std::size_t size,
                       const char* sizeText) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return "Не удаётся открыть файл таблицы транслятора " + path;
-  in.read(reinterpret_cast<char*>(target), static_cast<std::streamsize>(size));
+  std::string bytes(size, '\0');
+  in.read(bytes.data(), static_cast<std::streamsize>(size));
   if (static_cast<std::size_t>(in.gcount()) != size)
     return "Файл таблицы транслятора " + path + " повреждён: он короче " + sizeText;
+  std::copy(bytes.begin(), bytes.end(), target);
   return {};
 }
 
@@ -223,11 +227,8 @@ std::string Translator::LoadSyntaxTable() {
 }
 
 std::string Translator::LoadSemanticTable() {
-  semanticLoaded_ = false;
-  std::string message = ReadTable(TablePath(kSemanticFileName), semanticTable_.data(),
-                                  semanticTable_.size(), "169 байт");
-  semanticLoaded_ = message.empty();
-  return message;
+  return ReadTable(TablePath(kSemanticFileName), semanticTable_.data(), semanticTable_.size(),
+                   "169 байт");
 }
 
 void Translator::ShowFormulaError(int code, MessageSink& sink) {

@@ -170,7 +170,6 @@ class Translator {
   std::string tableFolder_;
   std::array<std::uint8_t, kSyntaxTableSize> syntaxTable_{};
   std::array<std::uint8_t, kSemanticTableSize> semanticTable_{};
-  bool semanticLoaded_ = false;
   bool stop_ = false;
   int lastTokenEnd_ = 0;
 };

@@ -44,40 +44,11 @@ float Rounded(double value) { return static_cast<float>(value); }
 
 int CharClass(std::string_view character) {
   if (character.empty()) return kCharOther;
-  switch (character.front()) {
-    case 'c':
-    case 'e':
-    case 'g':
-    case 'i':
-    case 'l':
-    case 'n':
-    case 'o':
-    case 'p':
-    case 's':
-    case 't':
-    case 'C':
-    case 'E':
-    case 'G':
-    case 'I':
-    case 'L':
-    case 'N':
-    case 'O':
-    case 'P':
-    case 'S':
-    case 'T':
-      return kCharLetter;
-    case '0':
-    case '1':
-    case '2':
-    case '3':
-    case '4':
-    case '5':
-    case '6':
-    case '7':
-    case '8':
-    case '9':
-    case '.':
-      return kCharDigit;
+  const char c = character.front();
+  if (std::string_view("cegilnopstCEGILNOPST").find(c) != std::string_view::npos)
+    return kCharLetter;
+  if ((c >= '0' && c <= '9') || c == '.') return kCharDigit;
+  switch (c) {
     case ' ':
       return kCharSpace;
     case '+':

@@ -235,6 +235,18 @@ TEST_F(GenerationRunTest, StartTextIsReadByItsLeadingNumber) {
   EXPECT_EQ(ReadFileBytes(parameters.OutFileName).substr(100, 7), Le16(32767) + '\0' + LeFloat(1));
 }
 
+TEST_F(GenerationRunTest, ATimeThatStopsGrowingEndsTheRunWithWhatWasComputed) {
+  // 2^24 + 1 rounds back to 2^24, though the end time itself still moves by dt.
+  parameters.FormulaX = "t";
+  parameters.FrequencyText = "1";
+  parameters.StartText = "16777216";
+  parameters.EndText = "16777218";
+  const zel::RunResult result = Run();
+  EXPECT_EQ(result.outcome, RunOutcome::Failed);
+  EXPECT_EQ(observer.messages, std::vector<std::string>{kTooSmall});
+  EXPECT_EQ(ReadFileBytes(parameters.OutFileName).substr(107), LeFloat(16777216.0f));
+}
+
 TEST_F(GenerationRunTest, AnUnwritableFileEndsTheRunAsFailed) {
   parameters.OutFileName = dir.File("missing/out.dbn");
   const zel::RunResult result = Run();

@@ -85,9 +85,15 @@ int TField::LoadIntoSlot(int slot, const std::string& path, ProgressBar* progres
   if (Loaded(slot)) return 0;
   auto function = std::make_unique<TFunction>();
   if (!LoadSignalFile(*function, path, progress, errors_)) return 0;
+  AdoptFunction(slot, std::move(function));
+  return slot;
+}
+
+bool TField::AdoptFunction(int slot, std::unique_ptr<TFunction> function) {
+  if (slot < 1 || slot > kSlotCount || Loaded(slot) || function == nullptr) return false;
   function->Color = SlotColour(slot);
   functions_[slot] = std::move(function);
-  return slot;
+  return true;
 }
 
 int TField::CloseSignal(int slot) {

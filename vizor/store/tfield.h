@@ -75,6 +75,10 @@ class TField {
   /// used, or 0 when refused or the file could not be opened.
   int LoadIntoSlot(int slot, const std::string& path, ProgressBar* progress);
 
+  /// Puts an already filled signal into a free `slot` and gives it the slot's colour; false when
+  /// the slot is loaded or out of range.
+  bool AdoptFunction(int slot, std::unique_ptr<TFunction> function);
+
   /// Empties `slot` (0: the highest-numbered loaded one); the caller then clears that slot's
   /// legend and redraws. The slot number, or 0 ("Не могу удалить функцию" shown for 0 when no
   /// slot is loaded; nothing for a number outside 1 ... 8).

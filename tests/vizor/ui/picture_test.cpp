@@ -1,0 +1,245 @@
+#include "vizor/ui/picture.h"
+
+#include <gtest/gtest.h>
+
+#include <QFontMetrics>
+#include <cmath>
+#include <vector>
+
+#include "tests/vizor/ui/gui_environment.h"
+#include "tests/vizor/ui/recording_errors.h"
+
+namespace {
+
+const auto* const kGui = ::testing::AddGlobalTestEnvironment(new testsupport::GuiEnvironment);
+
+constexpr QRgb kWhite = 0xFFFFFFFF;
+constexpr QRgb kBlack = 0xFF000000;
+constexpr QRgb kMaroon = 0xFF800000;
+constexpr QRgb kFuchsia = 0xFFFF00FF;
+constexpr QRgb kSentinel = 0xFF123456;
+
+std::unique_ptr<vizor::TFunction> MakeFunction(const std::vector<std::pair<float, float>>& samples,
+                                               std::uint32_t colour) {
+  auto f = std::make_unique<vizor::TFunction>();
+  f->Color = colour;
+  for (const auto& [x, y] : samples) f->Append(x, y);
+  return f;
+}
+
+// A white picture with the trace of `samples` alone, in the starting window unless given.
+QImage Trace(const std::vector<std::pair<float, float>>& samples,
+             const vizor::TPosition& position = vizor::TPosition()) {
+  QImage picture = vizor::NewPicture();
+  vizor::PlotFunction(*MakeFunction(samples, 0x800000), picture, position);
+  return picture;
+}
+
+int CountColoured(const QImage& picture, QRgb colour) {
+  int n = 0;
+  for (int y = 0; y < picture.height(); ++y) {
+    for (int x = 0; x < picture.width(); ++x) n += picture.pixel(x, y) == colour;
+  }
+  return n;
+}
+
+class Background : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    picture_ = QImage(460, 381, QImage::Format_RGB32);
+    picture_.fill(kSentinel);
+    vizor::DrawBackground(field_, picture_);
+  }
+  QRgb At(int x, int y) const { return picture_.pixel(x, y); }
+
+  testsupport::RecordingErrors errors_;
+  vizor::TField field_{errors_};
+  QImage picture_;
+};
+
+TEST_F(Background, LeavesTheRowBelowThePlotRectangleUntouched) {
+  for (int x = 0; x < 460; ++x) ASSERT_EQ(At(x, 380), kSentinel) << x;
+  EXPECT_EQ(At(459, 379), kWhite);
+  EXPECT_EQ(At(0, 0), kWhite);
+  EXPECT_EQ(At(300, 300), kWhite);
+}
+
+TEST_F(Background, ValueAxisRunsUpToItsArrowHead) {
+  for (int y = 20; y <= 360; ++y) ASSERT_EQ(At(20, y), kBlack) << y;
+  EXPECT_EQ(At(20, 361), kWhite);  // the line's start is (20, 360); nothing below it
+  EXPECT_EQ(At(20, 19), kWhite);
+  // The arrow's strokes end before (17, 30) and (23, 30).
+  EXPECT_EQ(At(17, 29), kBlack);
+  EXPECT_EQ(At(23, 29), kBlack);
+  EXPECT_EQ(At(17, 30), kWhite);
+  EXPECT_EQ(At(23, 30), kWhite);
+  EXPECT_EQ(At(19, 22), kBlack);
+  EXPECT_EQ(At(21, 22), kBlack);
+}
+
+TEST_F(Background, ValueAxisTicksAreFourPixelsAcross) {
+  for (int y : {40, 180, 200, 340}) {
+    for (int x = 18; x <= 21; ++x) EXPECT_EQ(At(x, y), kBlack) << x << "," << y;
+    EXPECT_EQ(At(17, y), kWhite) << y;
+    EXPECT_EQ(At(22, y), kWhite) << y;
+  }
+  EXPECT_EQ(At(18, 30), kWhite);   // no tick above row 40
+  EXPECT_EQ(At(18, 350), kWhite);  // nor below row 340
+  EXPECT_EQ(At(18, 185), kWhite);
+}
+
+TEST_F(Background, TimeAxisRunsRightToItsArrowHead) {
+  for (int x = 10; x <= 440; ++x) ASSERT_EQ(At(x, 190), kBlack) << x;
+  EXPECT_EQ(At(9, 190), kWhite);
+  EXPECT_EQ(At(441, 190), kWhite);
+  EXPECT_EQ(At(431, 193), kBlack);
+  EXPECT_EQ(At(431, 187), kBlack);
+  EXPECT_EQ(At(430, 193), kWhite);
+  EXPECT_EQ(At(430, 187), kWhite);
+  for (int x : {40, 220, 420}) {
+    for (int y = 188; y <= 191; ++y) EXPECT_EQ(At(x, y), kBlack) << x << "," << y;
+    EXPECT_EQ(At(x, 187), kWhite) << x;
+    EXPECT_EQ(At(x, 192), kWhite) << x;
+  }
+  EXPECT_EQ(At(30, 188), kWhite);
+  EXPECT_EQ(At(430, 188), kWhite);
+}
+
+TEST_F(Background, LabelsSitInTheirCellsInBlack) {
+  const QFont font = vizor::LabelFont();
+  const QFontMetrics metrics(font);
+  EXPECT_LE(metrics.height(), 10);
+  EXPECT_GE(metrics.height(), 8);
+  std::vector<vizor::AxisLabel> labels = field_.ValueAxis.Labels(field_.Position);
+  for (const auto& l : field_.TimeAxis.Labels(field_.Position)) labels.push_back(l);
+  for (const vizor::AxisLabel& label : labels) {
+    const int width = metrics.horizontalAdvance(QString::fromStdString(label.Text));
+    int black = 0;
+    for (int y = label.Y; y < label.Y + metrics.height(); ++y) {
+      for (int x = label.X; x < label.X + width; ++x) {
+        const QRgb c = At(x, y);
+        EXPECT_TRUE(c == kBlack || c == kWhite) << label.Text;
+        black += c == kBlack;
+      }
+    }
+    EXPECT_GT(black, 5) << label.Text;
+    // Nothing of the label left of its place or above its cell.
+    for (int y = label.Y; y < label.Y + metrics.height(); ++y)
+      EXPECT_EQ(At(label.X - 1, y), kWhite);
+    for (int x = label.X; x < label.X + width; ++x) EXPECT_EQ(At(x, label.Y - 1), kWhite);
+  }
+}
+
+TEST(PlotFunction, OneSampleDrawsNothing) { EXPECT_EQ(Trace({{0, 50}}), vizor::NewPicture()); }
+
+TEST(PlotFunction, LinesExcludeTheirEndPoint) {
+  // (0, 50) is pixel (20, 140); (10, 50) is (30, 140); (10, 20) is (30, 170).
+  const QImage p = Trace({{0, 50}, {10, 50}, {10, 20}});
+  for (int x = 20; x <= 29; ++x) EXPECT_EQ(p.pixel(x, 140), kMaroon) << x;
+  for (int y = 140; y <= 169; ++y) EXPECT_EQ(p.pixel(30, y), kMaroon) << y;
+  EXPECT_EQ(p.pixel(30, 170), kWhite);
+  EXPECT_EQ(p.pixel(19, 140), kWhite);
+  EXPECT_EQ(CountColoured(p, kMaroon), 40);
+}
+
+TEST(PlotFunction, DiagonalLinesStepOnePixelEachWay) {
+  const QImage p = Trace({{0, 0}, {5, 5}});
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(p.pixel(20 + i, 190 - i), kMaroon) << i;
+  EXPECT_EQ(CountColoured(p, kMaroon), 5);
+}
+
+TEST(PlotFunction, TheEnteringSegmentIsDrawnFromItsInsideEnd) {
+  // (-25, 50) lies left of the window (pixel x -5); (0, 50) is inside at (20, 140). The entering
+  // segment runs from the inside end, which is drawn, towards the outside end.
+  const QImage p = Trace({{-25, 50}, {0, 50}});
+  for (int x = 0; x <= 20; ++x) EXPECT_EQ(p.pixel(x, 140), kMaroon) << x;
+  EXPECT_EQ(CountColoured(p, kMaroon), 21);
+}
+
+TEST(PlotFunction, NothingIsDrawnBeforeTheFirstSampleInside) {
+  // The first segment crosses the whole picture at row 140 but both its ends are outside.
+  const QImage p = Trace({{-100, 50}, {1000, 50}, {400, 60}});
+  EXPECT_EQ(p.pixel(100, 140), kWhite);
+  EXPECT_EQ(p.pixel(420, 130), kMaroon);  // the entering segment, from its inside end
+  EXPECT_EQ(p.pixel(459, 129), kWhite);
+  EXPECT_GT(CountColoured(p, kMaroon), 30);
+  EXPECT_EQ(Trace({{0, 500}, {10, 600}, {-100, -500}}), Trace({{0, 500}}));  // never inside
+}
+
+TEST(PlotFunction, AReEnteringTraceIsOneUnbrokenPolyline) {
+  // Inside at (20, 140), out above the picture, back in at (30, 140): the way back in is an
+  // ordinary segment, so its end pixel (30, 140) is not drawn.
+  const QImage p = Trace({{0, 50}, {0, 250}, {10, 50}});
+  for (int y = 0; y <= 140; ++y) EXPECT_EQ(p.pixel(20, y), kMaroon) << y;
+  EXPECT_EQ(p.pixel(30, 139), kMaroon);
+  EXPECT_EQ(p.pixel(30, 140), kWhite);
+  EXPECT_EQ(p.pixel(25, 40), kMaroon);  // half-way down from (20, -60) to (30, 140)
+}
+
+TEST(PlotFunction, FarCoordinatesKeepTheSegmentsDirection) {
+  // (3e30, 1e30) is far beyond any integer pixel; the segment from the crossing still rises one
+  // pixel for every three to the right, across the whole picture.
+  const QImage p = Trace({{0, 0}, {3e30f, 1e30f}});
+  EXPECT_EQ(p.pixel(20, 190), kMaroon);
+  EXPECT_EQ(p.pixel(23, 189), kMaroon);
+  EXPECT_EQ(p.pixel(50, 180), kMaroon);
+  EXPECT_EQ(p.pixel(459, 44), kMaroon);
+  EXPECT_EQ(CountColoured(p, kMaroon), 440);
+}
+
+TEST(PlotFunction, HugeScalesAndSamplesThatAreNoNumberDoNotFail) {
+  const float unit = std::ldexp(1.0f, -24);  // one pixel at the scale 2^24
+  vizor::TPosition position;
+  ASSERT_TRUE(position.SetWindow(0, 380 * unit, 460 * unit, 0));
+  ASSERT_EQ(position.TimeScale(), 16777216.0);
+  // Only the first segment can be drawn: from (200, 180) down and right at 45 degrees towards
+  // pixels around 5e45; every segment touching a NaN or an infinity is left out.
+  const QImage p = Trace({{200 * unit, 200 * unit},
+                          {3e38f, -3e38f},
+                          {NAN, 0},
+                          {200 * unit, 100 * unit},
+                          {-INFINITY, 0},
+                          {300 * unit, 100 * unit}},
+                         position);
+  EXPECT_EQ(p.pixel(200, 180), kMaroon);
+  EXPECT_EQ(p.pixel(201, 181), kMaroon);
+  EXPECT_EQ(p.pixel(400, 380), kMaroon);
+  EXPECT_EQ(CountColoured(p, kMaroon), 201);
+}
+
+TEST(PlotFunction, TheBlockBoundaryDoesNotBreakTheTrace) {
+  // 1025 samples: sample 1023 ends block 0, sample 1024 opens block 1.
+  std::vector<std::pair<float, float>> samples(1025, {0.0f, 50.0f});
+  samples[1024] = {10.0f, 50.0f};
+  const QImage p = Trace(samples);
+  for (int x = 20; x <= 29; ++x) EXPECT_EQ(p.pixel(x, 140), kMaroon) << x;
+  EXPECT_EQ(CountColoured(p, kMaroon), 10);
+}
+
+class FakeDialogs : public vizor::SlotDialogs {
+ public:
+  std::optional<std::string> ChooseSignalFile() override { return std::nullopt; }
+  void SlotLoaded(int, const std::string&) override {}
+  bool AskRescale() override { return false; }
+};
+
+TEST(RedrawAll, DrawsLaterSlotsOverEarlierOnesWithProgress) {
+  testsupport::RecordingErrors errors;
+  vizor::TField field(errors);
+  // Same two samples in slots 1 and 8 (colours maroon and fuchsia), a third signal in slot 3.
+  ASSERT_TRUE(field.AdoptFunction(1, MakeFunction({{0, 50}, {10, 50}}, 0)));
+  ASSERT_TRUE(field.AdoptFunction(8, MakeFunction({{0, 50}, {10, 50}}, 0)));
+  ASSERT_TRUE(field.AdoptFunction(3, MakeFunction({{0, -50}, {5, -50}}, 0)));
+  EXPECT_EQ(field.Function(1)->Color, 0x800000u);
+  QImage picture = vizor::NewPicture();
+  testsupport::RecordingProgress progress;
+  vizor::RedrawAll(field, picture, &progress);
+  EXPECT_EQ(progress.values, std::vector<int>({20, 30, 40, 50, 60, 70, 80, 90, 100, 0}));
+  EXPECT_EQ(picture.pixel(25, 140), kFuchsia);
+  EXPECT_EQ(CountColoured(picture, kMaroon), 0);
+  EXPECT_EQ(picture.pixel(22, 240), 0xFF000080u);  // navy
+  // Traces go over the axes: slot 3 on the value axis at (20, 240).
+  EXPECT_EQ(picture.pixel(20, 240), 0xFF000080u);
+}
+
+}  // namespace

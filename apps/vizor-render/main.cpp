@@ -1,0 +1,80 @@
+// vizor-render: the oscilloscope's picture without a window. Loads each FILE into the next free
+// slot (the rescale question answered No), applies --window, then --fit, composes the picture
+// once and writes it as a 460 x 381 PNG. Every error message goes to standard error.
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QString>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "apps/vizor-render/render_options.h"
+#include "vizor/store/tfield.h"
+#include "vizor/ui/picture.h"
+
+namespace {
+
+class StderrErrors : public vizor::ErrorDialog {
+ public:
+  void ShowError(const std::string& message) override {
+    std::fprintf(stderr, "%s\n", message.c_str());
+  }
+};
+
+// "&Открыть" with the file given and the rescale prompt answered No.
+class GivenFile : public vizor::SlotDialogs {
+ public:
+  explicit GivenFile(std::string path) : path_(std::move(path)) {}
+  std::optional<std::string> ChooseSignalFile() override { return path_; }
+  void SlotLoaded(int, const std::string&) override {}
+  bool AskRescale() override { return false; }
+
+ private:
+  std::string path_;
+};
+
+// Standard error carries the error messages alone: the toolkit's own notices are dropped.
+void QuietQtMessages(QtMsgType type, const QMessageLogContext&, const QString& text) {
+  if (type == QtFatalMsg) std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  std::string error;
+  const std::optional<vizor::RenderOptions> options = vizor::ParseRenderOptions(args, error);
+  if (!options) {
+    std::fprintf(stderr, "vizor-render: %s\n%s\n", error.c_str(), vizor::kRenderUsage);
+    return 2;
+  }
+
+  // Text needs a QGuiApplication; no window is ever shown, so the offscreen platform will do.
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  qInstallMessageHandler(QuietQtMessages);
+  int appArgc = 1;
+  char* appArgv[] = {argv[0], nullptr};
+  QGuiApplication app(appArgc, appArgv);
+
+  StderrErrors errors;
+  vizor::TField field(errors);
+  for (const std::string& file : options->files) {
+    GivenFile dialogs(file);
+    field.OpenSignal(0, dialogs, nullptr);
+  }
+  if (options->hasWindow) {
+    field.Position.SetWindow(options->window[0], options->window[1], options->window[2],
+                             options->window[3]);
+  }
+  if (options->fitSlot != 0) field.FitToFunction(options->fitSlot);
+
+  QImage picture = vizor::NewPicture();
+  vizor::RedrawAll(field, picture, nullptr);
+  const QString output = QString::fromStdString(options->output);
+  if (!picture.save(output, "PNG")) {
+    std::fprintf(stderr, "vizor-render: could not write %s\n", options->output.c_str());
+    return 1;
+  }
+  return 0;
+}

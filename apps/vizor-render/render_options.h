@@ -1,0 +1,27 @@
+#pragma once
+// The command line of vizor-render:
+//   vizor-render [--fit N] [--window L,T,R,B] -o OUTPUT.png [FILE...]
+// An option's value follows as the next argument or after "=".
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace vizor {
+
+struct RenderOptions {
+  std::string output;
+  std::vector<std::string> files;
+  int fitSlot = 0;  ///< 0: no fit
+  bool hasWindow = false;
+  double window[4] = {0, 0, 0, 0};  ///< left, top, right, bottom
+};
+
+/// The options, or nothing with `error` set to a usage message.
+std::optional<RenderOptions> ParseRenderOptions(const std::vector<std::string>& args,
+                                                std::string& error);
+
+inline constexpr const char* kRenderUsage =
+    "usage: vizor-render [--fit N] [--window L,T,R,B] -o OUTPUT.png [FILE...]";
+
+}  // namespace vizor

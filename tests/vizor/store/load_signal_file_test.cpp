@@ -1,0 +1,178 @@
+#include "vizor/store/load_signal_file.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "tests/support/temp_dir.h"
+#include "tests/vizor/store/signal_bytes.h"
+#include "tests/vizor/ui/recording_errors.h"
+
+namespace {
+
+using testsupport::BinaryHeader;
+using testsupport::LeFloat;
+using testsupport::RecordingErrors;
+using testsupport::RecordingProgress;
+using testsupport::Singles;
+using testsupport::WriteFileBytes;
+
+class LoadSignalFile : public ::testing::Test {
+ protected:
+  bool Load(const std::string& name, const std::string& bytes) {
+    path_ = dir_.File(name);
+    WriteFileBytes(path_, bytes);
+    return vizor::LoadSignalFile(function_, path_, &progress_, errors_);
+  }
+
+  testsupport::TempDir dir_;
+  std::string path_;
+  vizor::TFunction function_;
+  RecordingErrors errors_;
+  RecordingProgress progress_;
+};
+
+TEST_F(LoadSignalFile, BinaryGeneratorSignalKeepsItsHeaderAndGetsItsTimes) {
+  std::vector<float> values;
+  for (int i = 0; i <= 100; ++i) values.push_back(0.5f * i);
+  ASSERT_TRUE(Load("sine.dbn", BinaryHeader("SINE", "Sin(t)", 100, 0, 0.0f) + Singles(values)));
+  EXPECT_EQ(function_.Remark, "SINE                ");  // trailing blanks kept
+  EXPECT_EQ(function_.FunctionX, "Sin(t)" + std::string(34, ' '));
+  EXPECT_EQ(function_.FunctionY, std::string(40, ' '));
+  EXPECT_EQ(function_.Freq, 100);
+  EXPECT_FALSE(function_.TwoVariable);
+  ASSERT_EQ(function_.Count(), 101);
+  for (int i = 0; i <= 100; ++i) {
+    EXPECT_EQ(function_.Sample(i).X, static_cast<float>(i / 100.0)) << i;
+    EXPECT_EQ(function_.Sample(i).Y, 0.5f * i) << i;
+  }
+  EXPECT_EQ(function_.Sample(100).X, 1.0f);
+  EXPECT_TRUE(errors_.messages.empty());
+  EXPECT_TRUE(progress_.values.empty());  // binary files show no progress
+}
+
+TEST_F(LoadSignalFile, ShortHeaderLayoutTakesAWholeSecondsStartTime) {
+  // 103 header bytes, StartTime -2 as 16 bits, three samples: 117 bytes, not 107 + 4k.
+  const std::string header = BinaryHeader("OLD", "", 2, 0, 0.0f).substr(0, 103);
+  ASSERT_TRUE(Load("old.dbn", header + testsupport::Le16(-2) + Singles({1, 2, 3})));
+  ASSERT_EQ(function_.Count(), 3);
+  EXPECT_EQ(function_.StartTime, -2.0f);
+  EXPECT_EQ(function_.Sample(0).X, -2.0f);
+  EXPECT_EQ(function_.Sample(1).X, -1.5f);
+  EXPECT_EQ(function_.Sample(2).Y, 3.0f);
+  EXPECT_TRUE(errors_.messages.empty());
+}
+
+TEST_F(LoadSignalFile, HeaderOnlyFilesLoadWithoutSamples) {
+  ASSERT_TRUE(Load("empty.dbn", BinaryHeader("E", "", 10, 0, 1.5f)));
+  EXPECT_EQ(function_.Count(), 0);
+  EXPECT_EQ(function_.StartTime, 1.5f);
+  vizor::TFunction shortOne;
+  const std::string path = dir_.File("short.dbn");
+  WriteFileBytes(path, BinaryHeader("E", "", 10, 0, 0.0f).substr(0, 103) + testsupport::Le16(7));
+  ASSERT_TRUE(vizor::LoadSignalFile(shortOne, path, nullptr, errors_));
+  EXPECT_EQ(shortOne.Count(), 0);
+  EXPECT_EQ(shortOne.StartTime, 7.0f);
+  EXPECT_TRUE(errors_.messages.empty());
+}
+
+TEST_F(LoadSignalFile, AnIncompleteSampleIsReportedAndLoadingGoesOn) {
+  // A pair signal: one whole pair and 4 more bytes (size 119 = 107 + 12, the full layout).
+  ASSERT_TRUE(Load("pairs.dbn", BinaryHeader("P", "", 1, 1, 0.0f) + Singles({3, 4, 5})));
+  EXPECT_TRUE(function_.TwoVariable);
+  ASSERT_EQ(function_.Count(), 1);
+  EXPECT_EQ(function_.Sample(0).X, 3.0f);
+  EXPECT_EQ(function_.Sample(0).Y, 4.0f);
+  EXPECT_EQ(errors_.messages,
+            std::vector<std::string>{"Какая то ошибка при чтении файла " + path_});
+}
+
+TEST_F(LoadSignalFile, MoreThan1048576SamplesKeepsTheFirstAndSaysSo) {
+  std::string samples(static_cast<std::size_t>(vizor::kMaxSamples + 3) * 4, '\0');
+  for (int i : {0, vizor::kMaxSamples - 1, vizor::kMaxSamples}) {
+    const std::string v = LeFloat(static_cast<float>(i));
+    samples.replace(static_cast<std::size_t>(i) * 4, 4, v);
+  }
+  ASSERT_TRUE(Load("big.dbn", BinaryHeader("BIG", "", 1000, 0, 0.0f) + samples));
+  EXPECT_EQ(function_.Count(), 1048576);
+  EXPECT_EQ(function_.Sample(1048575).Y, 1048575.0f);
+  EXPECT_EQ(errors_.messages, std::vector<std::string>{vizor::TooManySamplesMessage(path_)});
+  EXPECT_NE(errors_.messages[0].find("1048576"), std::string::npos);
+}
+
+TEST_F(LoadSignalFile, FreqZeroSpacesSamplesAsAtOneHertz) {
+  ASSERT_TRUE(Load("zero.dbn", BinaryHeader("Z", "", 0, 0, 10.0f) + Singles({5, 6, 7})));
+  EXPECT_EQ(function_.Freq, 0);
+  ASSERT_EQ(function_.Count(), 3);
+  EXPECT_EQ(function_.Sample(0).X, 10.0f);
+  EXPECT_EQ(function_.Sample(2).X, 12.0f);
+}
+
+TEST_F(LoadSignalFile, TextFileSkipsLinesThatAreNotSamples) {
+  const std::string text =
+      "junk before the header\r\n[Init]\r\nRemark= my sig \r\nFunctionX=sin(t)\r\nFunctionY=\r\n"
+      "Type= 0\r\nFreq=33,3333\r\nStartTime=0,25\r\n\r\n[data]\r\n"
+      "1.5\r\n  1.5\r\n1.5 \r\n1,5\r\n\r\n-.25\r\n2E+1\r\nabc\r\n";
+  ASSERT_TRUE(Load("t.dxt", text));
+  EXPECT_EQ(function_.Remark, "MY SIG");
+  EXPECT_EQ(function_.FunctionX, "SIN(T)");
+  EXPECT_EQ(function_.FunctionY, "");
+  EXPECT_EQ(function_.Freq, 33);
+  EXPECT_EQ(function_.StartTime, 0.0f);
+  ASSERT_EQ(function_.Count(), 4);
+  EXPECT_EQ(function_.Sample(0).Y, 1.5f);
+  EXPECT_EQ(function_.Sample(1).Y, 1.5f);
+  EXPECT_EQ(function_.Sample(2).Y, -0.25f);
+  EXPECT_EQ(function_.Sample(3).Y, 20.0f);
+  EXPECT_EQ(function_.Sample(3).X, static_cast<float>(3.0 / 33));
+  EXPECT_TRUE(errors_.messages.empty());
+}
+
+TEST_F(LoadSignalFile, TextPairsSplitAtTheFirstComma) {
+  ASSERT_TRUE(
+      Load("xy.dxt", "[INIT]\r\nType=f(x,y)\r\n[DATA]\r\n .5, 1.5\r\n-1,-.25\r\n1,2,3\r\n7\r\n"));
+  EXPECT_TRUE(function_.TwoVariable);
+  ASSERT_EQ(function_.Count(), 2);
+  EXPECT_EQ(function_.Sample(0).X, 0.5f);
+  EXPECT_EQ(function_.Sample(0).Y, 1.5f);
+  EXPECT_EQ(function_.Sample(1).X, -1.0f);
+  EXPECT_EQ(function_.Sample(1).Y, -0.25f);
+}
+
+TEST_F(LoadSignalFile, TextProgressGrowsInStepsOfMoreThanFourAndEndsAtZero) {
+  std::string text = "[Init]\r\nFreq=10\r\n\r\n[Data]\r\n";
+  for (int i = 0; i < 500; ++i) text += " .841471\r\n";
+  ASSERT_TRUE(Load("long.dxt", text));
+  EXPECT_EQ(function_.Count(), 500);
+  ASSERT_GE(progress_.values.size(), 3u);
+  EXPECT_EQ(progress_.values.back(), 0);
+  int last = 0;
+  for (std::size_t i = 0; i + 1 < progress_.values.size(); ++i) {
+    EXPECT_GT(progress_.values[i], last + 4);
+    EXPECT_LE(progress_.values[i], 100);
+    last = progress_.values[i];
+  }
+  EXPECT_GE(last, 95);
+}
+
+TEST_F(LoadSignalFile, ShortTextFileShowsOnlyTheFinalZero) {
+  ASSERT_TRUE(Load("tiny.dxt", "[Init]\r\n[Data]\r\n1\r\n2\r\n"));
+  EXPECT_EQ(function_.Count(), 2);
+  EXPECT_EQ(progress_.values, std::vector<int>{0});
+}
+
+TEST_F(LoadSignalFile, AFileThatCannotBeOpenedIsReportedAndLoadsNothing) {
+  path_ = dir_.File("gone.dxt");
+  EXPECT_FALSE(vizor::LoadSignalFile(function_, path_, &progress_, errors_));
+  EXPECT_EQ(errors_.messages, std::vector<std::string>{"Файл " + path_ + " не найден."});
+  EXPECT_EQ(function_.Count(), 0);
+
+  errors_.messages.clear();
+  const std::string folder = dir_.File("folder.dbn");
+  std::filesystem::create_directory(folder);
+  EXPECT_FALSE(vizor::LoadSignalFile(function_, folder, nullptr, errors_));
+  ASSERT_EQ(errors_.messages.size(), 1u);
+  EXPECT_NE(errors_.messages[0].find(folder), std::string::npos);
+}
+
+}  // namespace

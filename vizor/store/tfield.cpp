@@ -113,7 +113,11 @@ int TField::CloseSignal(int slot) {
 
 bool TField::FitToFunction(int slot) {
   const TFunction* function = Function(slot);
-  const SignalBounds bounds = function != nullptr ? Bounds(*function) : SignalBounds{};
+  if (function == nullptr) {
+    errors_.ShowError(kNoSignalToFit);
+    return false;
+  }
+  const SignalBounds bounds = Bounds(*function);
   if (!bounds.valid) {
     errors_.ShowError(kNoSamplesToFit);
     return false;

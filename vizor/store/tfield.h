@@ -21,6 +21,8 @@ inline constexpr int kSlotCount = 8;
 
 inline constexpr const char* kNoFreeSlot = "Нет свободных мест для загружаемой функции";
 inline constexpr const char* kNothingToClose = "Не могу удалить функцию";
+inline constexpr const char* kNoSignalToFit =
+    "В этой ячейке нет функции: подобрать масштаб невозможно";
 inline constexpr const char* kNoSamplesToFit =
     "Функция не содержит ни одного отсчёта: подобрать по ней масштаб невозможно";
 
@@ -85,7 +87,8 @@ class TField {
   int CloseSignal(int slot);
 
   /// Sets the viewport to the slot's bounds. False when refused: no samples (kNoSamplesToFit),
-  /// or the scale limits; the view then stays as it was.
+  /// a free slot (kNoSignalToFit), or the scale limits; the view then
+  /// stays as it was.
   bool FitToFunction(int slot);
 
   ErrorDialog& Errors() const { return errors_; }

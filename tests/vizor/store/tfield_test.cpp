@@ -148,7 +148,7 @@ TEST_F(Slots, FitRefusesASlotWithoutSamplesOrAConstantSignal) {
   EXPECT_FALSE(field_.FitToFunction(5));  // free slot
   EXPECT_EQ(errors_.messages,
             std::vector<std::string>(
-                {vizor::kNoSamplesToFit, vizor::kValueScaleTooLarge, vizor::kNoSamplesToFit}));
+                {vizor::kNoSamplesToFit, vizor::kValueScaleTooLarge, vizor::kNoSignalToFit}));
   EXPECT_EQ(field_.Position.LeftTime(), left);
   EXPECT_EQ(field_.Position.ValueScale(), scale);
 }

@@ -3,6 +3,8 @@
 #include <QFontMetrics>
 #include <QPainter>
 #include <QString>
+#include <algorithm>
+#include <cmath>
 
 #include "vizor/ui/line_raster.h"
 
@@ -71,39 +73,74 @@ void PlotFunction(const TFunction& function, QImage& picture, const TPosition& p
   const std::uint32_t pixel = 0xFF000000u | (function.Color & 0xFFFFFFu);
   const double leftTime = position.LeftTime();
   const double topValue = position.TopValue();
-  const double rightTime = position.RightTime();
-  const double bottomValue = position.BottomValue();
   const double timeScale = position.TimeScale();
   const double valueScale = position.ValueScale();
   const double left = position.PlotRect().Left;
   const double top = position.PlotRect().Top;
+  auto pixelX = [&](double t) { return (t - leftTime) * timeScale + left; };
+  auto pixelY = [&](double v) { return (topValue - v) * valueScale + top; };
 
+  // Until a sample lies inside the window nothing is drawn; the segment that enters is drawn
+  // from its inside end back to its outside end.
   const TSample& first = function.Sample(0);
-  double prevX = (first.X - leftTime) * timeScale + left;
-  double prevY = (topValue - first.Y) * valueScale + top;
-  bool inside = position.Contains(first.X, first.Y);
+  double prevX = pixelX(first.X);
+  double prevY = pixelY(first.Y);
+  std::int32_t i = 1;
+  if (!position.Contains(first.X, first.Y)) {
+    for (; i < count; ++i) {
+      const TSample& s = function.Sample(i);
+      const double x = pixelX(s.X);
+      const double y = pixelY(s.Y);
+      if (position.Contains(s.X, s.Y)) {
+        DrawLineReal(raster, x, y, prevX, prevY, pixel);
+        prevX = x;
+        prevY = y;
+        ++i;
+        break;
+      }
+      prevX = x;
+      prevY = y;
+    }
+  }
 
-  for (std::int32_t k = 0; k * kBlockSize < count; ++k) {
-    const TSampleBlock& block = *function.Block(k);
-    const std::int32_t n = std::min(kBlockSize, count - k * kBlockSize);
-    for (std::int32_t i = k == 0 ? 1 : 0; i < n; ++i) {
-      const double t = block[i].X;
-      const double v = block[i].Y;
-      const double x = (t - leftTime) * timeScale + left;
-      const double y = (topValue - v) * valueScale + top;
-      if (leftTime <= t && t <= rightTime && bottomValue <= v && v <= topValue) {
-        if (inside) {
-          DrawLineReal(raster, prevX, prevY, x, y, pixel);
-        } else {
-          // The segment entering the window, drawn from its inside end.
-          DrawLineReal(raster, x, y, prevX, prevY, pixel);
-          inside = true;
-        }
-      } else if (inside) {
+  // From then on every segment is drawn, whether it runs inside the window or not. A trace has
+  // one colour, so only the set of pixels matters, not the order they are set in. Most steps
+  // move by at most one pixel each way; such a line sets just its start pixel, which is done here
+  // without a branch (a step of zero length sets nothing). Longer steps, and points far out or
+  // not numbers, take the general line.
+  std::uint32_t sink = 0;
+  const double limit = kCoordinateLimit;
+  bool prevNear = std::fabs(prevX) < limit && std::fabs(prevY) < limit;
+  std::int64_t px = prevNear ? static_cast<std::int64_t>(prevX) : 0;
+  std::int64_t py = prevNear ? static_cast<std::int64_t>(prevY) : 0;
+  const auto width = static_cast<std::uint64_t>(raster.width);
+  const auto height = static_cast<std::uint64_t>(raster.height);
+  while (i < count) {
+    const TSampleBlock& block = *function.Block(i / kBlockSize);
+    const std::int32_t blockEnd = std::min(count, (i / kBlockSize + 1) * kBlockSize);
+    for (; i < blockEnd; ++i) {
+      const TSample& s = block[i % kBlockSize];
+      const double x = pixelX(s.X);
+      const double y = pixelY(s.Y);
+      const bool near = std::fabs(x) < limit && std::fabs(y) < limit;
+      const std::int64_t ix = near ? static_cast<std::int64_t>(x) : 0;
+      const std::int64_t iy = near ? static_cast<std::int64_t>(y) : 0;
+      const std::uint64_t stepX = static_cast<std::uint64_t>(ix - px + 1);
+      const std::uint64_t stepY = static_cast<std::uint64_t>(iy - py + 1);
+      if (near && prevNear && stepX <= 2 && stepY <= 2) {
+        const bool moved = ((ix ^ px) | (iy ^ py)) != 0;
+        const bool visible =
+            static_cast<std::uint64_t>(px) < width && static_cast<std::uint64_t>(py) < height;
+        std::uint32_t* target = moved && visible ? raster.bits + py * raster.stride + px : &sink;
+        *target = pixel;
+      } else {
         DrawLineReal(raster, prevX, prevY, x, y, pixel);
       }
       prevX = x;
       prevY = y;
+      prevNear = near;
+      px = ix;
+      py = iy;
     }
   }
 }

@@ -8,6 +8,7 @@
 
 #include "tests/vizor/ui/gui_environment.h"
 #include "tests/vizor/ui/recording_errors.h"
+#include "vizor/ui/line_raster.h"
 
 namespace {
 
@@ -133,8 +134,9 @@ TEST_F(Background, LabelsSitInTheirCellsInBlack) {
 TEST(PlotFunction, OneSampleDrawsNothing) { EXPECT_EQ(Trace({{0, 50}}), vizor::NewPicture()); }
 
 TEST(PlotFunction, LinesExcludeTheirEndPoint) {
-  // (0, 50) is pixel (20, 140); (10, 50) is (30, 140); (10, 20) is (30, 170).
-  const QImage p = Trace({{0, 50}, {10, 50}, {10, 20}});
+  // (0, 50) is pixel (20, 140); (10, 50) is (30, 140); (10, 20) is (30, 170). The last pixel
+  // is repeated: steps of zero length draw nothing either.
+  const QImage p = Trace({{0, 50}, {10, 50}, {10, 20}, {10.5f, 20}, {10, 19.5f}});
   for (int x = 20; x <= 29; ++x) EXPECT_EQ(p.pixel(x, 140), kMaroon) << x;
   for (int y = 140; y <= 169; ++y) EXPECT_EQ(p.pixel(30, y), kMaroon) << y;
   EXPECT_EQ(p.pixel(30, 170), kWhite);
@@ -214,6 +216,68 @@ TEST(PlotFunction, TheBlockBoundaryDoesNotBreakTheTrace) {
   const QImage p = Trace(samples);
   for (int x = 20; x <= 29; ++x) EXPECT_EQ(p.pixel(x, 140), kMaroon) << x;
   EXPECT_EQ(CountColoured(p, kMaroon), 10);
+}
+
+// The trace rule followed literally, one general line per segment, to hold the fast trace
+// drawing against.
+QImage LiteralTrace(const vizor::TFunction& f, const vizor::TPosition& p) {
+  QImage picture = vizor::NewPicture();
+  vizor::Raster raster{reinterpret_cast<std::uint32_t*>(picture.bits()), picture.bytesPerLine() / 4,
+                       picture.width(), picture.height()};
+  const std::uint32_t pixel = 0xFF000000u | f.Color;
+  auto px = [&](const vizor::TSample& s) { return (s.X - p.LeftTime()) * p.TimeScale(); };
+  auto py = [&](const vizor::TSample& s) { return (p.TopValue() - s.Y) * p.ValueScale(); };
+  bool inside = p.Contains(f.Sample(0).X, f.Sample(0).Y);
+  for (int i = 1; i < f.Count(); ++i) {
+    const vizor::TSample& s = f.Sample(i);
+    const vizor::TSample& prev = f.Sample(i - 1);
+    if (p.Contains(s.X, s.Y)) {
+      if (inside) {
+        vizor::DrawLineReal(raster, px(prev), py(prev), px(s), py(s), pixel);
+      } else {
+        vizor::DrawLineReal(raster, px(s), py(s), px(prev), py(prev), pixel);
+      }
+      inside = true;
+    } else if (inside) {
+      vizor::DrawLineReal(raster, px(prev), py(prev), px(s), py(s), pixel);
+    }
+  }
+  return picture;
+}
+
+TEST(PlotFunction, FastDrawingSetsExactlyTheLiteralRulesPixels) {
+  std::uint32_t seed = 12345;
+  auto random = [&seed] {
+    seed = seed * 1664525u + 1013904223u;
+    return (seed >> 8) / 16777216.0;
+  };
+  vizor::TPosition position;
+  ASSERT_TRUE(position.SetWindow(-3, 2, 7, -2));
+  // Slow walks (mostly steps of one pixel or none), jumps, far excursions, a NaN, and the
+  // stretch outside the window before the first entry.
+  for (int round = 0; round < 6; ++round) {
+    vizor::TFunction f;
+    f.Color = 0x800000;
+    double value = 5.0;  // starts above the window
+    for (int i = 0; i < 5000; ++i) {
+      const double r = random();
+      if (r < 0.002) {
+        value = (random() - 0.5) * 1e12;
+      } else if (r < 0.02) {
+        value = (random() - 0.5) * 6;
+      } else {
+        value += (random() - 0.5) * 0.02 * (round + 1);
+      }
+      if (i > 400 && value > 10) value = 0.5;
+      const float t = round == 5 && i == 3000 ? NAN : static_cast<float>(-3.5 + i * 0.0025);
+      f.Append(t, static_cast<float>(value));
+    }
+    QImage fast = vizor::NewPicture();
+    vizor::PlotFunction(f, fast, position);
+    const QImage literal = LiteralTrace(f, position);
+    EXPECT_EQ(fast, literal) << "round " << round;
+    EXPECT_GT(CountColoured(fast, kMaroon), 200) << "round " << round;
+  }
 }
 
 class FakeDialogs : public vizor::SlotDialogs {

@@ -1,0 +1,196 @@
+// Oscilloscope benchmarks. Each measured operation has a bare reference beside it:
+//   LoadBinary / BareReadBinary: the 1048576-sample binary file loaded / its bytes read;
+//   LoadText / BareSplitTextLines: the same signal as a text file loaded / read and split;
+//   RedrawAll / BarePixelCoordinates: eight full slots drawn / every sample's pixel computed.
+#include <benchmark/benchmark.h>
+
+#include <QGuiApplication>
+#include <QImage>
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "signal/number_text.h"
+#include "signal/signal_writer.h"
+#include "vizor/store/load_signal_file.h"
+#include "vizor/store/tfield.h"
+#include "vizor/ui/picture.h"
+
+namespace {
+
+constexpr int kSamples = 1048576;
+
+class SilentErrors : public vizor::ErrorDialog {
+ public:
+  void ShowError(const std::string&) override { ++count; }
+  int count = 0;
+};
+
+class CountingProgress : public vizor::ProgressBar {
+ public:
+  void SetProgress(int percent) override { last = percent; }
+  int last = 0;
+};
+
+float SampleValue(int i, int phase) {
+  return static_cast<float>(std::sin((i + phase * 4096) * (2 * M_PI / 65536.0)) +
+                            0.25 * std::sin(i * 0.01));
+}
+
+struct Files {
+  std::string binary;
+  std::string text;
+};
+
+const Files& SignalFiles() {
+  static const Files files = [] {
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "vizor_bench";
+    std::filesystem::create_directories(dir);
+    Files f{(dir / "signal.dbn").string(), (dir / "signal.dxt").string()};
+    signalfile::SignalHeader header;
+    header.Remark = "BENCH";
+    header.FunctionX = "Sin(t)";
+    header.Freq = 1000;
+    std::vector<float> values(kSamples);
+    for (int i = 0; i < kSamples; ++i) values[i] = SampleValue(i, 0);
+    signalfile::WriteSignalHeader(f.binary, signalfile::Layout::Binary, header);
+    signalfile::AppendSignalSamples(f.binary, signalfile::Layout::Binary, values);
+    signalfile::WriteSignalHeader(f.text, signalfile::Layout::Text, header);
+    signalfile::AppendSignalSamples(f.text, signalfile::Layout::Text, values);
+    return f;
+  }();
+  return files;
+}
+
+std::vector<char> ReadAll(const std::string& path) {
+  std::vector<char> bytes(std::filesystem::file_size(path));
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  const std::size_t got = std::fread(bytes.data(), 1, bytes.size(), file);
+  std::fclose(file);
+  bytes.resize(got);
+  return bytes;
+}
+
+void LoadBinary(benchmark::State& state) {
+  const std::string& path = SignalFiles().binary;
+  for (auto _ : state) {
+    SilentErrors errors;
+    vizor::TFunction function;
+    vizor::LoadSignalFile(function, path, nullptr, errors);
+    benchmark::DoNotOptimize(function.Count());
+  }
+  state.SetItemsProcessed(state.iterations() * kSamples);
+}
+BENCHMARK(LoadBinary)->Unit(benchmark::kMillisecond);
+
+void BareReadBinary(benchmark::State& state) {
+  const std::string& path = SignalFiles().binary;
+  for (auto _ : state) {
+    std::vector<char> bytes = ReadAll(path);
+    benchmark::DoNotOptimize(bytes.data());
+  }
+  state.SetItemsProcessed(state.iterations() * kSamples);
+}
+BENCHMARK(BareReadBinary)->Unit(benchmark::kMillisecond);
+
+void LoadText(benchmark::State& state) {
+  const std::string& path = SignalFiles().text;
+  for (auto _ : state) {
+    SilentErrors errors;
+    CountingProgress progress;
+    vizor::TFunction function;
+    vizor::LoadSignalFile(function, path, &progress, errors);
+    benchmark::DoNotOptimize(function.Count());
+  }
+  state.SetItemsProcessed(state.iterations() * kSamples);
+}
+BENCHMARK(LoadText)->Unit(benchmark::kMillisecond);
+
+void BareSplitTextLines(benchmark::State& state) {
+  const std::string& path = SignalFiles().text;
+  for (auto _ : state) {
+    const std::vector<char> bytes = ReadAll(path);
+    std::size_t lines = 0;
+    std::size_t longest = 0;
+    const char* p = bytes.data();
+    const char* end = p + bytes.size();
+    while (p < end) {
+      const char* nl = static_cast<const char*>(std::memchr(p, '\n', end - p));
+      const char* lineEnd = nl != nullptr ? nl : end;
+      longest = std::max<std::size_t>(longest, lineEnd - p);
+      ++lines;
+      p = lineEnd + 1;
+    }
+    benchmark::DoNotOptimize(lines);
+    benchmark::DoNotOptimize(longest);
+  }
+  state.SetItemsProcessed(state.iterations() * kSamples);
+}
+BENCHMARK(BareSplitTextLines)->Unit(benchmark::kMillisecond);
+
+// Eight slots of 1048576 samples each, differently phased, with the view fitted to slot 1.
+vizor::TField& FullField() {
+  static SilentErrors errors;
+  static vizor::TField* field = [] {
+    auto* f = new vizor::TField(errors);
+    for (int slot = 1; slot <= vizor::kSlotCount; ++slot) {
+      auto function = std::make_unique<vizor::TFunction>();
+      for (int i = 0; i < kSamples; ++i) function->Append(i / 1000.0f, SampleValue(i, slot));
+      f->AdoptFunction(slot, std::move(function));
+    }
+    f->FitToFunction(1);
+    return f;
+  }();
+  return *field;
+}
+
+void RedrawAll(benchmark::State& state) {
+  vizor::TField& field = FullField();
+  QImage picture = vizor::NewPicture();
+  CountingProgress progress;
+  for (auto _ : state) {
+    vizor::RedrawAll(field, picture, &progress);
+    benchmark::DoNotOptimize(picture.constBits());
+  }
+  state.SetItemsProcessed(state.iterations() * kSamples * vizor::kSlotCount);
+}
+BENCHMARK(RedrawAll)->Unit(benchmark::kMillisecond);
+
+void BarePixelCoordinates(benchmark::State& state) {
+  vizor::TField& field = FullField();
+  const vizor::TPosition& p = field.Position;
+  for (auto _ : state) {
+    std::int64_t sum = 0;
+    for (int slot = 1; slot <= vizor::kSlotCount; ++slot) {
+      const vizor::TFunction& f = *field.Function(slot);
+      for (std::int32_t k = 0; k * vizor::kBlockSize < f.Count(); ++k) {
+        const vizor::TSampleBlock& block = *f.Block(k);
+        for (const vizor::TSample& s : block) {
+          const auto x = static_cast<std::int32_t>((s.X - p.LeftTime()) * p.TimeScale());
+          const auto y = static_cast<std::int32_t>((p.TopValue() - s.Y) * p.ValueScale());
+          sum += x ^ y;
+        }
+      }
+    }
+    benchmark::DoNotOptimize(sum);
+  }
+  state.SetItemsProcessed(state.iterations() * kSamples * vizor::kSlotCount);
+}
+BENCHMARK(BarePixelCoordinates)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  int appArgc = 1;
+  QGuiApplication app(appArgc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -298,9 +298,36 @@ TEST(TranslatorTables, MissingOrShortFilesAreNamed) {
                                                 " повреждён: он короче 169 байт");
 }
 
-TEST(TranslatorTables, TheBuiltFilesHaveTheirSizes) {
-  EXPECT_EQ(testsupport::ReadFileBytes(std::string(ZEL_TABLE_DIR) + "/syntax.dat").size(), 81u);
-  EXPECT_EQ(testsupport::ReadFileBytes(std::string(ZEL_TABLE_DIR) + "/semantic.dat").size(), 169u);
+TEST(TranslatorTables, TheBuiltFilesKeepTheTranslatorsRules) {
+  const std::string syntax = testsupport::ReadFileBytes(std::string(ZEL_TABLE_DIR) + "/syntax.dat");
+  const std::string semantic =
+      testsupport::ReadFileBytes(std::string(ZEL_TABLE_DIR) + "/semantic.dat");
+  ASSERT_EQ(syntax.size(), 81u);
+  ASSERT_EQ(semantic.size(), 169u);
+  auto next = [&](int state, int tokenClass) {
+    return static_cast<unsigned char>(
+        syntax[static_cast<std::size_t>((state - 1) * 9 + tokenClass - 1)]);
+  };
+  auto relation = [&](int top, int incoming) {
+    return static_cast<unsigned char>(
+        semantic[static_cast<std::size_t>((top - 1) * 13 + incoming - 1)]);
+  };
+  // Every entry is a state, an acceptance on the end token, or one of the four error codes.
+  for (int state = 1; state <= 9; ++state) {
+    for (int c = 1; c <= 9; ++c) {
+      const int entry = next(state, c);
+      EXPECT_TRUE(entry <= 9 || entry == 60 || entry == 61 || entry == 62 || entry == 99);
+      if (entry == 0) EXPECT_EQ(c, zel::kTokenEnd);
+    }
+  }
+  EXPECT_EQ(relation(zel::kOpOpen, zel::kOpClose), zel::kMatch);
+  EXPECT_EQ(relation(zel::kOpHash, zel::kOpHash), zel::kMatch);
+  for (int top = 1; top <= 13; ++top) {
+    if (top == zel::kOpClose) continue;  // never on the stack
+    EXPECT_EQ(relation(top, zel::kOpOpen), zel::kShift);
+    for (int function = zel::kOpCos; function <= zel::kOpLn; ++function)
+      EXPECT_EQ(relation(top, function), zel::kShift);
+  }
 }
 
 }  // namespace

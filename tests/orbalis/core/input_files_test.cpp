@@ -108,6 +108,38 @@ TEST_F(InputFilesTest, NoKeepsTheRunParameters) {
   EXPECT_EQ(parameters.TEnd, "10");
 }
 
+TEST_F(InputFilesTest, QuestionsNameTheBlockByTheRemarkBeforeItFallsBackToTheFunction) {
+  // Blank remark, start 0,5, 1001 samples at 100 Hz: the end is 10,5.
+  const std::string path = Write("late.dbn", BinarySignal("", "COS(t)", 100, 0.5f, 1001));
+  dialogs.answers = {Yes, No};
+  ASSERT_TRUE(inputs.LoadInputFile(block, path, parameters));
+  ASSERT_EQ(dialogs.messages.size(), 2u);
+  EXPECT_EQ(dialogs.messages[0].text,
+            "Начальное время у блока \"\" (= 0,5) и у схемы (= 0) не совпадают.\r\n"
+            "Исправить начальное время схемы ?");
+  EXPECT_EQ(dialogs.messages[1].text,
+            "Конечное время у блока \"\" (= 10,5) и у схемы (= 10) не совпадают.\r\n"
+            "Исправить конечное время схемы ?");
+  EXPECT_EQ(parameters.TStart, "0,5");
+  EXPECT_EQ(parameters.TEnd, "10");
+  EXPECT_EQ(block.GetBlockName(), "COS(t)");
+
+  // The numbers follow the system's decimal separator, in the questions and in the answers.
+  testsupport::ScriptedDialogs pointDialogs;
+  InputFiles pointInputs{pointDialogs, options, dir.path().string(), '.'};
+  RunParameters pointParameters;
+  pointParameters.ComputeStep = "0.001";
+  pointDialogs.answers = {Yes, Yes, Yes};
+  ASSERT_TRUE(pointInputs.LoadInputFile(block, path, pointParameters));
+  ASSERT_EQ(pointDialogs.messages.size(), 3u);
+  EXPECT_EQ(pointDialogs.messages[2].text,
+            "Шаг t для вычислений у блока \"\" (= 0.01) и у схемы (= 0.001) не совпадают.\r\n"
+            "Исправить шаг t для вычислений у схемы ?");
+  EXPECT_EQ(pointParameters.TStart, "0.5");
+  EXPECT_EQ(pointParameters.TEnd, "10.5");
+  EXPECT_EQ(pointParameters.ComputeStep, "0.01");
+}
+
 TEST_F(InputFilesTest, SinglePrecisionStartTimeReadsAsItsDecimalValue) {
   // 0.1f is 0.100000001490116 as a double; the block keeps 0.1, so "0,1" asks nothing.
   parameters.TStart = "0,1";
@@ -188,6 +220,29 @@ TEST_F(InputFilesTest, TextWithoutSectionsTakesTheDefaults) {
   EXPECT_EQ(block.GetBlockName(), "Неизвестная функция");
   EXPECT_TRUE(dialogs.messages.empty());
 }
+
+struct TextStart {
+  const char* value;
+  double startTime;
+};
+
+class TextStartTimeTest : public InputFilesTest, public ::testing::WithParamInterface<TextStart> {};
+
+// The text start time is read at single precision, then rounded to six decimals.
+TEST_P(TextStartTimeTest, IsASingleRoundedToSixDecimals) {
+  const std::string path = Write(
+      "s.dxt", Lines({"[Init]", std::string("StartTime=") + GetParam().value, "[Data]", "1"}));
+  ASSERT_TRUE(inputs.LoadInputFile(block, path, parameters));
+  EXPECT_EQ(block.GetStartTime(), GetParam().startTime);
+  EXPECT_EQ(block.GetEndTime(), GetParam().startTime);
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, TextStartTimeTest,
+                         ::testing::Values(TextStart{"16777217", 16777216.0}, TextStart{"0.1", 0.1},
+                                           // 1.5E-6 as a single lies above the tie, as a double
+                                           // below it.
+                                           TextStart{"0.0000015", 0.000002},
+                                           TextStart{" - 1.25", -1.25}));
 
 struct Refused {
   const char* name;

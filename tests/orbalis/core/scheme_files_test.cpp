@@ -266,6 +266,60 @@ TEST_F(SchemeFilesTest, FileWithoutTheSignatureKeepsTheBlocksUnderUntitled) {
                 " либо не файл схемы, либо старого формата.\r\nЗагрузить невозможно.");
 }
 
+struct Signature {
+  const char* name;
+  std::string bytes;  ///< the start of the file; a valid scheme's bytes follow
+};
+
+class SignatureRefused : public SchemeFilesTest, public ::testing::WithParamInterface<Signature> {};
+
+// Only the length 8 and the eight characters "Orbalis2", letter case included, make a scheme file.
+TEST_P(SignatureRefused, KeepsTheBlocksUnderUntitled) {
+  Scheme stored;
+  ASSERT_TRUE(stored.AddBlock(1, BlockType::Integrator, false, nullptr));
+  const std::string body = SchemeFileBytes(stored).substr(10);
+  const std::string path = dir.File("other.skm");
+  WriteFileBytes(path, GetParam().bytes + body);
+  Scheme scheme = Sample();
+  scheme.SchemeFileName = dir.File("current.skm");
+  const std::string before = SchemeFileBytes(scheme);
+  EXPECT_FALSE(files.LoadSchemeFrom(scheme, path));
+  EXPECT_EQ(SchemeFileBytes(scheme), before);
+  EXPECT_EQ(scheme.SchemeFileName, "Untitled.skm");
+  ASSERT_EQ(dialogs.messages.size(), 1u);
+  EXPECT_EQ(dialogs.messages[0].text,
+            "Загружаемый файл " + UpperText(path) +
+                " либо не файл схемы, либо старого формата.\r\nЗагрузить невозможно.");
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, SignatureRefused,
+                         ::testing::Values(Signature{"LowerCase", Le16(8) + "orbalis2"},
+                                           Signature{"LongerLength", Le16(9) + "Orbalis2 "},
+                                           Signature{"ShorterLength", Le16(7) + "Orbalis"},
+                                           Signature{"NegativeLength", Le16(-8) + "Orbalis2"},
+                                           Signature{"LengthBeyondTheFile", Le16(30000)}),
+                         [](const auto& info) { return info.param.name; });
+
+TEST_F(SchemeFilesTest, OptionBytesAreOneAndZero) {
+  Scheme scheme = Sample();  // SaveData off, text output
+  const std::string path = dir.File("options.skm");
+  ASSERT_EQ(files.WriteSchemeFile(scheme, path), "");
+  // Header 13, then the texts "0", "10", "0.01", " 0,1x": the option bytes at 33 and 34.
+  EXPECT_EQ(ReadFileBytes(path).substr(33, 2), std::string("\x00\x00", 2));
+  scheme.Parameters.SaveData = true;
+  ASSERT_EQ(files.WriteSchemeFile(scheme, path), "");
+  EXPECT_EQ(ReadFileBytes(path).substr(33, 2), std::string("\x01\x00", 2));
+
+  // On reading, 1 selects binary output and any other byte text.
+  std::string bytes = ReadFileBytes(path);
+  bytes[34] = '\x02';
+  WriteFileBytes(path, bytes);
+  Scheme loaded;
+  ASSERT_TRUE(files.LoadSchemeFrom(loaded, path));
+  EXPECT_TRUE(loaded.Parameters.SaveData);
+  EXPECT_EQ(loaded.Parameters.OutputFormat, FileFormat::Text);
+}
+
 // Offsets into the sample file: header 13, then the four texts "0", "10", "0.01", " 0,1x"
 // (2 + 1, 2 + 2, 2 + 4, 2 + 5), then the two option bytes: block 1 starts at 35.
 constexpr std::size_t kFirstBlock = 35;

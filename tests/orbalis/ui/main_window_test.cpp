@@ -8,6 +8,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QScrollBar>
@@ -134,6 +135,41 @@ TEST_F(MainWindowTest, PlacementAppendsOnTheFreeCellAndInsertsBeforeABlock) {
   EXPECT_EQ(scheme().BlockAt(4).GetBlockName(), "Выход");
   for (int n = 1; n <= 4; ++n) EXPECT_TRUE(Target(n)->isVisible()) << n;
   EXPECT_FALSE(Target(5)->isVisible());
+}
+
+TEST_F(MainWindowTest, AnExternalInputTakesItsFileWhenPlaced) {
+  // A generator's binary file: remark "sine", X function "SIN(t)", 100 Hz from 0, 101 samples.
+  std::string bytes = "sine" + std::string(16, ' ') + "SIN(t)" + std::string(34, ' ') +
+                      std::string(40, ' ') + testsupport::Le16(100) + std::string(1, '\0') +
+                      testsupport::LeFloat(0);
+  for (int i = 0; i <= 100; ++i) bytes += testsupport::LeFloat(0.5f);
+  const std::string path = folder.File("sine.dbn");
+  testsupport::WriteFileBytes(path, bytes);
+  dialogs.paths.push_back(path);
+  dialogs.answers.push_back(MessageAnswer::Yes);  // take the file's end time
+  Button(orbalis::CmdAddInput)->trigger();
+  Click(1);
+  ASSERT_EQ(scheme().BlockCount, 1);
+  const orbalis::Block& input = scheme().BlockAt(1);
+  EXPECT_EQ(input.GetBlockType(), BlockType::ExternalInput);
+  EXPECT_EQ(input.GetBlockName(), "sine");
+  EXPECT_EQ(input.GetEndTime(), 1);
+  ASSERT_EQ(dialogs.messages.size(), 1u);
+  EXPECT_EQ(dialogs.messages[0].caption, "Сообщение");
+  EXPECT_EQ(scheme().Parameters.TEnd, "1");
+  Button(orbalis::CmdCalculate)->trigger();
+  EXPECT_EQ(Find<QLineEdit>("txtT2")->text(), QStringLiteral("1"));
+  Button(orbalis::CmdCalculate)->trigger();
+  Click(1);
+  EXPECT_TRUE(Find("fraInput")->isVisible());
+  EXPECT_FALSE(Find("fraBlock")->isVisible());
+
+  dialogs.paths.clear();  // a cancelled file dialog drops the new block silently
+  Button(orbalis::CmdAddInput)->trigger();
+  Click(2);
+  EXPECT_EQ(scheme().BlockCount, 1);
+  EXPECT_EQ(dialogs.messages.size(), 1u);
+  EXPECT_FALSE(Target(2)->isVisible());
 }
 
 TEST_F(MainWindowTest, EnablingFollowsTheCounters) {

@@ -141,6 +141,17 @@ bool ReadFileStart(const std::string& path, std::size_t maxBytes, std::string& b
 }
 
 std::string ReplaceFileWith(const std::string& path, std::string_view bytes) {
+  // An existing file that may not be written (read-only) is refused, not replaced behind its back.
+  struct stat existing {};
+  if (::stat(path.c_str(), &existing) == 0 && S_ISREG(existing.st_mode)) {
+    const int probe = ::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NONBLOCK);
+    if (probe < 0) {
+      if (errno == EACCES || errno == EPERM || errno == EROFS)
+        return "Не удалось создать файл " + path + ": нет прав на запись.";
+      return CreateFailed(path);
+    }
+    ::close(probe);
+  }
   const std::string temp = SiblingTempName(path);
   const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
   if (fd < 0) return CreateFailed(path);

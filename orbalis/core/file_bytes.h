@@ -51,7 +51,8 @@ class ByteReader {
 bool ReadFileStart(const std::string& path, std::size_t maxBytes, std::string& bytes);
 
 /// Writes `bytes` into a new file beside `path` and only then puts it in place of `path`, so a
-/// failure never harms an existing file. Returns the message for the user, empty on success.
+/// failure never harms an existing file; an existing file that may not be written is refused.
+/// Returns the message for the user, empty on success.
 std::string ReplaceFileWith(const std::string& path, std::string_view bytes);
 
 }  // namespace orbalis

@@ -92,6 +92,35 @@ TEST_F(WorkbenchFaults, AFailedSchemeSaveKeepsTheOldFileWhole) {
   EXPECT_NE(message.find(missing), std::string::npos) << message;
 }
 
+TEST_F(WorkbenchFaults, ReadOnlySchemeAndSettingsFilesAreRefusedNotReplaced) {
+  fs::permissions(dir_.path(), fs::perms::all);
+  const std::string scheme = dir_.File("lab.skm");
+  const std::string settings = dir_.File("Orbalis.dat");
+  WriteFileBytes(scheme, "kept read-only on purpose");
+  WriteFileBytes(settings, "kept too");
+  for (const std::string& path : {scheme, settings})
+    fs::permissions(path, fs::perms::owner_read | fs::perms::others_read);
+
+  const std::string answer = faulttest::RunInChild({.unprivileged = true}, [&] {
+    testsupport::ScriptedDialogs dialogs;
+    InputFiles inputs(dialogs, options_, dir_.path().string(), ',');
+    SchemeFiles files(dialogs, options_, inputs);
+    Scheme saved = WatchedIntegrator("Untitled.skm");
+    dialogs.paths = {scheme};
+    dialogs.answers = {MessageAnswer::Yes};  // overwrite it
+    const bool ok = files.SaveScheme(saved);
+    return std::string(ok ? "saved" : "refused") + "|" + saved.SchemeFileName + "|" +
+           Messages(dialogs) + "|" + SaveOptions(dir_.path().string(), options_);
+  });
+  EXPECT_EQ(answer, "refused|Untitled.skm|Сообщение: Файл " + UpperText(scheme) +
+                        " уже существует.\r\nПерезаписать его ?\nОшибка: Не удалось создать файл " +
+                        scheme + ": нет прав на запись.\r\nСхема не сохранена.\n|" +
+                        "Не удалось создать файл " + settings + ": нет прав на запись.");
+  EXPECT_EQ(ReadFileBytes(scheme), "kept read-only on purpose");
+  EXPECT_EQ(ReadFileBytes(settings), "kept too");
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir_.path()), {}), 2) << "no stray file";
+}
+
 TEST_F(WorkbenchFaults, ASchemeFileRemovedAfterItWasChosenIsReported) {
   testsupport::ScriptedDialogs dialogs;
   InputFiles inputs(dialogs, options_, dir_.path().string(), ',');

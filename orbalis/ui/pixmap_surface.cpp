@@ -32,23 +32,45 @@ int Round(double pixels) { return static_cast<int>(std::lround(pixels)); }
 
 PixmapSurface::PixmapSurface() : pixmap_(1, 1) {}
 
+PixmapSurface::~PixmapSurface() { EndPainting(); }
+
 void PixmapSurface::Resize(QSize size) {
+  EndPainting();
   pixmap_ = QPixmap(size.expandedTo(QSize(1, 1)));
   pixmap_.fill(Qt::white);
 }
 
+const QPixmap& PixmapSurface::Pixmap() {
+  EndPainting();
+  return pixmap_;
+}
+
+QPainter& PixmapSurface::Painter() {
+  if (!painter_) {
+    painter_ = std::make_unique<QPainter>(&pixmap_);
+    painter_->setRenderHint(QPainter::Antialiasing, false);
+  }
+  return *painter_;
+}
+
+void PixmapSurface::EndPainting() { painter_.reset(); }
+
 double PixmapSurface::PixelX(double twips) const { return (twips - visibleLeft_) / kTwipsPerPixel; }
 double PixmapSurface::PixelY(double twips) { return twips / kTwipsPerPixel; }
 
-QFont PixmapSurface::FontOf(int pointSize) const {
+const QFont& PixmapSurface::FontOf(int pointSize) {
+  auto found = fonts_.find(pointSize);
+  if (found != fonts_.end()) return found->second;
   QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
   font.setStyleHint(QFont::SansSerif);
   // Points at 96 pixels an inch, the same scale as 15 twips a pixel.
   font.setPixelSize(Round(pointSize * 20 / kTwipsPerPixel));
-  return font;
+  return fonts_.emplace(pointSize, font).first->second;
 }
 
-void PixmapSurface::Clear(Rgb background) { pixmap_.fill(ToColor(background)); }
+void PixmapSurface::Clear(Rgb background) {
+  Painter().fillRect(pixmap_.rect(), ToColor(background));
+}
 
 void PixmapSurface::Line(double x1, double y1, double x2, double y2, Rgb color, LineStyle style) {
   // Like the desktop's own line drawing, a line covers its first pixel and not its last, so
@@ -58,7 +80,7 @@ void PixmapSurface::Line(double x1, double y1, double x2, double y2, Rgb color, 
   const QPoint delta = to - from;
   const int steps = std::max(std::abs(delta.x()), std::abs(delta.y()));
   if (steps == 0) return;
-  QPainter painter(&pixmap_);
+  QPainter& painter = Painter();
   painter.setPen(QPen(ToColor(color), 0, ToPenStyle(style)));
   if (steps == 1) {
     painter.drawPoint(from);
@@ -71,7 +93,7 @@ void PixmapSurface::Line(double x1, double y1, double x2, double y2, Rgb color, 
 
 void PixmapSurface::Box(double x1, double y1, double x2, double y2, Rgb border, LineStyle style,
                         std::optional<Rgb> fill) {
-  QPainter painter(&pixmap_);
+  QPainter& painter = Painter();
   const QRect rect(QPoint(Round(PixelX(x1)), Round(PixelY(y1))),
                    QPoint(Round(PixelX(x2)), Round(PixelY(y2))));
   if (fill) painter.fillRect(rect, ToColor(*fill));
@@ -82,8 +104,7 @@ void PixmapSurface::Box(double x1, double y1, double x2, double y2, Rgb border, 
 
 void PixmapSurface::Circle(double cx, double cy, double radius, Rgb border,
                            std::optional<Rgb> fill) {
-  QPainter painter(&pixmap_);
-  painter.setRenderHint(QPainter::Antialiasing, false);
+  QPainter& painter = Painter();
   painter.setPen(QPen(ToColor(border), 0));
   painter.setBrush(fill ? QBrush(ToColor(*fill)) : QBrush(Qt::NoBrush));
   const double r = radius / kTwipsPerPixel;
@@ -91,8 +112,8 @@ void PixmapSurface::Circle(double cx, double cy, double radius, Rgb border,
 }
 
 void PixmapSurface::Text(double x, double y, const std::string& text, int pointSize, Rgb color) {
-  QPainter painter(&pixmap_);
-  const QFont font = FontOf(pointSize);
+  QPainter& painter = Painter();
+  const QFont& font = FontOf(pointSize);
   painter.setFont(font);
   painter.setPen(ToColor(color));
   const QFontMetricsF metrics(font);

@@ -3,8 +3,11 @@
 // scroll position, with the system's sans-serif font at 8 and 12 points.
 
 #include <QFont>
+#include <QPainter>
 #include <QPixmap>
 #include <QSize>
+#include <map>
+#include <memory>
 
 #include "orbalis/ui/draw_surface.h"
 
@@ -15,12 +18,16 @@ inline constexpr double kTwipsPerPixel = 15.0;
 class PixmapSurface : public DrawSurface {
  public:
   PixmapSurface();
+  ~PixmapSurface() override;
+  PixmapSurface(const PixmapSurface&) = delete;
+  PixmapSurface& operator=(const PixmapSurface&) = delete;
 
   /// A new, empty picture of `size` pixels.
   void Resize(QSize size);
   /// The scheme x shown at the picture's left edge.
   void SetVisibleLeft(double twips) { visibleLeft_ = twips; }
-  const QPixmap& Pixmap() const { return pixmap_; }
+  /// The picture with everything drawn so far.
+  const QPixmap& Pixmap();
 
   void Clear(Rgb background) override;
   void Line(double x1, double y1, double x2, double y2, Rgb color, LineStyle style) override;
@@ -32,11 +39,16 @@ class PixmapSurface : public DrawSurface {
   double TextHeight(const std::string& text, int pointSize) override;
 
  private:
-  QFont FontOf(int pointSize) const;
+  /// One painter serves a whole redraw; it ends when the picture is shown or replaced.
+  QPainter& Painter();
+  void EndPainting();
+  const QFont& FontOf(int pointSize);
   double PixelX(double twips) const;
   static double PixelY(double twips);
 
   QPixmap pixmap_;
+  std::unique_ptr<QPainter> painter_;
+  std::map<int, QFont> fonts_;
   double visibleLeft_ = 0.0;
 };
 

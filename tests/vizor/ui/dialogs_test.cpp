@@ -1,0 +1,82 @@
+// The oscilloscope's own dialogs: the error dialog shown modally and closed by its button, the
+// rescale prompt, the information dialog and the open dialog's filter.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTimer>
+
+#include "vizor/store/slot_dialogs.h"
+#include "vizor/ui/qt_window_dialogs.h"
+#include "vizor/ui/tform3.h"
+#include "vizor/ui/tform4.h"
+#include "vizor/ui/tform5.h"
+
+namespace {
+
+// While the next modal dialog is open: record `form`'s memo, then press `button`.
+void WhileModal(QWidget* form, const char* button, std::function<void()> inspect) {
+  QTimer::singleShot(0, form, [form, button, inspect] {
+    inspect();
+    form->findChild<QPushButton*>(QString::fromLatin1(button))->click();
+  });
+}
+
+TEST(TForm3, EachErrorReplacesTheMemoAndTheButtonCloses) {
+  vizor::TForm3 form3;
+  EXPECT_EQ(form3.windowTitle(), QStringLiteral("Ошибка!!!"));
+  EXPECT_EQ(form3.size(), QSize(388, 246));
+  QStringList seen;
+  auto* memo = form3.findChild<QPlainTextEdit*>(QStringLiteral("Memo1"));
+  for (const char* message : {vizor::kTimeScaleTooLarge, vizor::kValueScaleTooSmall}) {
+    WhileModal(&form3, "Button1", [&] {
+      EXPECT_TRUE(form3.isVisible());
+      seen << memo->toPlainText();
+    });
+    form3.ShowError(QString::fromUtf8(message));
+    EXPECT_FALSE(form3.isVisible());
+  }
+  EXPECT_EQ(seen, (QStringList{QString::fromUtf8(vizor::kTimeScaleTooLarge),
+                               QString::fromUtf8(vizor::kValueScaleTooSmall)}));
+  EXPECT_EQ(memo->document()->blockCount(), 1);
+  EXPECT_EQ(form3.findChild<QLabel*>(QStringLiteral("Image1"))->size(), QSize(152, 227));
+}
+
+TEST(TForm4, YesFitsAndNoDoesNot) {
+  vizor::TForm4 form4;
+  EXPECT_EQ(form4.windowTitle(), QString::fromUtf8(vizor::kRescaleCaption));
+  WhileModal(&form4, "Button1", [] {});
+  EXPECT_TRUE(form4.Ask());
+  WhileModal(&form4, "Button2", [] {});
+  EXPECT_FALSE(form4.Ask());
+}
+
+TEST(TForm5, ShowsTheSignalsHeaderAndColour) {
+  vizor::TForm5 form5;
+  vizor::SignalInfoTexts info;
+  info.FunctionX = "SIN(T)";
+  info.Remark = "SINE";
+  info.Freq = "100.0";
+  info.Kind = "функция вида x(t)";
+  info.StartTime = "0.000 (в секундах)";
+  info.Duration = "1.01000 (в секундах)";
+  info.Color = 0x000080;
+  form5.Fill(info);
+  EXPECT_EQ(form5.windowTitle(), QStringLiteral("Информация о функции"));
+  EXPECT_EQ(form5.findChild<QLineEdit*>(QStringLiteral("Edit1"))->text(), QStringLiteral("SIN(T)"));
+  EXPECT_EQ(form5.findChild<QLineEdit*>(QStringLiteral("Edit6"))->text(),
+            QStringLiteral("1.01000 (в секундах)"));
+  auto* colour = form5.findChild<QLabel*>(QStringLiteral("StaticText1"));
+  EXPECT_EQ(colour->palette().color(QPalette::Window), QColor(0, 0, 128));
+}
+
+TEST(QtFilter, KeepsTheFourChoicesOfTheOpenDialog) {
+  EXPECT_EQ(vizor::QtFilter(vizor::kOpenFilter),
+            QStringLiteral("Data Files (*.dbn *.dxt);;Text Data Files (*.dxt);;"
+                           "Binary Data Files (*.dbn);;All Files (*.*)"));
+}
+
+}  // namespace

@@ -1,0 +1,59 @@
+#pragma once
+// A WindowDialogs fake: records errors, questions, information dialogs and slot menus, and
+// answers from scripts.
+
+#include <QAction>
+#include <QMenu>
+#include <deque>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "vizor/ui/window_dialogs.h"
+
+namespace vizortest {
+
+class ScriptedWindowDialogs : public vizor::WindowDialogs {
+ public:
+  std::vector<std::string> errors;
+  std::deque<std::string> paths;    ///< next chosen files; empty: cancel
+  std::deque<bool> rescaleAnswers;  ///< next answers to the rescale prompt; empty: "&Нет"
+  int rescaleQuestions = 0;
+  std::vector<vizor::SignalInfoTexts> infos;
+  /// Enabled state of every named item, per opened menu.
+  std::vector<std::map<std::string, bool>> menus;
+  std::deque<std::string> menuChoices;  ///< item to trigger at the next menu; empty: none
+
+  void ShowError(const std::string& message) override { errors.push_back(message); }
+  std::optional<std::string> ChooseSignalFile() override {
+    if (paths.empty()) return std::nullopt;
+    std::string path = paths.front();
+    paths.pop_front();
+    return path;
+  }
+  bool AskRescale() override {
+    ++rescaleQuestions;
+    if (rescaleAnswers.empty()) return false;
+    const bool answer = rescaleAnswers.front();
+    rescaleAnswers.pop_front();
+    return answer;
+  }
+  void ShowSignalInfo(const vizor::SignalInfoTexts& info) override { infos.push_back(info); }
+  void PopUpMenu(QMenu& menu, const QPoint&) override {
+    std::map<std::string, bool> state;
+    for (QAction* action : menu.actions()) {
+      if (!action->objectName().isEmpty())
+        state[action->objectName().toStdString()] = action->isEnabled();
+    }
+    menus.push_back(state);
+    if (menuChoices.empty()) return;
+    const std::string choice = menuChoices.front();
+    menuChoices.pop_front();
+    for (QAction* action : menu.actions()) {
+      if (action->objectName().toStdString() == choice && action->isEnabled()) action->trigger();
+    }
+  }
+};
+
+}  // namespace vizortest

@@ -1,0 +1,207 @@
+// The oscilloscope window driven through its real widgets, offscreen.
+#include "vizor/ui/tform1.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QStatusTipEvent>
+#include <QTest>
+#include <QToolButton>
+#include <memory>
+
+#include "tests/support/temp_dir.h"
+#include "tests/vizor/ui/scripted_window_dialogs.h"
+
+namespace {
+
+using testsupport::Le16;
+using testsupport::LeFloat;
+
+std::string Padded(const std::string& text, std::size_t width) {
+  return text + std::string(width - text.size(), ' ');
+}
+
+// A binary one-variable signal of three samples at 4 Hz from 0.
+std::string SineFile() {
+  return Padded("sine", 20) + Padded("Sin(t)", 40) + std::string(40, ' ') + Le16(4) +
+         std::string(1, '\0') + LeFloat(0.0f) + LeFloat(0.0f) + LeFloat(0.5f) + LeFloat(-0.5f);
+}
+
+class TForm1Test : public ::testing::Test {
+ protected:
+  TForm1Test() : field(dialogs), form(std::make_unique<vizor::TForm1>(field, dialogs)) {}
+
+  template <typename T>
+  T* Find(const char* name) {
+    T* widget = form->findChild<T*>(QString::fromLatin1(name));
+    EXPECT_NE(widget, nullptr) << name;
+    return widget;
+  }
+  QString Text(const char* edit) { return Find<QLineEdit>(edit)->text(); }
+  void Click(const char* button) { Find<QToolButton>(button)->click(); }
+  void Mouse(QEvent::Type type, int x, int y) {
+    QWidget* image = Find<QWidget>("Image1");
+    const QPointF at(x, y);
+    QMouseEvent event(type, at, image->mapToGlobal(at), Qt::LeftButton,
+                      type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(image, &event);
+  }
+  void Trigger(const char* action) { Find<QAction>(action)->trigger(); }
+  std::string LoadSine(const char* name) {
+    const std::string path = dir.File(name);
+    testsupport::WriteFileBytes(path, SineFile());
+    dialogs.paths.push_back(path);
+    return path;
+  }
+
+  testsupport::TempDir dir;
+  vizortest::ScriptedWindowDialogs dialogs;
+  vizor::TField field;
+  std::unique_ptr<vizor::TForm1> form;
+};
+
+TEST_F(TForm1Test, StartsWithInitialReadoutsAndAnEmptyPicture) {
+  EXPECT_EQ(form->windowTitle(), QStringLiteral("Осцилограф"));
+  EXPECT_EQ(Text("Edit1"), QStringLiteral("1.0 (секунды)"));
+  EXPECT_EQ(Text("Edit2"), QStringLiteral("1.0 (усл.ед.)"));
+  EXPECT_EQ(Text("Edit11"), QStringLiteral("(0,0)"));
+  EXPECT_EQ(Find<QLabel>("StatusBar1")->text(), QStringLiteral("Подсказка..."));
+  QImage blank(460, 381, QImage::Format_RGB32);
+  blank.fill(Qt::white);
+  EXPECT_TRUE(form->Picture() == blank);
+  EXPECT_EQ(Find<QWidget>("Image1")->size(), QSize(460, 381));
+  EXPECT_EQ(Find<QWidget>("GroupBox3")->geometry(), QRect(480, 264, 185, 113));
+  EXPECT_EQ(Find<QWidget>("SpeedButton11")->geometry(), QRect(100, 48, 25, 25));
+  EXPECT_EQ(Find<QWidget>("SpeedButton10")->geometry(), QRect(160, 16, 17, 15));
+  EXPECT_EQ(Find<QWidget>("SpeedButton18")->geometry(), QRect(160, 126, 17, 17));
+}
+
+TEST_F(TForm1Test, RestoreDrawsThePictureAndShowsTheWindowSize) {
+  Click("SpeedButton3");
+  EXPECT_EQ(Text("Edit1"), QStringLiteral("460.0000 (секунды)"));
+  EXPECT_EQ(Text("Edit2"), QStringLiteral("380.0000 (усл.ед)"));
+  EXPECT_EQ(form->Picture().pixel(20, 100), 0xFF000000u);   // the value axis
+  EXPECT_EQ(form->Picture().pixel(300, 190), 0xFF000000u);  // the time axis
+}
+
+TEST_F(TForm1Test, CursorReadoutShowsSignalCoordinates) {
+  Mouse(QEvent::MouseMove, 20, 190);
+  EXPECT_EQ(Text("Edit11"), QStringLiteral("(0.00,0.00)"));
+  Mouse(QEvent::MouseMove, 0, 0);
+  EXPECT_EQ(Text("Edit11"), QStringLiteral("(-20.00,190.00)"));
+}
+
+TEST_F(TForm1Test, SlotMenuOffersOpenForAFreeSlotAndTheRestForALoadedOne) {
+  LoadSine("sine.dbn");
+  dialogs.menuChoices = {"N13"};
+  Click("SpeedButton12");  // slot 2
+  ASSERT_EQ(dialogs.menus.size(), 1u);
+  EXPECT_EQ(dialogs.menus[0],
+            (std::map<std::string, bool>{
+                {"N13", true}, {"N14", false}, {"N20", false}, {"N21", true}, {"N22", false}}));
+  ASSERT_TRUE(field.Loaded(2));
+  EXPECT_FALSE(field.Loaded(1));
+  EXPECT_EQ(Find<QLabel>("Label5")->text(), QStringLiteral("sine                "));
+  EXPECT_EQ(dialogs.rescaleQuestions, 1);
+  EXPECT_EQ(Text("Edit1"), QStringLiteral("460.0000 (секунды)"));
+
+  dialogs.menuChoices = {"N22"};
+  Click("SpeedButton12");
+  EXPECT_EQ(dialogs.menus[1],
+            (std::map<std::string, bool>{
+                {"N13", false}, {"N14", true}, {"N20", true}, {"N21", true}, {"N22", true}}));
+  ASSERT_EQ(dialogs.infos.size(), 1u);
+  EXPECT_EQ(dialogs.infos[0].Duration, "0.75000 (в секундах)");
+  EXPECT_EQ(dialogs.infos[0].Color, 0x008000u);
+
+  dialogs.menuChoices = {"N20"};
+  Click("SpeedButton12");
+  EXPECT_EQ(Text("Edit1"), QStringLiteral("0.5000 (секунды)"));
+  EXPECT_EQ(Text("Edit2"), QStringLiteral("1.0000 (усл.ед)"));
+
+  dialogs.menuChoices = {"N14"};
+  Click("SpeedButton12");
+  EXPECT_FALSE(field.Loaded(2));
+  EXPECT_TRUE(Find<QLabel>("Label5")->text().isEmpty());
+  EXPECT_TRUE(dialogs.errors.empty());
+}
+
+TEST_F(TForm1Test, MainMenuOpensIntoTheFirstFreeSlotAndClosesTheLast) {
+  LoadSine("a.dbn");
+  LoadSine("b.dbn");
+  dialogs.rescaleAnswers = {true, false};
+  Trigger("N2");
+  Trigger("N2");
+  EXPECT_TRUE(field.Loaded(1));
+  EXPECT_TRUE(field.Loaded(2));
+  EXPECT_EQ(Text("Edit1"), QStringLiteral("0.5000 (секунды)"));  // fitted to the first
+  Trigger("N7");
+  EXPECT_TRUE(field.Loaded(1));
+  EXPECT_FALSE(field.Loaded(2));
+  Trigger("N7");
+  Trigger("N7");
+  EXPECT_EQ(dialogs.errors, std::vector<std::string>{vizor::kNothingToClose});
+}
+
+TEST_F(TForm1Test, TwoRefusalsInARowAreShownOneAfterTheOther) {
+  Click("SpeedButton3");
+  for (int i = 0; i < 2; ++i) {
+    Click("SpeedButton4");
+    Mouse(QEvent::MouseButtonPress, 100, 100);
+    Mouse(QEvent::MouseButtonPress, 100, 100);
+    EXPECT_EQ(form->Tools().State(), vizor::ToolState::Idle);
+  }
+  EXPECT_EQ(dialogs.errors,
+            (std::vector<std::string>{vizor::kTimeScaleTooLarge, vizor::kTimeScaleTooLarge}));
+  EXPECT_EQ(Text("Edit1"), QStringLiteral("460.0000 (секунды)"));
+  EXPECT_EQ(field.Position.LeftTime(), -20.0);
+}
+
+TEST_F(TForm1Test, ClickZoomAndShiftChangeTheView) {
+  Click("SpeedButton1");
+  EXPECT_EQ(Find<QWidget>("Image1")->cursor().shape(), Qt::CrossCursor);
+  Mouse(QEvent::MouseMove, 20, 190);
+  Mouse(QEvent::MouseButtonPress, 20, 190);
+  EXPECT_EQ(Text("Edit1"), QStringLiteral("230.0000 (секунды)"));
+  EXPECT_EQ(Find<QWidget>("Image1")->cursor().shape(), Qt::ArrowCursor);
+
+  form->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+  int paints = 0;
+  struct PaintCounter : QObject {
+    int* count;
+    explicit PaintCounter(int* c) : count(c) {}
+    bool eventFilter(QObject*, QEvent* e) override {
+      if (e->type() == QEvent::Paint) ++*count;
+      return false;
+    }
+  } counter(&paints);
+  Find<QWidget>("Image1")->installEventFilter(&counter);
+  Click("SpeedButton6");
+  EXPECT_GE(paints, 12);  // every step of the animation is shown at once
+  EXPECT_DOUBLE_EQ(field.Position.TopValue(), 95.0 + 19.0);
+  Find<QWidget>("Image1")->removeEventFilter(&counter);
+}
+
+TEST_F(TForm1Test, HintsGoToTheStatusBar) {
+  QLabel* status = Find<QLabel>("StatusBar1");
+  QStatusTipEvent tip(Find<QToolButton>("SpeedButton11")->statusTip());
+  QApplication::sendEvent(Find<QToolButton>("SpeedButton11"), &tip);
+  EXPECT_EQ(status->text(), QStringLiteral("Центрирование по центру (не изменяя масштаба)..."));
+  Find<QAction>("N22")->showStatusText(form.get());
+  EXPECT_EQ(status->text(), QStringLiteral("Получить информацию о функции"));
+  EXPECT_EQ(Find<QAction>("N2")->statusTip(),
+            QStringLiteral("Открыть новый файл в свободную ячейку..."));
+  EXPECT_EQ(Find<QToolButton>("SpeedButton1")->toolTip(),
+            QStringLiteral("Увеличить изображение в два раза..."));
+  EXPECT_TRUE(Find<QToolButton>("SpeedButton2")->toolTip().isEmpty());
+  EXPECT_FALSE(Find<QAction>("N3")->isEnabled());
+  EXPECT_FALSE(Find<QAction>("N4")->isEnabled());
+  EXPECT_FALSE(Find<QAction>("N11Item")->isEnabled());
+}
+
+}  // namespace

@@ -1,0 +1,36 @@
+#pragma once
+// The oscilloscope's real dialogs: TForm3 for errors, the open-file dialog, TForm4 and TForm5,
+// and the slot menu opened at a screen point. Created once at start-up, before the main window.
+
+#include <memory>
+
+#include "vizor/ui/tform3.h"
+#include "vizor/ui/tform4.h"
+#include "vizor/ui/tform5.h"
+#include "vizor/ui/window_dialogs.h"
+
+namespace vizor {
+
+/// The open dialog's filter in Qt's form: "Data Files (*.dbn *.dxt);;Text Data Files (*.dxt);;…".
+QString QtFilter(const char* filter);
+
+class QtWindowDialogs : public WindowDialogs {
+ public:
+  QtWindowDialogs();
+  ~QtWindowDialogs() override;
+
+  void ShowError(const std::string& message) override;
+  std::optional<std::string> ChooseSignalFile() override;
+  bool AskRescale() override;
+  void ShowSignalInfo(const SignalInfoTexts& info) override;
+  void PopUpMenu(QMenu& menu, const QPoint& at) override;
+
+  TForm3& Form3() { return *form3_; }
+
+ private:
+  std::unique_ptr<TForm3> form3_;
+  std::unique_ptr<TForm4> form4_;
+  std::unique_ptr<TForm5> form5_;
+};
+
+}  // namespace vizor

@@ -1,0 +1,101 @@
+#pragma once
+// The oscilloscope's main window "Осцилограф": the picture, the readouts, the legend of the
+// eight slots with their menu, the tool buttons, the progress bar and the main menu. It calls
+// the signal store and the viewport and redraws the whole picture after every change (ReScale).
+
+#include <QImage>
+#include <QMainWindow>
+#include <array>
+#include <memory>
+
+#include "vizor/store/progress_bar.h"
+#include "vizor/store/slot_dialogs.h"
+#include "vizor/store/tfield.h"
+#include "vizor/ui/picture_tools.h"
+#include "vizor/ui/window_dialogs.h"
+
+class QAction;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QProgressBar;
+class QToolButton;
+
+namespace vizor {
+
+class PictureBox;
+
+class TForm1 : public QMainWindow, private PictureSurface, private SlotDialogs, public ProgressBar {
+  Q_OBJECT
+
+ public:
+  /// `field` and `dialogs` must outlive the window.
+  TForm1(TField& field, WindowDialogs& dialogs, QWidget* parent = nullptr);
+  ~TForm1() override;
+
+  /// The full redraw of the picture with progress, then the two size readouts.
+  void ReScale() override;
+
+  const QImage& Picture() const { return picture_; }
+  const PictureTools& Tools() const { return tools_; }
+  int CurrentSlot() const { return currentSlot_; }
+
+  // Handlers, named after control and event.
+  void Image1MouseDown(int x, int y);
+  void Image1MouseMove(int x, int y);
+  void N2Click(QAction* sender);
+  void N7Click(QAction* sender);
+  void N13Click();
+  void N14Click();
+  void N20Click();
+  void N22Click();
+  void N6Click();
+  void SlotButtonClick(int slot);
+
+  // ProgressBar
+  void SetProgress(int percent) override;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  // PictureSurface
+  void InvertRect(const TPixelRect& rect) override;
+  void SetPixel(std::int32_t x, std::int32_t y, std::uint32_t rgb) override;
+  void RefreshImage() override;
+  void RefreshWindow() override;
+  void SetCrossCursor(bool cross) override;
+  void ShowCursorReadout(const std::string& text) override;
+  // SlotDialogs
+  std::optional<std::string> ChooseSignalFile() override;
+  void SlotLoaded(int slot, const std::string& legendText) override;
+  bool AskRescale() override;
+
+  void BuildControls(QWidget* client);
+  void BuildMenus();
+  void SlotCleared(int slot);
+
+  TField& field_;
+  WindowDialogs& dialogs_;
+  QImage picture_;
+  PictureTools tools_;
+  int currentSlot_ = 1;
+
+  PictureBox* image1_ = nullptr;
+  QLabel* statusBar1_ = nullptr;
+  QLineEdit* edit1_ = nullptr;
+  QLineEdit* edit2_ = nullptr;
+  QLineEdit* edit11_ = nullptr;
+  std::array<QLabel*, kSlotCount + 1> slotLabels_{};
+  std::array<QToolButton*, kSlotCount + 1> slotButtons_{};
+  QPixmap loadedGlyph_;
+  QPixmap freeGlyph_;
+  QProgressBar* progressBar1_ = nullptr;
+  QMenu* popupMenu1_ = nullptr;
+  QAction* n13_ = nullptr;
+  QAction* n14_ = nullptr;
+  QAction* n20_ = nullptr;
+  QAction* n22_ = nullptr;
+};
+
+}  // namespace vizor

@@ -1,0 +1,89 @@
+#include "vizor/ui/tform3.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+#include "vizor/ui/tool_pictures.h"
+
+namespace vizor {
+
+TForm3::TForm3(QWidget* parent) : QDialog(parent) {
+  setObjectName(QStringLiteral("Form3"));
+  setWindowTitle(QStringLiteral("Ошибка!!!"));
+  setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                 Qt::WindowCloseButtonHint);
+  setModal(true);
+  QFont font(QStringLiteral("MS Sans Serif"));
+  font.setStyleHint(QFont::SansSerif);
+  font.setPixelSize(11);
+  setFont(font);
+  setFixedSize(388, 246);
+
+  auto* image1 = new QLabel(this);
+  image1->setObjectName(QStringLiteral("Image1"));
+  const QPixmap picture = ErrorPicture();
+  image1->setPixmap(picture);
+  image1->setGeometry(8, 8, picture.width(), picture.height());
+
+  auto* staticText2 = new QLabel(QStringLiteral("Произошла ошибка!"), this);
+  staticText2->setObjectName(QStringLiteral("StaticText2"));
+  staticText2->setGeometry(208, 8, 151, 20);
+  QFont bold = font;
+  bold.setPixelSize(13);
+  bold.setBold(true);
+  bold.setStretch(QFont::Condensed);
+  staticText2->setFont(bold);
+  staticText2->setStyleSheet(QStringLiteral("color: red;"));
+
+  auto* label1 = new QLabel(QStringLiteral("Описание ошибки:"), this);
+  label1->setObjectName(QStringLiteral("Label1"));
+  label1->adjustSize();
+  label1->move(168, 32);
+
+  memo1_ = new QPlainTextEdit(this);
+  memo1_->setObjectName(QStringLiteral("Memo1"));
+  memo1_->setGeometry(168, 48, 217, 65);
+  memo1_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+  memo1_->setWordWrapMode(QTextOption::WordWrap);
+
+  auto* bevel1 = new QFrame(this);
+  bevel1->setObjectName(QStringLiteral("Bevel1"));
+  bevel1->setFrameStyle(QFrame::HLine | QFrame::Sunken);
+  bevel1->setGeometry(168, 120, 217, 2);
+
+  auto* staticText1 = new QLabel(
+      QStringLiteral("Сообщите, пожалуйста, об ошибке разработчику этой программы - Тарвису"),
+      this);
+  staticText1->setObjectName(QStringLiteral("StaticText1"));
+  staticText1->setGeometry(168, 128, 217, 41);
+  staticText1->setAlignment(Qt::AlignCenter);
+  staticText1->setWordWrap(true);
+  staticText1->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+
+  auto* edit2 = new QLineEdit(QString::fromUtf8(kDeveloperContact), this);
+  edit2->setObjectName(QStringLiteral("Edit2"));
+  edit2->setGeometry(168, 176, 217, 21);
+  edit2->setReadOnly(true);
+  QPalette palette = edit2->palette();
+  palette.setColor(QPalette::Base, palette.color(QPalette::Window));
+  edit2->setPalette(palette);
+
+  auto* button1 = new QPushButton(QStringLiteral("&Вернуться к работе"), this);
+  button1->setObjectName(QStringLiteral("Button1"));
+  button1->setGeometry(168, 208, 217, 27);
+  button1->setDefault(true);
+  connect(button1, &QPushButton::clicked, this, &QDialog::accept);
+}
+
+void TForm3::ShowError(const QString& message) {
+  memo1_->clear();
+  memo1_->setPlainText(message);
+  exec();
+}
+
+QString TForm3::Message() const { return memo1_->toPlainText(); }
+
+}  // namespace vizor

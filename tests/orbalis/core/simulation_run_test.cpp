@@ -216,10 +216,16 @@ TEST_F(RunTest, ApproachingStepByStepRecordsTStartFirstThenOneSamplePerPress) {
   MakeRamp();
   SetTimes("0,015", "0,035", "0,01", "0,01");
   ASSERT_TRUE(run.PrepareRun());
+  const int redrawsBefore = observer.redraws;
   run.CalculateStep();
   EXPECT_EQ(run.GetRunState(), RunState::Recording);
   EXPECT_EQ(run.CurrentTime(), 0.015);
   EXPECT_EQ(run.LastRecordTime(), 0.015);
+  EXPECT_EQ(observer.states, (std::vector<RunState>{RunState::NotStarted, RunState::Approaching,
+                                                    RunState::Recording}));
+  EXPECT_EQ(observer.statusTexts,
+            (std::vector<std::string>{"Идут вычисления. Пожалуйста, ждите...", ""}));
+  EXPECT_EQ(observer.redraws, redrawsBefore + 1);
   run.CalculateStep();
   EXPECT_EQ(run.CurrentTime(), 0.025);
   EXPECT_TRUE(dialogs.messages.empty());

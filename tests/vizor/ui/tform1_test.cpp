@@ -106,6 +106,7 @@ TEST_F(TForm1Test, SlotMenuOffersOpenForAFreeSlotAndTheRestForALoadedOne) {
   ASSERT_TRUE(field.Loaded(2));
   EXPECT_FALSE(field.Loaded(1));
   EXPECT_EQ(Find<QLabel>("Label5")->text(), QStringLiteral("sine                "));
+  EXPECT_EQ(Find<QLabel>("Label5")->textFormat(), Qt::PlainText);  // a remark is never markup
   EXPECT_EQ(dialogs.rescaleQuestions, 1);
   EXPECT_EQ(Text("Edit1"), QStringLiteral("460.0000 (секунды)"));
 
@@ -189,8 +190,8 @@ TEST_F(TForm1Test, ClickZoomAndShiftChangeTheView) {
 
 TEST_F(TForm1Test, HintsGoToTheStatusBar) {
   QLabel* status = Find<QLabel>("StatusBar1");
-  QStatusTipEvent tip(Find<QToolButton>("SpeedButton11")->statusTip());
-  QApplication::sendEvent(Find<QToolButton>("SpeedButton11"), &tip);
+  QEvent enter(QEvent::Enter);  // the mouse comes over the button
+  QApplication::sendEvent(Find<QToolButton>("SpeedButton11"), &enter);
   EXPECT_EQ(status->text(), QStringLiteral("Центрирование по центру (не изменяя масштаба)..."));
   Find<QAction>("N22")->showStatusText(form.get());
   EXPECT_EQ(status->text(), QStringLiteral("Получить информацию о функции"));

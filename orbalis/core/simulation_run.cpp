@@ -18,6 +18,8 @@ constexpr const char* kFinishedText = "Вычисления закончены."
 // Both the display-step quotient and the binary header's frequency pass through a signed
 // 16-bit field.
 constexpr double kMaxInt16 = 32767.0;
+// The smallest magnitude that rounds to an infinity as a single: FLT_MAX plus half its last unit.
+constexpr double kSingleOverflow = 0x1.ffffffp+127;
 
 std::optional<signalfile::Layout> InputLayout(const Block& block) {
   switch (block.GetFileNameType()) {
@@ -316,6 +318,18 @@ void SimulationRun::WriteSamples() {
 
 bool SimulationRun::WriteAndCheck() {
   StorePlan();
+  // A watched output beyond the single-precision range has no sample a signal file can hold
+  // (an infinity in the binary layout, no number text in the text layout): the run stops as
+  // for a state beyond the double range, before any sample of this time is written.
+  if (scheme_.Parameters.SaveData && runState_ == RunState::Recording) {
+    for (int n = 1; n <= scheme_.BlockCount; ++n) {
+      const Block& block = scheme_.BlockAt(n);
+      if (block.GetWatchNum() != 0 && std::fabs(block.GetCurState()) >= kSingleOverflow) {
+        FailRun(OverflowMessage(block));
+        return false;
+      }
+    }
+  }
   WriteSamples();
   for (const auto& writer : files_->output) {
     if (writer.failed()) {
@@ -329,10 +343,13 @@ bool SimulationRun::WriteAndCheck() {
 bool SimulationRun::CheckOverflow() {
   if (overflowBlock_ == 0) return true;
   StorePlan();
-  const Block& block = scheme_.BlockAt(overflowBlock_);
-  FailRun("Выход блока \"" + block.GetBlockName() + "\" вышел за пределы диапазона чисел при t = " +
-          signalfile::SystemNumberText(t_, separator_) + ".\r\nВычисления остановлены.");
+  FailRun(OverflowMessage(scheme_.BlockAt(overflowBlock_)));
   return false;
+}
+
+std::string SimulationRun::OverflowMessage(const Block& block) const {
+  return "Выход блока \"" + block.GetBlockName() + "\" вышел за пределы диапазона чисел при t = " +
+         signalfile::SystemNumberText(t_, separator_) + ".\r\nВычисления остановлены.";
 }
 
 bool SimulationRun::AdvanceTowards(double target) {

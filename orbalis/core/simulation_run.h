@@ -67,6 +67,7 @@ class SimulationRun {
   void EndPress();
   bool WriteAndCheck();
   bool CheckOverflow();
+  std::string OverflowMessage(const Block& block) const;
   void Finish();
   void FailRun(const std::string& message);
   void CloseOutputFiles();

@@ -475,6 +475,46 @@ TEST_F(RunTest, OverflowStopsTheRunNamingTheBlockAndTimeAndKeepsTheWrittenSample
   EXPECT_EQ(observer.states.back(), RunState::Finished);
 }
 
+class SingleOverflowTest : public RunTest, public ::testing::WithParamInterface<FileFormat> {};
+
+// x' = 1E+20·x from 1, a step of 0,01: 1, 1E+18, 1E+36, then 1E+54, which no single holds.
+TEST_P(SingleOverflowTest, AWatchedOutputBeyondTheSingleRangeStopsTheRunBeforeItIsWritten) {
+  Add(BlockType::Integrator, 1.0);
+  scheme.BlockAt(1).SetBlockName("рост");
+  Line(1, 1, -1e20);
+  ASSERT_TRUE(scheme.AddWatch(1));
+  scheme.Parameters.OutputFormat = GetParam();
+  SetTimes("0", "1", "0,01", "0,01");
+  ASSERT_TRUE(run.PrepareRun());
+  run.CalculateAll();
+  EXPECT_EQ(run.GetRunState(), RunState::Finished);
+  EXPECT_EQ(MessageTexts(),
+            std::vector<std::string>{
+                "Выход блока \"рост\" вышел за пределы диапазона чисел при t = 0,03.\r\n"
+                "Вычисления остановлены."});
+  if (GetParam() == FileFormat::Binary) {
+    const auto samples = BinarySamples(ReadFileBytes(Output()));
+    ASSERT_EQ(samples.size(), 3u);
+    EXPECT_EQ(samples[2], static_cast<float>((1.0 + 1e18) * (1.0 + 1e18)));
+  } else {
+    EXPECT_EQ(SampleLines(Output(1, ".dxt")), " 1\r\n 1E+18\r\n 1E+36\r\n");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(BothLayouts, SingleOverflowTest,
+                         ::testing::Values(FileFormat::Binary, FileFormat::Text));
+
+TEST_F(RunTest, AnUnwatchedOutputBeyondTheSingleRangeRunsOn) {
+  Add(BlockType::Integrator, 1e300);
+  Add(BlockType::Integrator, 2.0);
+  ASSERT_TRUE(scheme.AddWatch(2));
+  SetTimes("0", "0,1", "0,01", "0,1");
+  ASSERT_TRUE(run.PrepareRun());
+  run.CalculateAll();
+  EXPECT_EQ(MessageTexts(), std::vector<std::string>{"Вычисления закончены."});
+  EXPECT_EQ(BinarySamples(ReadFileBytes(Output())), (std::vector<float>{2.0f, 2.0f}));
+}
+
 TEST_F(RunTest, CancelClosesTheFilesAndANewPreparationStartsFromNU) {
   MakeRamp();
   ASSERT_TRUE(run.PrepareRun());

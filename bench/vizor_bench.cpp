@@ -134,23 +134,31 @@ void BareSplitTextLines(benchmark::State& state) {
 BENCHMARK(BareSplitTextLines)->Unit(benchmark::kMillisecond);
 
 // Eight slots of 1048576 samples each, differently phased, with the view fitted to slot 1.
-vizor::TField& FullField() {
+// Shape 0: a slow sine with a fast ripple, so that about every fourth step moves a pixel;
+// shape 1: the slow sine alone (few steps move).
+vizor::TField& FullField(int shape) {
   static SilentErrors errors;
-  static vizor::TField* field = [] {
+  static vizor::TField* fields[2] = {nullptr, nullptr};
+  if (fields[shape] == nullptr) {
     auto* f = new vizor::TField(errors);
     for (int slot = 1; slot <= vizor::kSlotCount; ++slot) {
       auto function = std::make_unique<vizor::TFunction>();
-      for (int i = 0; i < kSamples; ++i) function->Append(i / 1000.0f, SampleValue(i, slot));
+      for (int i = 0; i < kSamples; ++i) {
+        const float value =
+            shape == 0 ? SampleValue(i, slot)
+                       : static_cast<float>(std::sin((i + slot * 4096) * (2 * M_PI / 262144.0)));
+        function->Append(i / 1000.0f, value);
+      }
       f->AdoptFunction(slot, std::move(function));
     }
     f->FitToFunction(1);
-    return f;
-  }();
-  return *field;
+    fields[shape] = f;
+  }
+  return *fields[shape];
 }
 
 void RedrawAll(benchmark::State& state) {
-  vizor::TField& field = FullField();
+  vizor::TField& field = FullField(static_cast<int>(state.range(0)));
   QImage picture = vizor::NewPicture();
   CountingProgress progress;
   for (auto _ : state) {
@@ -159,10 +167,10 @@ void RedrawAll(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * kSamples * vizor::kSlotCount);
 }
-BENCHMARK(RedrawAll)->Unit(benchmark::kMillisecond);
+BENCHMARK(RedrawAll)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BarePixelCoordinates(benchmark::State& state) {
-  vizor::TField& field = FullField();
+  vizor::TField& field = FullField(0);
   const vizor::TPosition& p = field.Position;
   for (auto _ : state) {
     std::int64_t sum = 0;

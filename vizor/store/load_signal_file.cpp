@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <limits>
 
 #include "signal/oscilloscope_reader.h"
 
@@ -33,14 +34,23 @@ class FunctionSink : public signalfile::SignalSink {
   void ReadError(const std::string& message) override { errors_.ShowError(message); }
 
   void Progress(std::int64_t bytesRead, std::int64_t fileSize) override {
-    if (progress_ == nullptr) return;
-    const std::int64_t step = fileSize / 100;
-    if (step == 0) return;  // a file under 100 bytes shows no steps, only the final 0
-    const std::int64_t percent = bytesRead / step;
-    if (percent - shown_ > 4) {
-      shown_ = percent;
-      progress_->SetProgress(static_cast<int>(std::min<std::int64_t>(percent, 100)));
+    // Percentage = bytes read / (size div 100); it is shown when it exceeds the last one shown
+    // by more than 4, i.e. once the bytes reach (shown + 5) x step. A file under 100 bytes has
+    // a step of 0 and shows no steps, only the final 0.
+    if (progress_ == nullptr || bytesRead < nextBytes_) return;
+    if (step_ < 0) {
+      step_ = fileSize / 100;
+      if (step_ == 0) {
+        nextBytes_ = std::numeric_limits<std::int64_t>::max();
+        return;
+      }
+      nextBytes_ = 5 * step_;
+      if (bytesRead < nextBytes_) return;
     }
+    const std::int64_t percent = bytesRead / step_;
+    shown_ = percent;
+    nextBytes_ = (shown_ + 5) * step_;
+    progress_->SetProgress(static_cast<int>(std::min<std::int64_t>(percent, 100)));
   }
 
   bool full() const { return full_; }
@@ -49,7 +59,9 @@ class FunctionSink : public signalfile::SignalSink {
   TFunction& function_;
   ProgressBar* progress_;
   ErrorDialog& errors_;
-  std::int64_t shown_ = 0;
+  std::int64_t shown_ = 0;      ///< the percentage shown last
+  std::int64_t step_ = -1;      ///< file size div 100, once known
+  std::int64_t nextBytes_ = 0;  ///< bytes read from which the next percentage is shown
   bool full_ = false;
 };
 

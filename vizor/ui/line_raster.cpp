@@ -86,6 +86,11 @@ bool ClipToLimit(double& x0, double& y0, double& x1, double& y1, double limit) {
 
 void DrawLine(const Raster& raster, std::int64_t x0, std::int64_t y0, std::int64_t x1,
               std::int64_t y1, std::uint32_t pixel) {
+  // The line's pixels lie within the box of its ends: a box beside the image draws nothing.
+  if ((x0 < 0 && x1 < 0) || (x0 >= raster.width && x1 >= raster.width) || (y0 < 0 && y1 < 0) ||
+      (y0 >= raster.height && y1 >= raster.height)) {
+    return;
+  }
   const std::int64_t dx = x1 - x0;
   const std::int64_t dy = y1 - y0;
   const std::int64_t adx = dx < 0 ? -dx : dx;

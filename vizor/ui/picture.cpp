@@ -4,9 +4,14 @@
 #include <QPainter>
 #include <QString>
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "vizor/ui/line_raster.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace vizor {
 namespace {
@@ -25,6 +30,163 @@ Raster RasterOf(QImage& picture) {
   raster.width = picture.width();
   raster.height = picture.height();
   return raster;
+}
+
+// The forward mapping from signal coordinates to real pixel positions.
+struct TraceMapping {
+  double leftTime, topValue, timeScale, valueScale, left, top;
+  double X(double t) const { return (t - leftTime) * timeScale + left; }
+  double Y(double v) const { return (topValue - v) * valueScale + top; }
+};
+
+// Where the last segment ended, as a real pixel position.
+struct Pen {
+  double x, y;
+};
+
+// Every segment from the pen through the `n` samples, one after another. A trace has one
+// colour, so only the set of pixels matters, not the order they are set in. Most steps move by
+// at most one pixel each way; such a line sets just its start pixel, done here without a branch
+// (a step of zero length sets nothing). Longer steps, and points far out or not numbers, take
+// the general line.
+void DrawSteps(const Raster& raster, const TraceMapping& map, const TSample* samples,
+               std::int32_t n, Pen& pen, std::uint32_t pixel) {
+  std::uint32_t sink = 0;
+  const double limit = kCoordinateLimit;
+  bool prevNear = std::fabs(pen.x) < limit && std::fabs(pen.y) < limit;
+  std::int64_t px = prevNear ? static_cast<std::int64_t>(pen.x) : 0;
+  std::int64_t py = prevNear ? static_cast<std::int64_t>(pen.y) : 0;
+  const auto width = static_cast<std::uint64_t>(raster.width);
+  const auto height = static_cast<std::uint64_t>(raster.height);
+  for (std::int32_t j = 0; j < n; ++j) {
+    const double x = map.X(samples[j].X);
+    const double y = map.Y(samples[j].Y);
+    const bool near = std::fabs(x) < limit && std::fabs(y) < limit;
+    const std::int64_t ix = near ? static_cast<std::int64_t>(x) : 0;
+    const std::int64_t iy = near ? static_cast<std::int64_t>(y) : 0;
+    const auto stepX = static_cast<std::uint64_t>(ix - px + 1);
+    const auto stepY = static_cast<std::uint64_t>(iy - py + 1);
+    if (near && prevNear && stepX <= 2 && stepY <= 2) {
+      const bool moved = ((ix ^ px) | (iy ^ py)) != 0;
+      const bool visible =
+          static_cast<std::uint64_t>(px) < width && static_cast<std::uint64_t>(py) < height;
+      std::uint32_t* target = moved && visible ? raster.bits + py * raster.stride + px : &sink;
+      *target = pixel;
+    } else {
+      DrawLineReal(raster, pen.x, pen.y, x, y, pixel);
+    }
+    pen = {x, y};
+    prevNear = near;
+    px = ix;
+    py = iy;
+  }
+}
+
+// Integer pixel positions of the `n` samples into xs[1 ...] and ys[1 ...] (index 0 holds the
+// pen's), and the steps that move: bit j % 64 of moved[j / 64] tells whether point j + 1
+// differs from point j. False when a point lies beyond kCoordinateLimit or is not a number.
+// Values are held within the limit before they are converted, so the conversion is always
+// defined, and a held value tells a point far out.
+bool PixelPositions(const TraceMapping& map, const TSample* samples, std::int32_t n,
+                    std::int32_t* xs, std::int32_t* ys, std::uint64_t* moved) {
+  const double limit = kCoordinateLimit;
+  for (std::int32_t w = 0; w * 64 < n; ++w) moved[w] = 0;
+  std::int32_t j = 0;
+#if defined(__SSE2__)
+  // Four samples a round, each as one (x, y) pair of doubles: x = (t - LeftTime) x TimeScale +
+  // Left and y = -((v - TopValue) x ValueScale) + Top, the same values as TraceMapping's.
+  const __m128d origin = _mm_set_pd(map.topValue, map.leftTime);
+  const __m128d scale = _mm_set_pd(map.valueScale, map.timeScale);
+  const __m128d flipY = _mm_set_pd(-0.0, 0.0);
+  const __m128d offset = _mm_set_pd(map.top, map.left);
+  const __m128d low = _mm_set1_pd(-limit);
+  const __m128d high = _mm_set1_pd(limit);
+  const __m128i heldLow = _mm_set1_epi32(-static_cast<std::int32_t>(limit));
+  const __m128i heldHigh = _mm_set1_epi32(static_cast<std::int32_t>(limit));
+  __m128i far = _mm_setzero_si128();
+  auto pairs = [&](__m128 twoSamples) {
+    const __m128d a = _mm_cvtps_pd(twoSamples);
+    const __m128d b = _mm_cvtps_pd(_mm_movehl_ps(twoSamples, twoSamples));
+    __m128d pa = _mm_add_pd(_mm_xor_pd(_mm_mul_pd(_mm_sub_pd(a, origin), scale), flipY), offset);
+    __m128d pb = _mm_add_pd(_mm_xor_pd(_mm_mul_pd(_mm_sub_pd(b, origin), scale), flipY), offset);
+    // MAXPD gives its second operand for a NaN, so a NaN is held at -limit.
+    pa = _mm_min_pd(_mm_max_pd(pa, low), high);
+    pb = _mm_min_pd(_mm_max_pd(pb, low), high);
+    return _mm_castsi128_ps(_mm_unpacklo_epi64(_mm_cvttpd_epi32(pa), _mm_cvttpd_epi32(pb)));
+  };
+  __m128i lastX = _mm_cvtsi32_si128(xs[0]);  // lane 0: the point before the round's first
+  __m128i lastY = _mm_cvtsi32_si128(ys[0]);
+  for (; j + 4 <= n; j += 4) {
+    const __m128 first = pairs(_mm_loadu_ps(&samples[j].X));       // x0 y0 x1 y1
+    const __m128 second = pairs(_mm_loadu_ps(&samples[j + 2].X));  // x2 y2 x3 y3
+    const __m128i x = _mm_castps_si128(_mm_shuffle_ps(first, second, _MM_SHUFFLE(2, 0, 2, 0)));
+    const __m128i y = _mm_castps_si128(_mm_shuffle_ps(first, second, _MM_SHUFFLE(3, 1, 3, 1)));
+    far =
+        _mm_or_si128(far, _mm_or_si128(_mm_cmpeq_epi32(x, heldLow), _mm_cmpeq_epi32(x, heldHigh)));
+    far =
+        _mm_or_si128(far, _mm_or_si128(_mm_cmpeq_epi32(y, heldLow), _mm_cmpeq_epi32(y, heldHigh)));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(xs + j + 1), x);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(ys + j + 1), y);
+    // The points before these four: the last of the previous round, then the first three.
+    const __m128i beforeX = _mm_or_si128(_mm_slli_si128(x, 4), lastX);
+    const __m128i beforeY = _mm_or_si128(_mm_slli_si128(y, 4), lastY);
+    const __m128i same = _mm_and_si128(_mm_cmpeq_epi32(x, beforeX), _mm_cmpeq_epi32(y, beforeY));
+    const auto bits = static_cast<std::uint64_t>(~_mm_movemask_ps(_mm_castsi128_ps(same)) & 0xF);
+    moved[j / 64] |= bits << (j % 64);
+    lastX = _mm_srli_si128(x, 12);
+    lastY = _mm_srli_si128(y, 12);
+  }
+  if (_mm_movemask_epi8(far) != 0) return false;
+#endif
+  for (; j < n; ++j) {
+    const double x = map.X(samples[j].X);
+    const double y = map.Y(samples[j].Y);
+    if (!(std::fabs(x) < limit && std::fabs(y) < limit)) return false;
+    xs[j + 1] = static_cast<std::int32_t>(x);
+    ys[j + 1] = static_cast<std::int32_t>(y);
+    const bool step = xs[j + 1] != xs[j] || ys[j + 1] != ys[j];
+    moved[j / 64] |= static_cast<std::uint64_t>(step) << (j % 64);
+  }
+  return true;
+}
+
+// The same as DrawSteps for a run of samples whose pixels all lie within kCoordinateLimit: all
+// pixel positions and which steps move first, then only the steps that move. False, with
+// nothing drawn, when a point lies farther out or is not a number; DrawSteps then takes the run.
+bool DrawStepsNear(const Raster& raster, const TraceMapping& map, const TSample* samples,
+                   std::int32_t n, Pen& pen, std::uint32_t pixel) {
+  alignas(16) std::int32_t xs[kBlockSize + 1];
+  alignas(16) std::int32_t ys[kBlockSize + 1];
+  std::uint64_t moved[kBlockSize / 64];
+  const double limit = kCoordinateLimit;
+  if (!(std::fabs(pen.x) < limit && std::fabs(pen.y) < limit)) return false;
+  xs[0] = static_cast<std::int32_t>(pen.x);
+  ys[0] = static_cast<std::int32_t>(pen.y);
+  if (!PixelPositions(map, samples, n, xs, ys, moved)) return false;
+
+  const auto width = static_cast<std::uint32_t>(raster.width);
+  const auto height = static_cast<std::uint32_t>(raster.height);
+  for (std::int32_t w = 0; w * 64 < n; ++w) {
+    std::uint64_t bits = moved[w];
+    while (bits != 0) {
+      const std::int32_t j = w * 64 + std::countr_zero(bits);
+      bits &= bits - 1;
+      const std::int32_t x0 = xs[j];
+      const std::int32_t y0 = ys[j];
+      const std::int32_t x1 = xs[j + 1];
+      const std::int32_t y1 = ys[j + 1];
+      if (static_cast<std::uint32_t>(x1 - x0 + 1) <= 2 &&
+          static_cast<std::uint32_t>(y1 - y0 + 1) <= 2) {
+        if (static_cast<std::uint32_t>(x0) < width && static_cast<std::uint32_t>(y0) < height) {
+          raster.bits[static_cast<std::int64_t>(y0) * raster.stride + x0] = pixel;
+        }
+      } else {
+        DrawLine(raster, x0, y0, x1, y1, pixel);
+      }
+    }
+  }
+  pen = {map.X(samples[n - 1].X), map.Y(samples[n - 1].Y)};
+  return true;
 }
 
 }  // namespace
@@ -71,77 +233,41 @@ void PlotFunction(const TFunction& function, QImage& picture, const TPosition& p
   if (count == 0) return;
   const Raster raster = RasterOf(picture);
   const std::uint32_t pixel = 0xFF000000u | (function.Color & 0xFFFFFFu);
-  const double leftTime = position.LeftTime();
-  const double topValue = position.TopValue();
-  const double timeScale = position.TimeScale();
-  const double valueScale = position.ValueScale();
-  const double left = position.PlotRect().Left;
-  const double top = position.PlotRect().Top;
-  auto pixelX = [&](double t) { return (t - leftTime) * timeScale + left; };
-  auto pixelY = [&](double v) { return (topValue - v) * valueScale + top; };
+  const TraceMapping map{position.LeftTime(),
+                         position.TopValue(),
+                         position.TimeScale(),
+                         position.ValueScale(),
+                         static_cast<double>(position.PlotRect().Left),
+                         static_cast<double>(position.PlotRect().Top)};
 
   // Until a sample lies inside the window nothing is drawn; the segment that enters is drawn
   // from its inside end back to its outside end.
   const TSample& first = function.Sample(0);
-  double prevX = pixelX(first.X);
-  double prevY = pixelY(first.Y);
+  Pen pen{map.X(first.X), map.Y(first.Y)};
   std::int32_t i = 1;
   if (!position.Contains(first.X, first.Y)) {
     for (; i < count; ++i) {
       const TSample& s = function.Sample(i);
-      const double x = pixelX(s.X);
-      const double y = pixelY(s.Y);
+      const Pen next{map.X(s.X), map.Y(s.Y)};
       if (position.Contains(s.X, s.Y)) {
-        DrawLineReal(raster, x, y, prevX, prevY, pixel);
-        prevX = x;
-        prevY = y;
+        DrawLineReal(raster, next.x, next.y, pen.x, pen.y, pixel);
+        pen = next;
         ++i;
         break;
       }
-      prevX = x;
-      prevY = y;
+      pen = next;
     }
   }
 
-  // From then on every segment is drawn, whether it runs inside the window or not. A trace has
-  // one colour, so only the set of pixels matters, not the order they are set in. Most steps
-  // move by at most one pixel each way; such a line sets just its start pixel, which is done here
-  // without a branch (a step of zero length sets nothing). Longer steps, and points far out or
-  // not numbers, take the general line.
-  std::uint32_t sink = 0;
-  const double limit = kCoordinateLimit;
-  bool prevNear = std::fabs(prevX) < limit && std::fabs(prevY) < limit;
-  std::int64_t px = prevNear ? static_cast<std::int64_t>(prevX) : 0;
-  std::int64_t py = prevNear ? static_cast<std::int64_t>(prevY) : 0;
-  const auto width = static_cast<std::uint64_t>(raster.width);
-  const auto height = static_cast<std::uint64_t>(raster.height);
+  // From then on every segment is drawn, whether it runs inside the window or not.
   while (i < count) {
     const TSampleBlock& block = *function.Block(i / kBlockSize);
-    const std::int32_t blockEnd = std::min(count, (i / kBlockSize + 1) * kBlockSize);
-    for (; i < blockEnd; ++i) {
-      const TSample& s = block[i % kBlockSize];
-      const double x = pixelX(s.X);
-      const double y = pixelY(s.Y);
-      const bool near = std::fabs(x) < limit && std::fabs(y) < limit;
-      const std::int64_t ix = near ? static_cast<std::int64_t>(x) : 0;
-      const std::int64_t iy = near ? static_cast<std::int64_t>(y) : 0;
-      const std::uint64_t stepX = static_cast<std::uint64_t>(ix - px + 1);
-      const std::uint64_t stepY = static_cast<std::uint64_t>(iy - py + 1);
-      if (near && prevNear && stepX <= 2 && stepY <= 2) {
-        const bool moved = ((ix ^ px) | (iy ^ py)) != 0;
-        const bool visible =
-            static_cast<std::uint64_t>(px) < width && static_cast<std::uint64_t>(py) < height;
-        std::uint32_t* target = moved && visible ? raster.bits + py * raster.stride + px : &sink;
-        *target = pixel;
-      } else {
-        DrawLineReal(raster, prevX, prevY, x, y, pixel);
-      }
-      prevX = x;
-      prevY = y;
-      prevNear = near;
-      px = ix;
-      py = iy;
+    const std::int32_t first = i % kBlockSize;
+    const std::int32_t n = std::min(count - i, kBlockSize - first);
+    if (!DrawStepsNear(raster, map, block.data() + first, n, pen, pixel)) {
+      DrawSteps(raster, map, block.data() + first, n, pen, pixel);
     }
+    i += n;
   }
 }
 

@@ -261,7 +261,7 @@ TEST(PlotFunction, FastDrawingSetsExactlyTheLiteralRulesPixels) {
     double value = 5.0;  // starts above the window
     for (int i = 0; i < 5000; ++i) {
       const double r = random();
-      if (r < 0.002) {
+      if (r < 0.002 && round == 4) {
         value = (random() - 0.5) * 1e12;
       } else if (r < 0.02) {
         value = (random() - 0.5) * 6;

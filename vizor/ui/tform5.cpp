@@ -30,10 +30,10 @@ TForm5::TForm5(QWidget* parent) : QDialog(parent) {
     const int y = 12 + 26 * i;
     auto* label = new QLabel(QString::fromUtf8(kCaptions[i]), this);
     label->setObjectName(QStringLiteral("Label%1").arg(i + 1));
-    label->setGeometry(10, y + 3, 150, 16);
+    label->setGeometry(10, y + 3, 172, 16);
     edits_[i] = new QLineEdit(this);
     edits_[i]->setObjectName(QStringLiteral("Edit%1").arg(i + 1));
-    edits_[i]->setGeometry(162, y, 220, 21);
+    edits_[i]->setGeometry(184, y, 198, 21);
     edits_[i]->setReadOnly(true);
   }
   colour_ = new QLabel(QStringLiteral("Цвет функции на графике"), this);

@@ -1,6 +1,9 @@
 // vizor: the oscilloscope. The signal store first, then the main window and its dialogs.
 
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 
 #include "vizor/store/tfield.h"
 #include "vizor/ui/qt_window_dialogs.h"
@@ -8,6 +11,11 @@
 
 int main(int argc, char** argv) {
   QApplication application(argc, argv);
+  // The standard dialogs' own buttons and captions in Russian, like the rest of the program.
+  QTranslator qtTexts;
+  if (qtTexts.load(QLocale(QLocale::Russian), QStringLiteral("qtbase"), QStringLiteral("_"),
+                   QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    QApplication::installTranslator(&qtTexts);
   QApplication::setApplicationName(QStringLiteral("Осцилограф"));
 
   vizor::QtWindowDialogs dialogs;

@@ -52,6 +52,22 @@ TEST(Options, DefaultsAreWrittenByteForByte) {
   EXPECT_EQ(ReadFileBytes(dir.File("Orbalis.dat")), expected);
 }
 
+TEST(Options, WindowsDefaultPathsMakeThe29ByteFile) {
+  TempDir dir;
+  Options options;
+  options.ZelPath = "zel.exe";
+  options.VizorPath = "vizor.exe";
+  ASSERT_EQ(SaveOptions(dir.path().string(), options), "");
+  const std::string expected =
+      std::string("\x02\x00", 2) + std::string("\x00\x00\x00\xFF\xFF\x00\x00", 7) +
+      std::string("\x07\x00", 2) + "zel.exe" + std::string("\x09\x00", 2) + "vizor.exe";
+  ASSERT_EQ(expected.size(), 29u);
+  EXPECT_EQ(ReadFileBytes(dir.File("Orbalis.dat")), expected);
+  Options read = Changed();
+  ASSERT_TRUE(LoadOptions(dir.path().string(), read));
+  ExpectEqual(read, options);
+}
+
 TEST(Options, ChangedSettingsReadBackAndPathsAreWindows1251) {
   TempDir dir;
   ASSERT_EQ(SaveOptions(dir.path().string(), Changed()), "");

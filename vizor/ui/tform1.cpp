@@ -284,14 +284,14 @@ void TForm1::BuildMenus() {
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
   // AppHint: the hint of the control or menu item under the mouse goes to the status bar.
-  if (event->type() == QEvent::StatusTip) {
-    const QString tip = static_cast<QStatusTipEvent*>(event)->tip();
-    if (statusBar1_->text() != tip) {
-      statusBar1_->setText(tip);
-      statusBar1_->repaint();
-    }
-  }
+  if (event->type() == QEvent::StatusTip) AppHint(static_cast<QStatusTipEvent*>(event)->tip());
   return QMainWindow::eventFilter(watched, event);
+}
+
+void TForm1::AppHint(const QString& hint) {
+  if (statusBar1_->text() == hint) return;
+  statusBar1_->setText(hint);
+  statusBar1_->repaint();
 }
 
 void TForm1::ReScale() {

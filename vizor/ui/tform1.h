@@ -71,6 +71,8 @@ class TForm1 : public QMainWindow, private PictureSurface, private SlotDialogs, 
   void SlotLoaded(int slot, const std::string& legendText) override;
   bool AskRescale() override;
 
+  /// Shows the hint of the control or menu item under the mouse in the status bar at once.
+  void AppHint(const QString& hint);
   void BuildControls(QWidget* client);
   void BuildMenus();
   void SlotCleared(int slot);

@@ -7,6 +7,8 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <QStatusTipEvent>
 #include <QTest>
@@ -193,6 +195,14 @@ TEST_F(TForm1Test, HintsGoToTheStatusBar) {
   QEvent enter(QEvent::Enter);  // the mouse comes over the button
   QApplication::sendEvent(Find<QToolButton>("SpeedButton11"), &enter);
   EXPECT_EQ(status->text(), QStringLiteral("Центрирование по центру (не изменяя масштаба)..."));
+  form->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+  QMenuBar* bar = form->menuBar();
+  const QPointF title = bar->actionGeometry(Find<QMenu>("N1")->menuAction()).center();
+  QMouseEvent move(QEvent::MouseMove, title, bar->mapToGlobal(title), Qt::NoButton, Qt::NoButton,
+                   Qt::NoModifier);
+  QApplication::sendEvent(bar, &move);
+  EXPECT_EQ(status->text(), QStringLiteral("Операции с файлами"));
   Find<QAction>("N22")->showStatusText(form.get());
   EXPECT_EQ(status->text(), QStringLiteral("Получить информацию о функции"));
   EXPECT_EQ(Find<QAction>("N2")->statusTip(),

@@ -169,7 +169,8 @@ TEST_F(ZelWindowsTest, StoppedRunLeavesOnlyTheHeader) {
 }
 
 TEST_F(ZelWindowsTest, CompletedRunWritesEverySampleAndSaysDone) {
-  const std::string path = dir.File("sine.dxt");
+  // The layout follows the file-type dialog, not the name.
+  const std::string path = dir.File("sine.dbn");
   New(path, false);
   SetText("FuncX", "Sin(t)");
   Find<QComboBox>("Frequency")->setEditText(QStringLiteral("10"));
@@ -180,6 +181,21 @@ TEST_F(ZelWindowsTest, CompletedRunWritesEverySampleAndSaysDone) {
   EXPECT_NE(text.find("[data]\r\n 0\r\n .09983342\r\n"), std::string::npos) << text;
   EXPECT_FALSE(Find<QLabel>("DiskWrite")->isVisible());
   EXPECT_FALSE(Find<QProgressBar>("PBar")->isVisible());
+}
+
+TEST_F(ZelWindowsTest, SkipAllHoldsForLaterRunsToo) {
+  const std::string path = dir.File("skip.dbn");
+  New(path);
+  SetText("FuncX", "2/t");
+  Find<QComboBox>("Frequency")->setEditText(QStringLiteral("10"));
+  dialogs.choices = {zel::ErrorChoice::SkipAll};
+  Click("cmdGenerate");
+  Click("cmdGenerate");
+  EXPECT_EQ(dialogs.failedPoints.size(), 1u);
+  EXPECT_EQ(dialogs.messages, (std::vector<std::string>{"Done", "Done"}));
+  const std::string bytes = testsupport::ReadFileBytes(path);
+  ASSERT_EQ(bytes.size(), 107u + 10u * 4u);
+  EXPECT_EQ(bytes.substr(107, 4), LeFloat(0.0f));  // the skipped point
 }
 
 TEST_F(ZelWindowsTest, RefusedRunPutsTheFocusIntoTheBox) {

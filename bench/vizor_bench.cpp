@@ -1,6 +1,7 @@
 // Oscilloscope benchmarks. Each measured operation has a bare reference beside it:
 //   LoadBinary / BareReadBinary: the 1048576-sample binary file loaded / its bytes read;
-//   LoadText / BareSplitTextLines: the same signal as a text file loaded / read and split;
+//   LoadText / BareSplitTextLines: the same signal as a text file loaded / read and split
+//   (ReaderOnlyText: the shared reader alone, its samples only counted);
 //   RedrawAll / BarePixelCoordinates: eight full slots drawn / every sample's pixel computed.
 #include <benchmark/benchmark.h>
 
@@ -16,6 +17,7 @@
 #include <vector>
 
 #include "signal/number_text.h"
+#include "signal/oscilloscope_reader.h"
 #include "signal/signal_writer.h"
 #include "vizor/store/load_signal_file.h"
 #include "vizor/store/tfield.h"
@@ -110,6 +112,32 @@ void LoadText(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kSamples);
 }
 BENCHMARK(LoadText)->Unit(benchmark::kMillisecond);
+
+// The shared reader alone, its samples only counted: what of LoadText is the store's own.
+class CountingSink : public signalfile::SignalSink {
+ public:
+  void Header(const signalfile::OscilloscopeHeader&) override {}
+  bool Sample(float x, float y) override {
+    sum += x + y;
+    return ++count < kSamples + 1;
+  }
+  void ReadError(const std::string&) override {}
+  void Progress(std::int64_t bytesRead, std::int64_t) override { last = bytesRead; }
+  std::int64_t count = 0;
+  std::int64_t last = 0;
+  double sum = 0;
+};
+
+void ReaderOnlyText(benchmark::State& state) {
+  const std::string& path = SignalFiles().text;
+  for (auto _ : state) {
+    CountingSink sink;
+    signalfile::LoadSignalFile(path, sink);
+    benchmark::DoNotOptimize(sink.sum);
+  }
+  state.SetItemsProcessed(state.iterations() * kSamples);
+}
+BENCHMARK(ReaderOnlyText)->Unit(benchmark::kMillisecond);
 
 void BareSplitTextLines(benchmark::State& state) {
   const std::string& path = SignalFiles().text;

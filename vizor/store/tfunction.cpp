@@ -4,15 +4,6 @@
 
 namespace vizor {
 
-bool TFunction::Append(float x, float y) {
-  if (count_ >= kMaxSamples) return false;
-  const std::int32_t block = count_ / kBlockSize;
-  if (count_ % kBlockSize == 0) blocks_[block] = std::make_unique<TSampleBlock>();
-  (*blocks_[block])[count_ % kBlockSize] = TSample{x, y};
-  ++count_;
-  return true;
-}
-
 SignalBounds Bounds(const TFunction& function) {
   SignalBounds bounds;
   const std::int32_t count = function.Count();

@@ -11,8 +11,8 @@ namespace vizor {
 
 /// One sample: X is the time of a one-variable signal (X of a two-variable one), Y the value.
 struct TSample {
-  float X = 0.0f;
-  float Y = 0.0f;
+  float X;
+  float Y;
 };
 
 inline constexpr std::int32_t kBlockSize = 1024;
@@ -55,7 +55,15 @@ class TFunction {
 
   /// Stores a sample at index Count(), allocating a block when the index is a multiple of 1024.
   /// False, and nothing stored, when the signal already holds kMaxSamples.
-  bool Append(float x, float y);
+  bool Append(float x, float y) {
+    if (count_ >= kMaxSamples) return false;
+    const std::int32_t place = count_ % kBlockSize;
+    // A block is left uninitialised: only its stored samples are ever read.
+    if (place == 0) blocks_[count_ / kBlockSize].reset(new TSampleBlock);
+    (*blocks_[count_ / kBlockSize])[place] = TSample{x, y};
+    ++count_;
+    return true;
+  }
 
  private:
   std::int32_t count_ = 0;

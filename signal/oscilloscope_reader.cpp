@@ -114,9 +114,8 @@ RealScan ScanReal(std::string_view s) {
 // digits and a power of ten within 22 are converted directly (both factors are exact doubles,
 // so the one multiplication or division rounds correctly); all others go through from_chars.
 // Either way the value is the double nearest to the text, then rounded to single precision.
-}  // namespace
-
-bool ParseOscilloscopeReal(std::string_view s, float& value) {
+// The body of ParseOscilloscopeReal, inlined into the text loader's loop.
+inline bool ParseReal(std::string_view s, float& value) {
   static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                        1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
                                        1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
@@ -128,37 +127,25 @@ bool ParseOscilloscopeReal(std::string_view s, float& value) {
     negative = *p == '-';
     ++p;
   }
+  // Every digit goes into the mantissa; with at most 19 digits it cannot overflow (leading
+  // zeros add nothing), and more digits take the slow path below.
   std::uint64_t mantissa = 0;
-  int significant = 0;
-  int scale = 0;  // power of ten to apply to the mantissa
-  int digits = 0;
-  while (p < end && IsDigit(*p)) {
-    if (mantissa != 0 || *p != '0') {
-      if (significant < 19) {
-        mantissa = mantissa * 10 + static_cast<unsigned>(*p - '0');
-      } else {
-        ++scale;
-      }
-      ++significant;
-    }
-    ++digits;
+  const char* const integerStart = p;
+  while (p < end && static_cast<unsigned char>(*p - '0') <= 9) {
+    mantissa = mantissa * 10 + static_cast<unsigned char>(*p - '0');
     ++p;
   }
+  long long digits = p - integerStart;
+  int scale = 0;  // power of ten to apply to the mantissa
   if (p < end && *p == '.') {
     ++p;
-    while (p < end && IsDigit(*p)) {
-      if (mantissa != 0 || *p != '0') {
-        if (significant < 19) {
-          mantissa = mantissa * 10 + static_cast<unsigned>(*p - '0');
-          --scale;
-        }
-        ++significant;
-      } else {
-        --scale;
-      }
-      ++digits;
+    const char* const fractionStart = p;
+    while (p < end && static_cast<unsigned char>(*p - '0') <= 9) {
+      mantissa = mantissa * 10 + static_cast<unsigned char>(*p - '0');
       ++p;
     }
+    digits += p - fractionStart;
+    scale = -static_cast<int>(std::min<long long>(p - fractionStart, 1000000000));
   }
   if (digits == 0) return false;
   if (p < end && (*p == 'E' || *p == 'e')) {
@@ -180,9 +167,9 @@ bool ParseOscilloscopeReal(std::string_view s, float& value) {
   if (p != end) return false;
 
   double magnitude = 0.0;
-  if (mantissa == 0) {
+  if (digits <= 19 && mantissa == 0) {
     magnitude = 0.0;
-  } else if (significant <= 15 && scale >= -22 && scale <= 22) {
+  } else if (digits <= 19 && mantissa <= (std::uint64_t{1} << 53) && scale >= -22 && scale <= 22) {
     magnitude = static_cast<double>(mantissa);
     magnitude = scale >= 0 ? magnitude * kPowers[scale] : magnitude / kPowers[-scale];
   } else {
@@ -198,6 +185,10 @@ bool ParseOscilloscopeReal(std::string_view s, float& value) {
   value = ClampToSingle(negative ? -magnitude : magnitude);
   return true;
 }
+
+}  // namespace
+
+bool ParseOscilloscopeReal(std::string_view text, float& value) { return ParseReal(text, value); }
 
 namespace {
 
@@ -314,7 +305,7 @@ IoResult LoadText(const std::string& path, OpenedFile& file, SignalSink& sink) {
     if (stage == Stage::Samples) {
       if (!header.TwoVariable) {
         float value = 0.0f;
-        if (ParseOscilloscopeReal(line, value)) {
+        if (ParseReal(line, value)) {
           stopped = !sink.Sample(SampleTime(index, header.Freq, header.StartTime), value);
           ++index;
         }
@@ -322,9 +313,8 @@ IoResult LoadText(const std::string& path, OpenedFile& file, SignalSink& sink) {
         const std::size_t comma = line.find(',');
         float x = 0.0f;
         float y = 0.0f;
-        if (comma != std::string_view::npos &&
-            ParseOscilloscopeReal(TrimSpaces(line.substr(0, comma)), x) &&
-            ParseOscilloscopeReal(TrimSpaces(line.substr(comma + 1)), y)) {
+        if (comma != std::string_view::npos && ParseReal(TrimSpaces(line.substr(0, comma)), x) &&
+            ParseReal(TrimSpaces(line.substr(comma + 1)), y)) {
           stopped = !sink.Sample(x, y);
         }
       }

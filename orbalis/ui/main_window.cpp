@@ -438,8 +438,10 @@ void MainWindow::RefreshScreen() {
   view.MakeBlocksFill = options_.MakeBlocksFill;
   view.KShowAlways = options_.KShowAlways;
   view.DecimalSeparator = separator_;
-  view.Foreground = FromQColor(palette().color(QPalette::WindowText));
-  view.Background = FromQColor(palette().color(QPalette::Button));
+  // The picture outlives the redraw: while a modal box has the window disabled, the palette's
+  // current group is the disabled one, whose greys would stay on the canvas.
+  view.Foreground = FromQColor(palette().color(QPalette::Active, QPalette::WindowText));
+  view.Background = FromQColor(palette().color(QPalette::Active, QPalette::Button));
   PixmapSurface& surface = pbScheme_->Surface();
   surface.SetVisibleLeft(visibleLeft_);
   orbalis::RefreshScreen(surface, scheme_, view);

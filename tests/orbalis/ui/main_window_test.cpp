@@ -7,9 +7,11 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPalette>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
@@ -17,6 +19,7 @@
 
 #include "orbalis/ui/block_panel.h"
 #include "orbalis/ui/calculate_panel.h"
+#include "orbalis/ui/scheme_view.h"
 #include "tests/support/scripted_dialogs.h"
 #include "tests/support/temp_dir.h"
 
@@ -498,6 +501,25 @@ TEST_F(MainWindowTest, ModalWindowsDisableTheMainWindowAndEndThePlacement) {
   EXPECT_EQ(shown, QStringLiteral("frmAbout"));
   EXPECT_TRUE(disabled);
   EXPECT_TRUE(window.isEnabled());
+}
+
+TEST_F(MainWindowTest, ARedrawBehindTheSettingsDialogKeepsTheCanvasColours) {
+  AddBlocks(1);  // an inverter: its left edge runs down x = 1275 twips, pixel column 85
+  QTimer::singleShot(0, [] {
+    QWidget* modal = QApplication::activeModalWidget();
+    ASSERT_NE(modal, nullptr);
+    auto* ok = modal->findChild<QPushButton*>(QStringLiteral("cmdOK"));
+    ASSERT_NE(ok, nullptr);
+    ok->click();  // applies, which redraws the canvas while the main window is disabled
+  });
+  Button(orbalis::CmdOptions)->trigger();
+  ASSERT_TRUE(window.isEnabled());
+  const QImage picture = Find<orbalis::SchemeView>("pbScheme")->Surface().Pixmap().toImage();
+  const QPalette& colours = window.palette();
+  EXPECT_EQ(picture.pixelColor(85, 76).rgb(),
+            colours.color(QPalette::Active, QPalette::WindowText).rgb());
+  EXPECT_EQ(picture.pixelColor(40, 76).rgb(),
+            colours.color(QPalette::Active, QPalette::Button).rgb());
 }
 
 TEST_F(MainWindowTest, ScrollingKeepsTheTargetsOverTheGlyphs) {

@@ -2,7 +2,9 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QLibraryInfo>
 #include <QLocale>
+#include <QTranslator>
 
 #include "orbalis/ui/frm_message.h"
 #include "orbalis/ui/main_window.h"
@@ -22,6 +24,11 @@ char SystemDecimalSeparator() {
 
 int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
+  // The standard dialogs' own buttons and captions in Russian, like the rest of the program.
+  QTranslator qtTexts;
+  if (qtTexts.load(QLocale(QLocale::Russian), QStringLiteral("qtbase"), QStringLiteral("_"),
+                   QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    QApplication::installTranslator(&qtTexts);
   QApplication::setApplicationName(QStringLiteral("Orbalis"));
   orbalis::QtDialogs dialogs;
   orbalis::ProcessToolLauncher launcher;

@@ -40,7 +40,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::abort();
   }
 
-  // A refused file, loaded the way the window loads one, changes nothing in memory.
+  // A refused file, loaded the way the window loads one, changes nothing in memory. Loading
+  // through the file costs a megabyte-sized read buffer each time, so one input in eight takes
+  // this path (chosen by its size, so a crash reproduces).
+  if (size % 8 != 0) return 0;
   static const std::string path = fuzzsupport::ScratchPath("scheme.skm");
   fuzzsupport::WriteScratch(path, data, size);
   testsupport::ScriptedDialogs dialogs;

@@ -37,7 +37,13 @@ class ByteSource {
   bool Ensure(std::size_t count);
   const char* data() const { return buffer_.data() + begin_; }
   std::size_t available() const { return end_ - begin_; }
-  void Consume(std::size_t count) { begin_ += count; }
+  void Consume(std::size_t count) {
+    begin_ += count;
+    scanned_ = 0;
+  }
+  /// True when the next byte starts a line (no LF of a CR LF split by the buffer is pending),
+  /// so a caller may take lines from data() itself and Consume them.
+  bool AtLineStart() const { return !skipLf_; }
   /// True when the last read failed with an error other than the end of the file.
   bool failed() const { return failed_; }
 

@@ -1,6 +1,7 @@
 #include "signal/oscilloscope_reader.h"
 
 #include <algorithm>
+#include <bit>
 #include <cfloat>
 #include <charconv>
 #include <cstring>
@@ -8,6 +9,10 @@
 #include "signal/byte_source.h"
 #include "signal/cp1251.h"
 #include "signal/number_text.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace signalfile {
 namespace {
@@ -186,6 +191,101 @@ inline bool ParseReal(std::string_view s, float& value) {
   return true;
 }
 
+// Bytes a fast sample line may look at from its start: the line and its terminator within 16,
+// the digit words reaching at most 8 beyond the line.
+constexpr std::size_t kFastWindow = 32;
+
+#if defined(__SSE2__)
+// The value of `n` <= 8 decimal digits at `p` (eight bytes readable there), by whole-word
+// arithmetic: the digits are moved to the top of the word, so that the missing leading ones read
+// as zeros and whatever follows them is shifted out.
+inline std::uint64_t EightDigits(const char* p, unsigned n) {
+  if (n == 0) return 0;
+  std::uint64_t w = 0;
+  std::memcpy(&w, p, 8);
+  w -= 0x3030303030303030ull;
+  w <<= 8 * (8 - n);
+  w = w * 10 + (w >> 8);
+  w = (((w & 0x000000FF000000FFull) * (100 + (1000000ull << 32))) +
+       (((w >> 16) & 0x000000FF000000FFull) * (1 + (10000ull << 32)))) >>
+      32;
+  return w;
+}
+
+// The value of `n` <= 16 digits at `p` (sixteen bytes readable there).
+inline std::uint64_t Digits(const char* p, unsigned n) {
+  const unsigned high = n > 8 ? n - 8 : 0;
+  return EightDigits(p, high) * 100000000ull + EightDigits(p + high, n - high);
+}
+
+// A sample line in its common form, read straight from the buffer: spaces, an optional sign,
+// at most 15 digits with at most one point, then CR, LF or CR LF. `p` has at least
+// kFastWindow bytes readable. On success `value` is what ParseReal gives for the line, `length` the
+// line's length and `next` the start of the following line; false (nothing set) for any other line,
+// which the general path then takes.
+inline bool FastSampleLine(const char* p, float& value, std::size_t& length, const char*& next) {
+  static constexpr double kPowers[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                       1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+  static constexpr std::uint64_t kScales[] = {1ull,
+                                              10ull,
+                                              100ull,
+                                              1000ull,
+                                              10000ull,
+                                              100000ull,
+                                              1000000ull,
+                                              10000000ull,
+                                              100000000ull,
+                                              1000000000ull,
+                                              10000000000ull,
+                                              100000000000ull,
+                                              1000000000000ull,
+                                              10000000000000ull,
+                                              100000000000000ull,
+                                              1000000000000000ull};
+  const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+  auto mask = [&](char c) {
+    return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(c))));
+  };
+  const unsigned ends = mask('\r') | mask('\n');
+  if (ends == 0) return false;
+  const unsigned e = static_cast<unsigned>(std::countr_zero(ends));
+  const unsigned line = (1u << e) - 1;
+  const __m128i offsets = _mm_sub_epi8(bytes, _mm_set1_epi8('0'));
+  const __m128i small = _mm_min_epu8(offsets, _mm_set1_epi8(9));
+  const unsigned digits =
+      static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(small, offsets))) & line;
+  const unsigned spaces = mask(' ') & line;
+  const unsigned minus = mask('-');
+  const unsigned signs = minus | mask('+');
+  const unsigned point = mask('.') & line;
+  const unsigned lead = static_cast<unsigned>(std::countr_zero(~spaces));
+  const unsigned hasSign = (signs >> lead) & 1u;
+  const unsigned start = lead + hasSign;
+  const unsigned body = line & ~((1u << start) - 1);
+  if ((body & ~(digits | point)) != 0 || (point & (point - 1)) != 0 || (body & digits) == 0) {
+    return false;
+  }
+  // The body holds digits and at most one point.
+  const unsigned count = e - start - (point != 0 ? 1 : 0);
+  if (count > 15) return false;
+  // Digits before the point (all of them when there is none) and after it.
+  const unsigned at = point != 0 ? static_cast<unsigned>(std::countr_zero(point)) : e;
+  const unsigned whole = at - start;
+  const unsigned fraction = count - whole;
+  const std::uint64_t mantissa =
+      Digits(p + start, whole) * kScales[fraction] + Digits(p + at + 1, fraction);
+  // Below 10^15 the mantissa converts exactly, as a signed number too.
+  const double magnitude =
+      mantissa == 0 ? 0.0
+                    : static_cast<double>(static_cast<std::int64_t>(mantissa)) / kPowers[fraction];
+  const bool negative = hasSign != 0 && ((minus >> lead) & 1u) != 0;
+  value = ClampToSingle(negative ? -magnitude : magnitude);
+  length = e;
+  next = p + e + (p[e] == '\r' && p[e + 1] == '\n' ? 2 : 1);
+  return true;
+}
+#endif
+
 }  // namespace
 
 bool ParseOscilloscopeReal(std::string_view text, float& value) { return ParseReal(text, value); }
@@ -299,7 +399,31 @@ IoResult LoadText(const std::string& path, OpenedFile& file, SignalSink& sink) {
   std::string_view line;
   bool stopped = false;
 
-  while (!stopped && source.NextLine(line)) {
+  while (!stopped) {
+#if defined(__SSE2__)
+    // One-variable samples in their common form go straight from the buffer; the lines near
+    // the end of the buffered bytes, and all others, take the general path below.
+    if (stage == Stage::Samples && !header.TwoVariable && source.AtLineStart() &&
+        source.available() >= kFastWindow) {
+      const char* const begin = source.data();
+      const char* const last = begin + (source.available() - kFastWindow);
+      const char* p = begin;
+      float value = 0.0f;
+      std::size_t length = 0;
+      const char* next = nullptr;
+      while (p <= last && FastSampleLine(p, value, length, next)) {
+        p = next;
+        bytesRead += static_cast<std::int64_t>(length) + 2;
+        stopped = !sink.Sample(SampleTime(index, header.Freq, header.StartTime), value);
+        ++index;
+        sink.Progress(bytesRead, file.size);
+        if (stopped) break;
+      }
+      source.Consume(static_cast<std::size_t>(p - begin));
+      if (stopped) break;
+    }
+#endif
+    if (!source.NextLine(line)) break;
     bytesRead += static_cast<std::int64_t>(line.size()) + 2;
     if (line.empty()) continue;
     if (stage == Stage::Samples) {

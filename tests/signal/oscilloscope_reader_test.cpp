@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cfloat>
 #include <charconv>
 #include <filesystem>
@@ -287,6 +288,93 @@ TEST_F(OscilloscopeReaderTest, ProgressCountsEveryLineAfterEachNonEmptyOne) {
       {8, size}, {18, size}, {21, size}};
   EXPECT_EQ(sink.progress, expected);
   EXPECT_TRUE(Load("h.dbn", HeaderStart(1, 0) + LeFloat(0.0f) + LeFloat(1.0f)).progress.empty());
+}
+
+// Random sample lines of every kind (the common form, signs, spaces, exponents, long digit runs,
+// junk, empty lines, all three line ends), over a megabyte so that lines straddle the reader's
+// buffer: the samples, bit for bit, and the progress calls are those of a plain line-by-line
+// reading of the same file with ParseOscilloscopeReal.
+TEST_F(OscilloscopeReaderTest, RandomSampleLinesReadAsLineByLine) {
+  std::mt19937 random(20261222);
+  auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+  auto digits = [&](int n) {
+    std::string d;
+    for (int i = 0; i < n; ++i) d += static_cast<char>('0' + pick(10));
+    return d;
+  };
+  auto numberLine = [&] {
+    std::string line(pick(4) == 0 ? pick(5) : 1, ' ');
+    const int sign = pick(6);
+    if (sign == 0) line += '-';
+    if (sign == 1) line += '+';
+    if (sign == 2 && pick(2) == 0) line += '-';
+    line += digits(pick(3) == 0 ? pick(18) : pick(3));
+    if (pick(4) != 0) line += '.';
+    line += digits(pick(5) == 0 ? pick(20) : pick(10));
+    if (pick(12) == 0)
+      line += std::string(pick(2) == 0 ? "E" : "e") + (pick(2) == 0 ? "-" : "") + digits(pick(4));
+    switch (pick(30)) {
+      case 0:
+        line += ' ';
+        break;
+      case 1:
+        line += "x";
+        break;
+      case 2:
+        line += ".5";
+        break;
+      case 3:
+        line += '\t';
+        break;
+      case 4:
+        line.insert(0, "\t");
+        break;
+      default:
+        break;
+    }
+    return line;
+  };
+  std::string text = "[INIT]\r\nFREQ=0\r\nSTARTTIME=0\r\n[DATA]\r\n";
+  const char* const ends[] = {"\r\n", "\r\n", "\r\n", "\n", "\r"};
+  while (text.size() < (3u << 19)) {
+    const int kind = pick(40);
+    std::string line = kind == 0 ? "" : kind == 1 ? std::string(pick(40), ' ') : numberLine();
+    text += line;
+    text += ends[pick(5)];
+  }
+  text += "7";  // a last line without its end
+
+  // The plain reading: split at LF, CR LF or a lone CR; every non-empty line counts its length
+  // plus 2 and is reported; after [DATA] each line that is a number is a sample.
+  std::vector<float> values;
+  std::vector<std::pair<std::int64_t, std::int64_t>> progress;
+  const auto size = static_cast<std::int64_t>(text.size());
+  std::int64_t read = 0;
+  bool data = false;
+  for (std::size_t at = 0; at < text.size();) {
+    std::size_t stop = text.find_first_of("\r\n", at);
+    if (stop == std::string::npos) stop = text.size();
+    const std::string_view line(text.data() + at, stop - at);
+    at = stop;
+    if (at < text.size())
+      at += text[at] == '\r' && at + 1 < text.size() && text[at + 1] == '\n' ? 2 : 1;
+    read += static_cast<std::int64_t>(line.size()) + 2;
+    if (line.empty()) continue;
+    float value = 0.0f;
+    if (data && ParseOscilloscopeReal(line, value)) values.push_back(value);
+    if (line == "[DATA]") data = true;
+    progress.emplace_back(read, size);
+  }
+
+  RecordingSink sink = Load("random.dxt", text);
+  ASSERT_EQ(sink.samples.size(), values.size());
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    ASSERT_EQ(std::bit_cast<std::uint32_t>(sink.samples[i].second),
+              std::bit_cast<std::uint32_t>(values[i]))
+        << "sample " << i;
+    ASSERT_EQ(sink.samples[i].first, static_cast<float>(i)) << "sample " << i;
+  }
+  EXPECT_EQ(sink.progress, progress);
 }
 
 TEST_F(OscilloscopeReaderTest, HugeLinesAndGarbageAreHandled) {

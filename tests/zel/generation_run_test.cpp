@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "signal/cp1251.h"
 #include "tests/support/temp_dir.h"
 #include "tests/zel/recording_sink.h"
 
@@ -180,6 +181,51 @@ TEST_F(GenerationRunTest, RejectedFormulaTouchesNoFile) {
   EXPECT_EQ(result.outcome, RunOutcome::Refused);
   EXPECT_EQ(observer.messages, (std::vector<std::string>{"Ошибка в формуле", "Mistake code  9"}));
   EXPECT_FALSE(std::filesystem::exists(parameters.OutFileName));
+}
+
+TEST_F(GenerationRunTest, ARejectedFormulaLeavesTheProgressBarShown) {
+  parameters.FormulaX = "t+";
+  EXPECT_EQ(Run().outcome, RunOutcome::Refused);
+  EXPECT_EQ(observer.messages, std::vector<std::string>{"Ошибка в формуле"});
+  EXPECT_EQ(observer.events, std::vector<std::string>{"progress shown"});
+  EXPECT_TRUE(observer.progressVisible);
+}
+
+TEST_F(GenerationRunTest, TheHeaderCutsTheRemarkAndTheFormulasToTheirFields) {
+  parameters.TwoVariables = true;
+  parameters.Remark = "Сумма гармоник от первой до пятой";
+  parameters.FormulaX = "Cos(t)+Sin(2*t)+Cos(3*t)+Sin(4*t)+Cos(5*t)";  // 42 characters
+  parameters.FormulaY = "Sin(t)+Cos(2*t)+Sin(3*t)+Cos(4*t)+Sin(5*t)";
+  parameters.FrequencyText = "1";
+  EXPECT_EQ(Run().outcome, RunOutcome::Completed);
+  const std::string bytes = ReadFileBytes(parameters.OutFileName);
+  ASSERT_GE(bytes.size(), 107u);
+  EXPECT_EQ(bytes.substr(0, 20), signalfile::ToCp1251("Сумма гармоник от пе"));
+  EXPECT_EQ(bytes.substr(20, 40), "Cos(t)+Sin(2*t)+Cos(3*t)+Sin(4*t)+Cos(5*");
+  EXPECT_EQ(bytes.substr(60, 40), "Sin(t)+Cos(2*t)+Sin(3*t)+Cos(4*t)+Sin(5*");
+  EXPECT_EQ(bytes.substr(100, 3), Le16(1) + '\x01');
+}
+
+TEST_F(GenerationRunTest, TheHeaderFrequencyIsTheNearestWholeNumberHalvesToEven) {
+  struct Row {
+    const char* text;
+    int headerFreq;
+    float freqValue;
+  };
+  parameters.FormulaX = "t";
+  for (const Row& row :
+       {Row{"2.5", 2, 2.5f}, Row{"3.5", 4, 3.5f}, Row{"10.4", 10, 10.4f}, Row{"1.5abc", 2, 1.5f}}) {
+    parameters.FrequencyText = row.text;
+    const zel::RunResult result = Run();
+    ASSERT_EQ(result.outcome, RunOutcome::Completed) << row.text;
+    // The samples are spaced by the frequency as typed; only the header holds the whole number.
+    const std::vector<float> times = SampleTimes(0.0f, 1.0f, row.freqValue);
+    EXPECT_EQ(result.samples, static_cast<std::int64_t>(times.size())) << row.text;
+    const std::string bytes = ReadFileBytes(parameters.OutFileName);
+    EXPECT_EQ(bytes.substr(100, 2), Le16(row.headerFreq)) << row.text;
+    ASSERT_EQ(bytes.size(), 107u + 4u * times.size()) << row.text;
+    EXPECT_EQ(bytes.substr(107 + 4 * (times.size() - 1)), LeFloat(times.back())) << row.text;
+  }
 }
 
 struct RefusalCase {

@@ -298,6 +298,17 @@ TEST(TranslatorTables, MissingOrShortFilesAreNamed) {
                                                 " повреждён: он короче 169 байт");
 }
 
+TEST(TranslatorTables, BracketsAreCheckedBeforeTheSyntaxTableIsRead) {
+  testsupport::TempDir dir;  // no tables at all
+  zel::Translator translator(dir.path().string());
+  for (const char* formula : {"(t", ")t(", "Cos(t))"}) {
+    RecordingSink sink;
+    EXPECT_FALSE(translator.CheckSyntax(formula, sink)) << formula;
+    EXPECT_EQ(sink.messages, std::vector<std::string>{"Несоответствие откр. и закр. скобок"})
+        << formula;
+  }
+}
+
 TEST(TranslatorTables, TheBuiltFilesKeepTheTranslatorsRules) {
   const std::string syntax = testsupport::ReadFileBytes(std::string(ZEL_TABLE_DIR) + "/syntax.dat");
   const std::string semantic =

@@ -153,6 +153,29 @@ TEST_F(Slots, FitRefusesASlotWithoutSamplesOrAConstantSignal) {
   EXPECT_EQ(field_.Position.ValueScale(), scale);
 }
 
+TEST_F(Slots, ClosingAGivenFreeSlotShowsNothingAndKeepsTheOthers) {
+  ASSERT_TRUE(Open(0, Signal("a.dbn")));
+  EXPECT_EQ(field_.CloseSignal(4), 4);
+  EXPECT_TRUE(errors_.messages.empty());
+  EXPECT_TRUE(field_.Loaded(1));
+  EXPECT_EQ(field_.FirstFreeSlot(), 2);
+}
+
+TEST_F(Slots, FitToAPairSignalTakesItsBoxOfXAndYWithNoMargin) {
+  const std::string path = dir_.File("pairs.dbn");
+  testsupport::WriteFileBytes(
+      path, BinaryHeader("XY", "Cos(t)", 100, 1, 0.0f) + Singles({2, -1, -3, 0.5f, 1.5f, 4, 0, 0}));
+  ASSERT_TRUE(Open(0, path));
+  ASSERT_TRUE(field_.FitToFunction(1));
+  EXPECT_EQ(field_.Position.LeftTime(), -3.0);
+  EXPECT_EQ(field_.Position.RightTime(), 2.0);
+  EXPECT_EQ(field_.Position.TopValue(), 4.0);
+  EXPECT_EQ(field_.Position.BottomValue(), -1.0);
+  EXPECT_DOUBLE_EQ(field_.Position.TimeScale(), 92.0);
+  EXPECT_DOUBLE_EQ(field_.Position.ValueScale(), 76.0);
+  EXPECT_TRUE(errors_.messages.empty());
+}
+
 TEST(SignalInfo, TextsOfAGeneratorSignal) {
   vizor::TFunction f;
   f.Remark = "SINE";

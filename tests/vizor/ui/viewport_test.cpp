@@ -137,6 +137,31 @@ TEST(Viewport, ScaleLimitsAreInclusive) {
   EXPECT_EQ(p.ValueScale(), 20000000.0);
 }
 
+TEST(Viewport, SetWindowAcceptsTheLowerLimitItself) {
+  RecordingErrors errors;
+  TPosition p(&errors);
+  ASSERT_TRUE(p.SetWindow(0, 380000, 460000, 0));
+  EXPECT_EQ(p.TimeScale(), 0.001);
+  EXPECT_EQ(p.ValueScale(), 0.001);
+  EXPECT_TRUE(errors.messages.empty());
+}
+
+TEST(Viewport, AZoomThatOnlyTheValueScaleRefusesShowsTheValueMessage) {
+  RecordingErrors errors;
+  TPosition p(&errors);
+  ASSERT_TRUE(p.SetWindow(0, 0.0001, 460, 0));  // time scale 1, value scale 3800000
+  ASSERT_TRUE(p.ZoomIn(20, 190));
+  ASSERT_TRUE(p.ZoomIn(20, 190));
+  EXPECT_DOUBLE_EQ(p.ValueScale(), 15200000.0);
+  const Window after2 = Snapshot(p);
+  EXPECT_FALSE(p.ZoomIn(20, 190));
+  EXPECT_EQ(errors.messages,
+            std::vector<std::string>{
+                "Слишком большой масштаб по оси значений. Выполнение операции невозможно"});
+  ExpectSameWindow(Snapshot(p), after2);
+  EXPECT_EQ(p.TimeScale(), 4.0);  // the time scale, which passed, was not stored either
+}
+
 TEST(Viewport, CentreOriginPutsTheOriginOnTheCrossingWithoutChangingScales) {
   TPosition p;
   ASSERT_TRUE(p.SetWindow(100, 50, 146, 12));  // scales 10 and 10

@@ -100,6 +100,12 @@ RunResult RunGeneration(const GenerationParameters& parameters, Translator& tran
   header.StartTime = startValue;
 
   if (parameters.TwoVariables) {
+    // Both formulas are always checked; a syntax table that cannot be read would refuse each of
+    // them with the same message, so it is told once.
+    if (std::string message = translator.LoadSyntaxTable(); !message.empty()) {
+      observer.ShowMessage(message);
+      return RunResult{RunOutcome::Refused, FocusBox::None, 0};
+    }
     const bool yAccepted = translator.CheckSyntax(parameters.FormulaY, observer);
     const bool xAccepted = translator.CheckSyntax(parameters.FormulaX, observer);
     if (!yAccepted || !xAccepted)

@@ -314,4 +314,19 @@ TEST_F(GenerationRunTest, AMissingSemanticTableIsNamedAndNothingIsWritten) {
   EXPECT_FALSE(std::filesystem::exists(parameters.OutFileName));
 }
 
+TEST_F(GenerationRunTest, AMissingSyntaxTableIsToldOnceForTwoFormulas) {
+  testsupport::TempDir tables;  // neither table
+  zel::Translator other(tables.path().string());
+  const std::string message =
+      "Не удаётся открыть файл таблицы транслятора " + tables.File("syntax.dat");
+  for (const bool two : {false, true}) {
+    parameters.TwoVariables = two;
+    observer = {};
+    const zel::RunResult result = zel::RunGeneration(parameters, other, errorState, observer);
+    EXPECT_EQ(result.outcome, RunOutcome::Refused);
+    EXPECT_EQ(observer.messages, std::vector<std::string>{message}) << two;
+    EXPECT_FALSE(std::filesystem::exists(parameters.OutFileName));
+  }
+}
+
 }  // namespace

@@ -4,7 +4,6 @@
 #include <QPainter>
 #include <QString>
 #include <algorithm>
-#include <bit>
 #include <cmath>
 
 #include "vizor/ui/line_raster.h"
@@ -83,60 +82,39 @@ void DrawSteps(const Raster& raster, const TraceMapping& map, const TSample* sam
 }
 
 // Integer pixel positions of the `n` samples into xs[1 ...] and ys[1 ...] (index 0 holds the
-// pen's), and the steps that move: bit j % 64 of moved[j / 64] tells whether point j + 1
-// differs from point j. False when a point lies beyond kCoordinateLimit or is not a number.
-// Values are held within the limit before they are converted, so the conversion is always
-// defined, and a held value tells a point far out.
+// pen's). False when a point lies beyond kCoordinateLimit or is not a number.
 bool PixelPositions(const TraceMapping& map, const TSample* samples, std::int32_t n,
-                    std::int32_t* xs, std::int32_t* ys, std::uint64_t* moved) {
+                    std::int32_t* xs, std::int32_t* ys) {
   const double limit = kCoordinateLimit;
-  for (std::int32_t w = 0; w * 64 < n; ++w) moved[w] = 0;
   std::int32_t j = 0;
 #if defined(__SSE2__)
   // Four samples a round, each as one (x, y) pair of doubles: x = (t - LeftTime) x TimeScale +
-  // Left and y = -((v - TopValue) x ValueScale) + Top, the same values as TraceMapping's.
+  // Left and y = (v - TopValue) x -ValueScale + Top, the same values as TraceMapping's (the
+  // negations are exact). A truncated position lies within the limit exactly when the real one
+  // does; one beyond 2^31, or not a number, truncates to -2^31, which lies beyond as well.
   const __m128d origin = _mm_set_pd(map.topValue, map.leftTime);
-  const __m128d scale = _mm_set_pd(map.valueScale, map.timeScale);
-  const __m128d flipY = _mm_set_pd(-0.0, 0.0);
+  const __m128d scale = _mm_set_pd(-map.valueScale, map.timeScale);
   const __m128d offset = _mm_set_pd(map.top, map.left);
-  const __m128d low = _mm_set1_pd(-limit);
-  const __m128d high = _mm_set1_pd(limit);
-  const __m128i heldLow = _mm_set1_epi32(-static_cast<std::int32_t>(limit));
-  const __m128i heldHigh = _mm_set1_epi32(static_cast<std::int32_t>(limit));
-  __m128i far = _mm_setzero_si128();
+  const __m128i within = _mm_set1_epi32(static_cast<std::int32_t>(limit) - 1);
+  __m128i far = _mm_setzero_si128();  // sign bits: a position beyond +-(limit - 1)
   auto pairs = [&](__m128 twoSamples) {
     const __m128d a = _mm_cvtps_pd(twoSamples);
     const __m128d b = _mm_cvtps_pd(_mm_movehl_ps(twoSamples, twoSamples));
-    __m128d pa = _mm_add_pd(_mm_xor_pd(_mm_mul_pd(_mm_sub_pd(a, origin), scale), flipY), offset);
-    __m128d pb = _mm_add_pd(_mm_xor_pd(_mm_mul_pd(_mm_sub_pd(b, origin), scale), flipY), offset);
-    // MAXPD gives its second operand for a NaN, so a NaN is held at -limit.
-    pa = _mm_min_pd(_mm_max_pd(pa, low), high);
-    pb = _mm_min_pd(_mm_max_pd(pb, low), high);
+    const __m128d pa = _mm_add_pd(_mm_mul_pd(_mm_sub_pd(a, origin), scale), offset);
+    const __m128d pb = _mm_add_pd(_mm_mul_pd(_mm_sub_pd(b, origin), scale), offset);
     return _mm_castsi128_ps(_mm_unpacklo_epi64(_mm_cvttpd_epi32(pa), _mm_cvttpd_epi32(pb)));
   };
-  __m128i lastX = _mm_cvtsi32_si128(xs[0]);  // lane 0: the point before the round's first
-  __m128i lastY = _mm_cvtsi32_si128(ys[0]);
   for (; j + 4 <= n; j += 4) {
     const __m128 first = pairs(_mm_loadu_ps(&samples[j].X));       // x0 y0 x1 y1
     const __m128 second = pairs(_mm_loadu_ps(&samples[j + 2].X));  // x2 y2 x3 y3
     const __m128i x = _mm_castps_si128(_mm_shuffle_ps(first, second, _MM_SHUFFLE(2, 0, 2, 0)));
     const __m128i y = _mm_castps_si128(_mm_shuffle_ps(first, second, _MM_SHUFFLE(3, 1, 3, 1)));
-    far =
-        _mm_or_si128(far, _mm_or_si128(_mm_cmpeq_epi32(x, heldLow), _mm_cmpeq_epi32(x, heldHigh)));
-    far =
-        _mm_or_si128(far, _mm_or_si128(_mm_cmpeq_epi32(y, heldLow), _mm_cmpeq_epi32(y, heldHigh)));
+    far = _mm_or_si128(far, _mm_or_si128(_mm_add_epi32(x, within), _mm_sub_epi32(within, x)));
+    far = _mm_or_si128(far, _mm_or_si128(_mm_add_epi32(y, within), _mm_sub_epi32(within, y)));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(xs + j + 1), x);
     _mm_storeu_si128(reinterpret_cast<__m128i*>(ys + j + 1), y);
-    // The points before these four: the last of the previous round, then the first three.
-    const __m128i beforeX = _mm_or_si128(_mm_slli_si128(x, 4), lastX);
-    const __m128i beforeY = _mm_or_si128(_mm_slli_si128(y, 4), lastY);
-    const __m128i same = _mm_and_si128(_mm_cmpeq_epi32(x, beforeX), _mm_cmpeq_epi32(y, beforeY));
-    const auto bits = static_cast<std::uint64_t>(~_mm_movemask_ps(_mm_castsi128_ps(same)) & 0xF);
-    moved[j / 64] |= bits << (j % 64);
-    lastX = _mm_srli_si128(x, 12);
-    lastY = _mm_srli_si128(y, 12);
   }
-  if (_mm_movemask_epi8(far) != 0) return false;
+  if (_mm_movemask_ps(_mm_castsi128_ps(far)) != 0) return false;
 #endif
   for (; j < n; ++j) {
     const double x = map.X(samples[j].X);
@@ -144,47 +122,141 @@ bool PixelPositions(const TraceMapping& map, const TSample* samples, std::int32_
     if (!(std::fabs(x) < limit && std::fabs(y) < limit)) return false;
     xs[j + 1] = static_cast<std::int32_t>(x);
     ys[j + 1] = static_cast<std::int32_t>(y);
-    const bool step = xs[j + 1] != xs[j] || ys[j + 1] != ys[j];
-    moved[j / 64] |= static_cast<std::uint64_t>(step) << (j % 64);
   }
   return true;
 }
 
-// The same as DrawSteps for a run of samples whose pixels all lie within kCoordinateLimit: all
-// pixel positions and which steps move first, then only the steps that move. False, with
-// nothing drawn, when a point lies farther out or is not a number; DrawSteps then takes the run.
+// A pixel position held within 16 bits, as a saturating pack holds it. Far from the picture
+// either way, a held position sets the same pixels of the picture as the true one.
+std::int32_t Held(std::int32_t v) { return std::clamp<std::int32_t>(v, -32768, 32767); }
+
+// Steps that stay in one pixel column (vertical steps) set, together, one unbroken span of that
+// column: each starts where the one before ended, and sets its start pixel up to, not including,
+// its end. The span runs over the starts of the moving steps, and reaches one pixel short of the
+// run's last point when that lies beyond them. A run is drawn once, when it ends. Positions are
+// held (Held) within 16 bits.
+struct ColumnRun {
+  bool open = false;           ///< false until a near block starts the run at its pen
+  std::int32_t column = 0;     ///< column of the run, and of the current point
+  std::int32_t low = 32767;    ///< smallest start of a moving step; none when low > high
+  std::int32_t high = -32768;  ///< largest start of a moving step
+
+  void Add(std::int32_t start) {
+    low = std::min(low, start);
+    high = std::max(high, start);
+  }
+
+  // Draws the run's span, `end` being the row of its last point, and empties it.
+  void Draw(const Raster& raster, std::int32_t end, std::uint32_t pixel) {
+    if (low <= high && column >= 0 && column < raster.width) {
+      const std::int32_t top = std::max(std::min(low, end + 1), 0);
+      const std::int32_t bottom = std::min(std::max(high, end - 1), raster.height - 1);
+      std::uint32_t* at = raster.bits + static_cast<std::int64_t>(top) * raster.stride + column;
+      for (std::int32_t y = top; y <= bottom; ++y, at += raster.stride) *at = pixel;
+    }
+    low = 32767;
+    high = -32768;
+  }
+};
+
+// Steps k ... last - 1 one by one: vertical ones join the run, others end it and are drawn as
+// lines (a step of one pixel each way at most sets just its start pixel).
+void DrawStepsOneByOne(const Raster& raster, const std::int32_t* xs, const std::int32_t* ys,
+                       std::int32_t k, std::int32_t last, ColumnRun& run, std::uint32_t pixel) {
+  const auto width = static_cast<std::uint32_t>(raster.width);
+  const auto height = static_cast<std::uint32_t>(raster.height);
+  for (; k < last; ++k) {
+    const std::int32_t column = Held(xs[k + 1]);
+    if (column == run.column) {
+      const std::int32_t from = Held(ys[k]);
+      if (from != Held(ys[k + 1])) run.Add(from);
+      continue;
+    }
+    run.Draw(raster, Held(ys[k]), pixel);
+    run.column = column;
+    const std::int32_t x0 = xs[k];
+    const std::int32_t y0 = ys[k];
+    const std::int32_t x1 = xs[k + 1];
+    const std::int32_t y1 = ys[k + 1];
+    if (static_cast<std::uint32_t>(x1 - x0 + 1) <= 2 &&
+        static_cast<std::uint32_t>(y1 - y0 + 1) <= 2) {
+      if (static_cast<std::uint32_t>(x0) < width && static_cast<std::uint32_t>(y0) < height) {
+        raster.bits[static_cast<std::int64_t>(y0) * raster.stride + x0] = pixel;
+      }
+    } else {
+      DrawLine(raster, x0, y0, x1, y1, pixel);
+    }
+  }
+}
+
+// The same pixels as DrawSteps for a run of samples whose pixels all lie within
+// kCoordinateLimit: all pixel positions first, then the steps, eight vertical ones at a time
+// while they stay in the run's column. False, with nothing drawn, when a point lies farther out
+// or is not a number; DrawSteps then takes the samples.
 bool DrawStepsNear(const Raster& raster, const TraceMapping& map, const TSample* samples,
-                   std::int32_t n, Pen& pen, std::uint32_t pixel) {
+                   std::int32_t n, Pen& pen, ColumnRun& run, std::uint32_t pixel) {
   alignas(16) std::int32_t xs[kBlockSize + 1];
   alignas(16) std::int32_t ys[kBlockSize + 1];
-  std::uint64_t moved[kBlockSize / 64];
   const double limit = kCoordinateLimit;
   if (!(std::fabs(pen.x) < limit && std::fabs(pen.y) < limit)) return false;
   xs[0] = static_cast<std::int32_t>(pen.x);
   ys[0] = static_cast<std::int32_t>(pen.y);
-  if (!PixelPositions(map, samples, n, xs, ys, moved)) return false;
-
-  const auto width = static_cast<std::uint32_t>(raster.width);
-  const auto height = static_cast<std::uint32_t>(raster.height);
-  for (std::int32_t w = 0; w * 64 < n; ++w) {
-    std::uint64_t bits = moved[w];
-    while (bits != 0) {
-      const std::int32_t j = w * 64 + std::countr_zero(bits);
-      bits &= bits - 1;
-      const std::int32_t x0 = xs[j];
-      const std::int32_t y0 = ys[j];
-      const std::int32_t x1 = xs[j + 1];
-      const std::int32_t y1 = ys[j + 1];
-      if (static_cast<std::uint32_t>(x1 - x0 + 1) <= 2 &&
-          static_cast<std::uint32_t>(y1 - y0 + 1) <= 2) {
-        if (static_cast<std::uint32_t>(x0) < width && static_cast<std::uint32_t>(y0) < height) {
-          raster.bits[static_cast<std::int64_t>(y0) * raster.stride + x0] = pixel;
-        }
-      } else {
-        DrawLine(raster, x0, y0, x1, y1, pixel);
-      }
-    }
+  if (!PixelPositions(map, samples, n, xs, ys)) return false;
+  if (!run.open) {
+    run = ColumnRun{};
+    run.open = true;
+    run.column = Held(xs[0]);
   }
+
+  std::int32_t k = 0;
+#if defined(__SSE2__)
+  auto held = [](const std::int32_t* v) {
+    return _mm_packs_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(v)),
+                           _mm_loadu_si128(reinterpret_cast<const __m128i*>(v + 4)));
+  };
+  const __m128i none = _mm_set1_epi16(-32768);
+  const __m128i noneLow = _mm_set1_epi16(32767);
+  __m128i low = noneLow;
+  __m128i high = none;
+  auto gather = [&] {
+    // Folds the lanes into the run.
+    low = _mm_min_epi16(low, _mm_shuffle_epi32(low, _MM_SHUFFLE(1, 0, 3, 2)));
+    low = _mm_min_epi16(low, _mm_shuffle_epi32(low, _MM_SHUFFLE(2, 3, 0, 1)));
+    low = _mm_min_epi16(low, _mm_shufflelo_epi16(low, _MM_SHUFFLE(2, 3, 0, 1)));
+    high = _mm_max_epi16(high, _mm_shuffle_epi32(high, _MM_SHUFFLE(1, 0, 3, 2)));
+    high = _mm_max_epi16(high, _mm_shuffle_epi32(high, _MM_SHUFFLE(2, 3, 0, 1)));
+    high = _mm_max_epi16(high, _mm_shufflelo_epi16(high, _MM_SHUFFLE(2, 3, 0, 1)));
+    const auto l = static_cast<std::int16_t>(_mm_cvtsi128_si32(low));
+    const auto h = static_cast<std::int16_t>(_mm_cvtsi128_si32(high));
+    if (l <= h) {
+      run.Add(l);
+      run.Add(h);
+    }
+    low = noneLow;
+    high = none;
+  };
+  while (k + 8 <= n) {
+    // Steps k ... k + 7 run from points k ... k + 7 to points k + 1 ... k + 8; point k lies in
+    // the run's column, so they are all vertical when their ends are.
+    const __m128i column = _mm_set1_epi16(static_cast<std::int16_t>(run.column));
+    const __m128i ends = held(xs + k + 1);
+    if (_mm_movemask_epi8(_mm_cmpeq_epi16(ends, column)) != 0xFFFF) {
+      gather();
+      DrawStepsOneByOne(raster, xs, ys, k, k + 8, run, pixel);
+      k += 8;
+      continue;
+    }
+    const __m128i from = held(ys + k);
+    const __m128i to = held(ys + k + 1);
+    const __m128i still = _mm_cmpeq_epi16(from, to);
+    const __m128i moving = _mm_andnot_si128(still, from);
+    low = _mm_min_epi16(low, _mm_or_si128(moving, _mm_and_si128(still, noneLow)));
+    high = _mm_max_epi16(high, _mm_or_si128(moving, _mm_and_si128(still, none)));
+    k += 8;
+  }
+  gather();
+#endif
+  DrawStepsOneByOne(raster, xs, ys, k, n, run, pixel);
   pen = {map.X(samples[n - 1].X), map.Y(samples[n - 1].Y)};
   return true;
 }
@@ -260,15 +332,20 @@ void PlotFunction(const TFunction& function, QImage& picture, const TPosition& p
   }
 
   // From then on every segment is drawn, whether it runs inside the window or not.
+  ColumnRun run;
   while (i < count) {
     const TSampleBlock& block = *function.Block(i / kBlockSize);
     const std::int32_t first = i % kBlockSize;
     const std::int32_t n = std::min(count - i, kBlockSize - first);
-    if (!DrawStepsNear(raster, map, block.data() + first, n, pen, pixel)) {
+    if (!DrawStepsNear(raster, map, block.data() + first, n, pen, run, pixel)) {
+      // The pen is near whenever a run is open: a run is only open after a near block.
+      if (run.open) run.Draw(raster, Held(static_cast<std::int32_t>(pen.y)), pixel);
+      run.open = false;
       DrawSteps(raster, map, block.data() + first, n, pen, pixel);
     }
     i += n;
   }
+  if (run.open) run.Draw(raster, Held(static_cast<std::int32_t>(pen.y)), pixel);
 }
 
 void DrawBackground(const TField& field, QImage& picture) {

@@ -4,6 +4,7 @@
 
 #include <QFontMetrics>
 #include <cmath>
+#include <random>
 #include <vector>
 
 #include "tests/vizor/ui/gui_environment.h"
@@ -218,10 +219,28 @@ TEST(PlotFunction, TheBlockBoundaryDoesNotBreakTheTrace) {
   EXPECT_EQ(CountColoured(p, kMaroon), 10);
 }
 
+TEST(PlotFunction, ManySamplesRestingOnTheLastPointLeaveItUnset) {
+  // Up one pixel in column 25, then 40 samples on (25, 139); then flat along row 139 to
+  // column 30 with 40 samples on each column.
+  std::vector<std::pair<float, float>> samples(40, {5.0f, 50.0f});
+  for (int i = 0; i < 40; ++i) samples.push_back({5.0f, 51.0f});
+  const QImage up = Trace(samples);
+  EXPECT_EQ(up.pixel(25, 140), kMaroon);
+  EXPECT_EQ(up.pixel(25, 139), kWhite);
+  EXPECT_EQ(CountColoured(up, kMaroon), 1);
+  for (int x = 6; x <= 10; ++x) {
+    for (int i = 0; i < 40; ++i) samples.push_back({static_cast<float>(x), 51.0f});
+  }
+  const QImage along = Trace(samples);
+  for (int x = 25; x <= 29; ++x) EXPECT_EQ(along.pixel(x, 139), kMaroon) << x;
+  EXPECT_EQ(along.pixel(30, 139), kWhite);
+  EXPECT_EQ(CountColoured(along, kMaroon), 6);
+}
+
 // The trace rule followed literally, one general line per segment, to hold the fast trace
 // drawing against.
-QImage LiteralTrace(const vizor::TFunction& f, const vizor::TPosition& p) {
-  QImage picture = vizor::NewPicture();
+QImage LiteralTrace(const vizor::TFunction& f, const vizor::TPosition& p,
+                    QImage picture = vizor::NewPicture()) {
   vizor::Raster raster{reinterpret_cast<std::uint32_t*>(picture.bits()), picture.bytesPerLine() / 4,
                        picture.width(), picture.height()};
   const std::uint32_t pixel = 0xFF000000u | f.Color;
@@ -278,6 +297,121 @@ TEST(PlotFunction, FastDrawingSetsExactlyTheLiteralRulesPixels) {
     EXPECT_EQ(fast, literal) << "round " << round;
     EXPECT_GT(CountColoured(fast, kMaroon), 200) << "round " << round;
   }
+}
+
+// Signals of many shapes (slow, rippled, steep, flat, square, random walks, X running back,
+// far excursions held or clipped, with or without a NaN), of many lengths around the block
+// size, from thousands of samples per pixel column to many columns per sample, in windows and
+// zooms drawn at random, some of them wholly or partly beside the trace: the fast drawing sets
+// exactly the literal rule's pixels.
+TEST(PlotFunction, RandomTracesInRandomWindowsMatchTheLiteralRule) {
+  std::mt19937 random(5262);
+  auto uniform = [&](double a, double b) {
+    return std::uniform_real_distribution<double>(a, b)(random);
+  };
+  auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+  const int lengths[] = {1, 2, 3, 9, 17, 1023, 1024, 1025, 2049, 5000, 20000, 70000};
+  int windows = 0;
+  int drawn = 0;
+  for (int round = 0; round < 200; ++round) {
+    const int count = lengths[pick(12)];
+    const int shape = pick(9);
+    const double duration = std::pow(10.0, uniform(-2, 4));
+    const double amplitude = std::pow(10.0, uniform(-3, 3));
+    const double ripple = std::pow(10.0, uniform(-1, 3));
+    vizor::TFunction f;
+    f.Color = 0x800000;
+    double walk = 0.0;
+    double x = 0.0;
+    for (int i = 0; i < count; ++i) {
+      const double u = static_cast<double>(i) / count;
+      double t = u * duration;
+      double v = 0.0;
+      switch (shape) {
+        case 0:
+          v = amplitude * std::sin(u * 6.28 * 3);
+          break;
+        case 1:
+          v = amplitude * (std::sin(u * 6.28 * 3) + 0.2 * std::sin(u * ripple * 6.28));
+          break;
+        case 2:
+          v = amplitude * (pick(2) == 0 ? -1 : 1) * uniform(0, 1);
+          break;
+        case 3:
+          v = amplitude;
+          break;
+        case 4:
+          v = amplitude * (static_cast<int>(u * ripple) % 2 == 0 ? 1 : -1);
+          break;
+        case 5:
+          v = walk += amplitude * uniform(-0.01, 0.01);
+          break;
+        case 6:  // two-variable: X runs back and forth
+          x += duration * uniform(-0.001, 0.0012);
+          t = x;
+          v = walk += amplitude * uniform(-0.01, 0.01);
+          break;
+        case 7:  // excursions far out: held in 16 bits, or clipped at the coordinate limit
+          v = amplitude * std::sin(u * 6.28 * 5);
+          if (pick(200) == 0) v = amplitude * (pick(2) == 0 ? 1e4 : 1e9) * uniform(-1, 1);
+          break;
+        default:
+          v = amplitude * std::sin(u * 6.28 * 2) * std::sin(u * ripple);
+          if (pick(3000) == 0) t = NAN;
+          break;
+      }
+      f.Append(static_cast<float>(t), static_cast<float>(v));
+    }
+
+    vizor::TPosition position;
+    vizor::SignalBounds b = vizor::Bounds(f);
+    if (!b.valid) b = {true, 0, 1, 0, 1};
+    // Around one of the samples (often the last, where the excluded end point shows), zoomed
+    // in or out; now and then shifted beside it.
+    const vizor::TSample& anchor = f.Sample(pick(3) == 0 ? count - 1 : pick(count));
+    const double zoom = std::pow(2.0, uniform(-3, 10));
+    const double width = std::max<double>(b.MaxX - b.MinX, 1e-3) / zoom * uniform(0.5, 2);
+    const double height = std::max<double>(b.MaxY - b.MinY, 1e-3) / zoom * uniform(0.5, 2);
+    const double aside = pick(4) == 0 ? 1.1 : 0.0;
+    const double left = (std::isnan(anchor.X) ? 0.0 : anchor.X) - width * (uniform(0, 1) + aside);
+    const double top = anchor.Y + height * (uniform(0, 1) + aside);
+    if (!position.SetWindow(left, top, left + width, top - height)) continue;
+    ++windows;
+
+    QImage fast = vizor::NewPicture();
+    vizor::PlotFunction(f, fast, position);
+    const QImage literal = LiteralTrace(f, position);
+    ASSERT_EQ(fast, literal) << "round " << round << " shape " << shape << " count " << count;
+    drawn += CountColoured(fast, kMaroon) > 0;
+  }
+  EXPECT_GT(windows, 150);
+  EXPECT_GT(drawn, 100);
+}
+
+// All eight slots, each over the ones before it: the full redraw is the background with the
+// literal traces laid on it in slot order.
+TEST(RedrawAll, EightSlotsAreTheLiteralTracesInSlotOrder) {
+  testsupport::RecordingErrors errors;
+  vizor::TField field(errors);
+  for (int slot = 1; slot <= vizor::kSlotCount; ++slot) {
+    auto f = std::make_unique<vizor::TFunction>();
+    for (int i = 0; i < 30000; ++i) {
+      const double u = i / 30000.0;
+      f->Append(static_cast<float>(u * 30),
+                static_cast<float>(std::sin(u * 6.28 * 2 + slot) + 0.3 * std::sin(u * 900 + slot)));
+    }
+    ASSERT_TRUE(field.AdoptFunction(slot, std::move(f)));
+  }
+  ASSERT_TRUE(field.FitToFunction(3));
+  QImage picture = vizor::NewPicture();
+  vizor::RedrawAll(field, picture, nullptr);
+  QImage literal = vizor::NewPicture();
+  vizor::DrawBackground(field, literal);
+  for (int slot = 1; slot <= vizor::kSlotCount; ++slot) {
+    literal = LiteralTrace(*field.Function(slot), field.Position, literal);
+  }
+  EXPECT_EQ(picture, literal);
+  EXPECT_GT(CountColoured(picture, 0xFFFF00FF), 1000);
 }
 
 class FakeDialogs : public vizor::SlotDialogs {

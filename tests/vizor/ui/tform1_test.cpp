@@ -133,6 +133,39 @@ TEST_F(TForm1Test, SlotMenuOffersOpenForAFreeSlotAndTheRestForALoadedOne) {
   EXPECT_TRUE(dialogs.errors.empty());
 }
 
+// The watch file of a one-watch scheme run from 0 to 1 with the display step 0,1: the remark is
+// the block name "№ 2" in Windows-1251, the samples those of an integrated sine.
+TEST_F(TForm1Test, WorkbenchWatchFileIsFittedAndRead) {
+  const float samples[] = {0.0f,           -0.00549495965f, -0.0209266022f, -0.0461407416f,
+                           -0.0808854327f, -0.124813527f,   -0.177486107f,  -0.238376871f,
+                           -0.306877434f,  -0.382303387f,   -0.463901043f};
+  std::string bytes =
+      Padded("\xB9 2", 20) + std::string(80, ' ') + Le16(10) + std::string(1, '\0') + LeFloat(0.0f);
+  for (float sample : samples) bytes += LeFloat(sample);
+  ASSERT_EQ(bytes.size(), 151u);
+  const std::string path = dir.File("lab-1.dbn");
+  testsupport::WriteFileBytes(path, bytes);
+  dialogs.paths.push_back(path);
+  dialogs.rescaleAnswers = {true};
+
+  Trigger("N2");
+  ASSERT_TRUE(field.Loaded(1));
+  EXPECT_EQ(Find<QLabel>("Label4")->text(), QStringLiteral("№ 2") + QString(17, QLatin1Char(' ')));
+  EXPECT_EQ(Text("Edit1"), QStringLiteral("1.0000 (секунды)"));
+  EXPECT_EQ(Text("Edit2"), QStringLiteral("0.4639 (усл.ед)"));
+  EXPECT_EQ(form->Picture().pixel(0, 0), 0xFF800000u);  // the first sample, in slot 1's maroon
+  Mouse(QEvent::MouseMove, 20, 190);
+  EXPECT_EQ(Text("Edit11"), QStringLiteral("(0.04,-0.23)"));
+
+  dialogs.menuChoices = {"N22"};
+  Click("SpeedButton10");
+  ASSERT_EQ(dialogs.infos.size(), 1u);
+  EXPECT_EQ(dialogs.infos[0].Remark, "№ 2                 ");
+  EXPECT_EQ(dialogs.infos[0].Freq, "10.0");
+  EXPECT_EQ(dialogs.infos[0].Duration, "1.10000 (в секундах)");
+  EXPECT_TRUE(dialogs.errors.empty());
+}
+
 TEST_F(TForm1Test, MainMenuOpensIntoTheFirstFreeSlotAndClosesTheLast) {
   LoadSine("a.dbn");
   LoadSine("b.dbn");

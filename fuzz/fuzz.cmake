@@ -30,6 +30,7 @@ function(suite_add_fuzzer name)
       $<TARGET_FILE:fuzz_${name}>)
 endfunction()
 
+suite_add_fuzzer(byte_source SOURCES byte_source_fuzz.cpp LIBS Signal::Files)
 suite_add_fuzzer(oscilloscope_reader SOURCES oscilloscope_reader_fuzz.cpp LIBS Signal::Files)
 suite_add_fuzzer(workbench_reader SOURCES workbench_reader_fuzz.cpp LIBS Signal::Files)
 suite_add_fuzzer(scheme_file SOURCES scheme_file_fuzz.cpp LIBS Orbalis::Core)

@@ -131,5 +131,9 @@ int main(int argc, char** argv) {
   SchemeSeeds(root / "scheme_file");
   OptionsSeeds(root / "options_file");
   FormulaSeeds(root / "translator");
+  // Line splitting: the first byte picks the chunk size.
+  fs::create_directories(root / "byte_source");
+  std::ofstream(root / "byte_source" / "mixed", std::ios::binary)
+      << "\x03[Init]\r\nRemark=a\rFreq=1\n\r\n\r\r\n[Data]\r\n 1\r\n-2";
   return 0;
 }

@@ -183,6 +183,35 @@ TEST_F(ZelWindowsTest, CompletedRunWritesEverySampleAndSaysDone) {
   EXPECT_FALSE(Find<QProgressBar>("PBar")->isVisible());
 }
 
+// File → New, sine.dbn, "Двоичный", Sin(t) at the default 100 Hz from 0 to 1.
+TEST_F(ZelWindowsTest, SineOfTheTypicalUseIsTheHeaderAndAHundredAndOneSamples) {
+  const std::string path = dir.File("sine.dbn");
+  New(path);
+  SetText("FuncX", "Sin(t)");
+  Click("cmdGenerate");
+  EXPECT_EQ(dialogs.messages, std::vector<std::string>{"Done"});
+  const std::string bytes = testsupport::ReadFileBytes(path);
+  ASSERT_EQ(bytes.size(), 107u + 101u * 4u);
+  EXPECT_EQ(bytes.substr(0, 107), std::string(20, ' ') + Padded("Sin(t)", 40) +
+                                      std::string(40, ' ') + Le16(100) + std::string(1, '\0') +
+                                      LeFloat(0.0f));
+  EXPECT_EQ(bytes.substr(107, 8), LeFloat(0.0f) + LeFloat(0.00999983307f));
+  EXPECT_EQ(bytes.substr(107 + 100 * 4), LeFloat(0.841470659f));  // t = 1, accumulated
+}
+
+TEST_F(ZelWindowsTest, SkipOnceWritesZeroForThePointAndGoesOn) {
+  const std::string path = dir.File("skip-one.dbn");
+  New(path);
+  SetText("FuncX", "2/t");
+  dialogs.choices = {zel::ErrorChoice::Skip};
+  Click("cmdGenerate");
+  EXPECT_EQ(dialogs.failedPoints, std::vector<std::string>{"Произошло деление на 0"});
+  EXPECT_EQ(dialogs.messages, std::vector<std::string>{"Done"});
+  const std::string bytes = testsupport::ReadFileBytes(path);
+  ASSERT_EQ(bytes.size(), 107u + 101u * 4u);
+  EXPECT_EQ(bytes.substr(107, 8), LeFloat(0.0f) + LeFloat(200.0f));
+}
+
 TEST_F(ZelWindowsTest, SkipAllHoldsForLaterRunsToo) {
   const std::string path = dir.File("skip.dbn");
   New(path);

@@ -8,8 +8,8 @@ class QPlainTextEdit;
 
 namespace vizor {
 
-/// The developer's contact shown under the request to report the error.
-inline constexpr const char* kDeveloperContact = "tarvis@example.org";
+/// Where to report, shown under the request to report the error: the project's issue tracker.
+inline constexpr const char* kDeveloperContact = "система учёта задач проекта";
 
 class TForm3 : public QDialog {
   Q_OBJECT

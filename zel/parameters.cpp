@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
+#include <algorithm>
 
 #include "signal/number_text.h"
 
@@ -272,10 +273,18 @@ void Parameters::ShowMessage(const std::string& text) { dialogs_.ShowMessage(tex
 void Parameters::SetProgressRange(int minimum, int maximum) {
   pBar_->setRange(minimum, maximum);
   pBar_->setValue(minimum);
+  paintedLook_ = -1;
 }
 
 void Parameters::SetProgressValue(int value) {
   pBar_->setValue(value);
+  // The run sets the value every 50 samples; repaint only when the bar would look different
+  // (its filled width or its percentage), so a long run is not slowed down by repainting.
+  const qint64 span = std::max(1, pBar_->maximum() - pBar_->minimum());
+  const qint64 done = static_cast<qint64>(pBar_->value()) - pBar_->minimum();
+  const qint64 look = (done * pBar_->width() / span) * 1000 + done * 100 / span;
+  if (look == paintedLook_) return;
+  paintedLook_ = look;
   pBar_->repaint();
 }
 

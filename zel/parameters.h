@@ -96,6 +96,7 @@ class Parameters : public QDialog, private GenerationObserver {
   QLineEdit* finishtime_ = nullptr;
   QCheckBox* chkImage_ = nullptr;
   QProgressBar* pBar_ = nullptr;
+  qint64 paintedLook_ = -1;  ///< filled width and percentage of the bar as last painted
   QLabel* diskWrite_ = nullptr;
   QPushButton* cmdGenerate_ = nullptr;
 };

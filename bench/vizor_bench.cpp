@@ -163,23 +163,30 @@ BENCHMARK(BareSplitTextLines)->Unit(benchmark::kMillisecond);
 
 // Eight slots of 1048576 samples each, differently phased, with the view fitted to slot 1.
 // Shape 0: a slow sine with a fast ripple, so that about every fourth step moves a pixel;
-// shape 1: the slow sine alone (few steps move).
+// shape 1: the slow sine alone (few steps move); shape 2: shape 0 zoomed in 512 times in time
+// about the middle, so that a pixel column holds a few samples and most lie outside the window.
 vizor::TField& FullField(int shape) {
   static SilentErrors errors;
-  static vizor::TField* fields[2] = {nullptr, nullptr};
+  static vizor::TField* fields[3] = {nullptr, nullptr, nullptr};
   if (fields[shape] == nullptr) {
     auto* f = new vizor::TField(errors);
     for (int slot = 1; slot <= vizor::kSlotCount; ++slot) {
       auto function = std::make_unique<vizor::TFunction>();
       for (int i = 0; i < kSamples; ++i) {
         const float value =
-            shape == 0 ? SampleValue(i, slot)
+            shape != 1 ? SampleValue(i, slot)
                        : static_cast<float>(std::sin((i + slot * 4096) * (2 * M_PI / 262144.0)));
         function->Append(i / 1000.0f, value);
       }
       f->AdoptFunction(slot, std::move(function));
     }
     f->FitToFunction(1);
+    if (shape == 2) {
+      const vizor::TPosition& p = f->Position;
+      const double middle = (p.LeftTime() + p.RightTime()) / 2;
+      const double width = (p.RightTime() - p.LeftTime()) / 512;
+      f->Position.SetWindow(middle, p.TopValue(), middle + width, p.BottomValue());
+    }
     fields[shape] = f;
   }
   return *fields[shape];
@@ -195,7 +202,7 @@ void RedrawAll(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * kSamples * vizor::kSlotCount);
 }
-BENCHMARK(RedrawAll)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(RedrawAll)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 void BarePixelCoordinates(benchmark::State& state) {
   vizor::TField& field = FullField(0);

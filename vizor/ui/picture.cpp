@@ -242,7 +242,20 @@ bool DrawStepsNear(const Raster& raster, const TraceMapping& map, const TSample*
     const __m128i ends = held(xs + k + 1);
     if (_mm_movemask_epi8(_mm_cmpeq_epi16(ends, column)) != 0xFFFF) {
       gather();
-      DrawStepsOneByOne(raster, xs, ys, k, k + 8, run, pixel);
+      // A line's pixels lie within the box of its ends: steps whose points all lie on one side
+      // beside the picture set none, and end the run there.
+      const bool leftOf =
+          run.column < 0 && _mm_movemask_epi8(_mm_cmplt_epi16(ends, _mm_setzero_si128())) == 0xFFFF;
+      const bool rightOf =
+          run.column >= raster.width &&
+          _mm_movemask_epi8(_mm_cmpgt_epi16(
+              ends, _mm_set1_epi16(static_cast<std::int16_t>(raster.width - 1)))) == 0xFFFF;
+      if (leftOf || rightOf) {
+        run.Draw(raster, Held(ys[k]), pixel);
+        run.column = Held(xs[k + 8]);
+      } else {
+        DrawStepsOneByOne(raster, xs, ys, k, k + 8, run, pixel);
+      }
       k += 8;
       continue;
     }

@@ -388,6 +388,29 @@ TEST(PlotFunction, RandomTracesInRandomWindowsMatchTheLiteralRule) {
   EXPECT_GT(drawn, 100);
 }
 
+// Traces that leave the picture across each edge and come back, with every alignment of the
+// crossing against the groups of steps drawn together: the literal rule's pixels.
+TEST(PlotFunction, TracesLeavingAcrossEachEdgeMatchTheLiteralRule) {
+  const vizor::TPosition position;  // one unit per pixel, (0, 0) at pixel (20, 190)
+  const float directions[4][2] = {{-1.3f, 0.2f}, {1.1f, -0.3f}, {0.25f, 1.7f}, {-0.2f, -1.9f}};
+  for (const auto& d : directions) {
+    for (int lead = 0; lead < 16; ++lead) {
+      vizor::TFunction f;
+      f.Color = 0x800000;
+      float t = 200.0f;
+      float v = 0.0f;
+      for (int i = 0; i < lead; ++i) f.Append(t, v += 0.5f);
+      for (int i = 0; i < 400; ++i) {
+        f.Append(t += d[0], v += d[1] + 0.4f * static_cast<float>(i % 3 == 0));
+      }
+      for (int i = 0; i < 400; ++i) f.Append(t -= d[0], v -= d[1]);
+      QImage fast = vizor::NewPicture();
+      vizor::PlotFunction(f, fast, position);
+      ASSERT_EQ(fast, LiteralTrace(f, position)) << d[0] << " " << d[1] << " lead " << lead;
+    }
+  }
+}
+
 // All eight slots, each over the ones before it: the full redraw is the background with the
 // literal traces laid on it in slot order.
 TEST(RedrawAll, EightSlotsAreTheLiteralTracesInSlotOrder) {

@@ -4,6 +4,8 @@
 
 namespace vizor {
 
+void TFunction::NewBlock() { blocks_[count_ / kBlockSize].reset(new TSampleBlock); }
+
 SignalBounds Bounds(const TFunction& function) {
   SignalBounds bounds;
   const std::int32_t count = function.Count();

@@ -57,15 +57,19 @@ class TFunction {
   /// False, and nothing stored, when the signal already holds kMaxSamples.
   bool Append(float x, float y) {
     if (count_ >= kMaxSamples) return false;
-    const std::int32_t place = count_ % kBlockSize;
-    // A block is left uninitialised: only its stored samples are ever read.
-    if (place == 0) blocks_[count_ / kBlockSize].reset(new TSampleBlock);
-    (*blocks_[count_ / kBlockSize])[place] = TSample{x, y};
+    const auto index = static_cast<std::uint32_t>(count_);
+    const std::uint32_t place = index % kBlockSize;
+    if (place == 0) NewBlock();
+    (*blocks_[index / kBlockSize])[place] = TSample{x, y};
     ++count_;
     return true;
   }
 
  private:
+  /// Allocates the block for sample Count(), left uninitialised: only stored samples are read.
+  /// Out of line, so that appending within a block stays a few instructions.
+  void NewBlock();
+
   std::int32_t count_ = 0;
   std::array<std::unique_ptr<TSampleBlock>, kBlockCount> blocks_;
 };

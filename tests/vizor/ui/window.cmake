@@ -1,7 +1,6 @@
 suite_add_test(vizor_window_tests
   SOURCES
-    qt_application.cpp
     picture_tools_test.cpp
     tform1_test.cpp
     dialogs_test.cpp
-  LIBS Vizor::Window Qt6::Test)
+  LIBS Vizor::Window Qt6::Test Tests::QtApplication)

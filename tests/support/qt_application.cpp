@@ -1,4 +1,5 @@
-// One QApplication for the whole test program, made before the first test runs.
+// One QApplication for the whole test program of a window test, made before the first test runs.
+// Linked as an object (Tests::QtApplication) so that its registration is never dropped.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -10,7 +11,7 @@ class QtApplicationEnvironment : public ::testing::Environment {
  public:
   void SetUp() override {
     static int argc = 1;
-    static char name[] = "panels_tests";
+    static char name[] = "window_tests";
     static char* argv[] = {name, nullptr};
     app_ = std::make_unique<QApplication>(argc, argv);
   }

@@ -4,6 +4,9 @@
 #include <cctype>
 #include <filesystem>
 #include <system_error>
+#include <vector>
+
+#include "signal/number_text.h"
 
 namespace signalfile {
 namespace {
@@ -49,6 +52,38 @@ bool FolderExists(const std::string& path) {
   if (path.empty()) return false;
   std::error_code ec;
   return std::filesystem::is_directory(std::filesystem::path(path), ec) && !ec;
+}
+
+std::string DialogFilter(std::string_view filter) {
+  std::vector<std::string_view> parts;
+  for (std::size_t start = 0;;) {
+    const std::size_t bar = filter.find('|', start);
+    parts.push_back(filter.substr(start, bar == std::string_view::npos ? bar : bar - start));
+    if (bar == std::string_view::npos) break;
+    start = bar + 1;
+  }
+  std::string result;
+  for (std::size_t i = 0; i + 1 < parts.size(); i += 2) {
+    std::string patterns;
+    std::string_view rest = parts[i + 1];
+    while (!rest.empty()) {
+      const std::size_t semicolon = rest.find(';');
+      const std::string_view pattern = Trim(rest.substr(0, semicolon));
+      if (!pattern.empty()) patterns += (patterns.empty() ? "" : " ") + std::string(pattern);
+      rest = semicolon == std::string_view::npos ? std::string_view() : rest.substr(semicolon + 1);
+    }
+    const std::string_view description = Trim(parts[i]);
+    if (description.empty() && patterns.empty()) continue;
+    std::string entry;
+    const std::size_t open = description.rfind('(');
+    if (!description.empty() && description.back() == ')' && open != std::string_view::npos) {
+      entry = std::string(description.substr(0, open + 1)) + patterns + ")";
+    } else {
+      entry = std::string(description) + (description.empty() ? "(" : " (") + patterns + ")";
+    }
+    result += (result.empty() ? "" : ";;") + entry;
+  }
+  return result;
 }
 
 }  // namespace signalfile

@@ -19,4 +19,10 @@ bool FileExistsWithName(const std::string& path);
 /// True when `path` names an existing folder.
 bool FolderExists(const std::string& path);
 
+/// A file-dialog filter of the suite's own form, "description|patterns|description|patterns|"
+/// with patterns separated by ";", in the form Qt's file dialogs take: "description (patterns)"
+/// entries joined by ";;". A description that ends in parentheses keeps its text and gets the
+/// patterns, blank-separated, inside them; any other gets " (patterns)" appended.
+std::string DialogFilter(std::string_view filter);
+
 }  // namespace signalfile

@@ -3,14 +3,16 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QMessageBox>
-#include <QStringList>
+
+#include "signal/file_names.h"
 
 namespace zel {
 namespace {
 
 std::optional<std::string> RunFileDialog(const FileRequest& request, bool save) {
   QFileDialog dialog(QApplication::activeWindow(), QString::fromStdString(request.title),
-                     QString::fromStdString(request.folder), QtFilter(request.filter));
+                     QString::fromStdString(request.folder),
+                     QString::fromStdString(signalfile::DialogFilter(request.filter)));
   dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
   dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
   if (!request.fileName.empty()) dialog.selectFile(QString::fromStdString(request.fileName));
@@ -21,22 +23,6 @@ std::optional<std::string> RunFileDialog(const FileRequest& request, bool save) 
 }
 
 }  // namespace
-
-QString QtFilter(const std::string& filter) {
-  const QStringList parts = QString::fromStdString(filter).split(QLatin1Char('|'));
-  QStringList entries;
-  for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
-    QString patterns = parts[i + 1];
-    patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
-    patterns = patterns.simplified();
-    const QString description = parts[i].trimmed();
-    if (description.endsWith(QLatin1Char(')')) && description.contains(QLatin1Char('(')))
-      entries << description;
-    else
-      entries << description + QStringLiteral(" (") + patterns + QLatin1Char(')');
-  }
-  return entries.join(QStringLiteral(";;"));
-}
 
 QtZelDialogs::QtZelDialogs()
     : fileType_(std::make_unique<frmFileType>()), mistHandle_(std::make_unique<frmMistHandle>()) {}

@@ -16,9 +16,6 @@ namespace zel {
 /// Caption of the generator's message boxes.
 inline constexpr const char* kMessageCaption = "Генератор";
 
-/// A filter of the form "description|patterns|…" in Qt's form "description (patterns);;…".
-QString QtFilter(const std::string& filter);
-
 class QtZelDialogs : public ZelDialogs {
  public:
   QtZelDialogs();

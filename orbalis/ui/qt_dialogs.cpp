@@ -2,31 +2,10 @@
 
 #include <QFileDialog>
 #include <QMessageBox>
-#include <QStringList>
+
+#include "signal/file_names.h"
 
 namespace orbalis {
-
-QString QtFileFilter(const std::string& filter) {
-  const QStringList parts = QString::fromStdString(filter).split(QLatin1Char('|'));
-  QStringList filters;
-  for (int i = 0; i + 1 < parts.size(); i += 2) {
-    QString description = parts[i].trimmed();
-    // Qt takes the patterns from the description's last parentheses, split at blanks: the
-    // workbench's own "(*.dbn; *.dxt)" gives way to the patterns themselves.
-    if (description.endsWith(QLatin1Char(')'))) {
-      const qsizetype open = description.lastIndexOf(QLatin1Char('('));
-      if (open >= 0) description = description.left(open).trimmed();
-    }
-    QStringList patterns;
-    for (const QString& pattern : parts[i + 1].split(QLatin1Char(';'))) {
-      if (!pattern.trimmed().isEmpty()) patterns << pattern.trimmed();
-    }
-    if (description.isEmpty() && patterns.isEmpty()) continue;
-    filters << description + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) +
-                   QLatin1Char(')');
-  }
-  return filters.join(QStringLiteral(";;"));
-}
 
 DisabledWhileModal::DisabledWhileModal(QWidget* window) : window_(window) {
   if (window_) {
@@ -97,7 +76,7 @@ MessageAnswer QtDialogs::ShowMessage(const std::string& caption, const std::stri
 std::string QtDialogs::RunFileDialog(const FileDialogRequest& request, bool save) {
   QFileDialog dialog(window_, QString::fromStdString(request.title),
                      QString::fromStdString(request.folder));
-  dialog.setNameFilter(QtFileFilter(request.filter));
+  dialog.setNameFilter(QString::fromStdString(signalfile::DialogFilter(request.filter)));
   dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
   dialog.setFileMode(request.mustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
   // Overwriting is asked by the workbench itself, in its own words.

@@ -10,10 +10,6 @@
 
 namespace orbalis {
 
-/// "desc|patterns|desc|patterns|" (patterns split by ";") as a Qt name filter list:
-/// "desc (p1 p2);;desc (p3)". A pattern without a wildcard names one file exactly.
-QString QtFileFilter(const std::string& filter);
-
 class QtDialogs : public Dialogs {
  public:
   /// `window` is disabled while a box or dialog is open and is the boxes' parent.

@@ -52,5 +52,32 @@ TEST(FileNames, ExistenceTestSeesFilesOnly) {
   EXPECT_TRUE(FolderExists(dir.path().string()));
 }
 
+struct FilterCase {
+  const char* ours;
+  const char* qt;
+};
+
+class DialogFilterTest : public ::testing::TestWithParam<FilterCase> {};
+
+TEST_P(DialogFilterTest, GivesQtsForm) { EXPECT_EQ(DialogFilter(GetParam().ours), GetParam().qt); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Filters, DialogFilterTest,
+    ::testing::Values(
+        FilterCase{"Файлы схем Orbalis (*.skm)|*.skm", "Файлы схем Orbalis (*.skm)"},
+        FilterCase{"Все файлы данных (*.dbn; *.dxt)|*.dbn; *.dxt|Двоичные файлы данных "
+                   "(*.dbn)|*.dbn|",
+                   "Все файлы данных (*.dbn *.dxt);;Двоичные файлы данных (*.dbn)"},
+        FilterCase{"Запускной файл \"Генератора\" (zel)|zel",
+                   "Запускной файл \"Генератора\" (zel)"},
+        FilterCase{"Data Files|*.dbn; *.dxt|Text Data Files|*.dxt|Binary Data Files|*.dbn|All "
+                   "Files|*.*",
+                   "Data Files (*.dbn *.dxt);;Text Data Files (*.dxt);;Binary Data Files "
+                   "(*.dbn);;All Files (*.*)"},
+        // The description's own text stays as it is, two blanks included.
+        FilterCase{"Двоичный  (*.dbn)|*.dbn|Текстовый (*.dxt)|*.dxt",
+                   "Двоичный  (*.dbn);;Текстовый (*.dxt)"},
+        FilterCase{"*.zel|*.zel", "*.zel (*.zel)"}, FilterCase{"", ""}, FilterCase{"|", ""}));
+
 }  // namespace
 }  // namespace signalfile

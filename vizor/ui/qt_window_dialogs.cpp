@@ -3,27 +3,11 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QMenu>
-#include <QStringList>
 
+#include "signal/file_names.h"
 #include "vizor/store/slot_dialogs.h"
 
 namespace vizor {
-
-QString QtFilter(const char* filter) {
-  const QStringList parts = QString::fromUtf8(filter).split(QLatin1Char('|'));
-  QStringList entries;
-  for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
-    QString patterns = parts[i + 1];
-    patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
-    patterns = patterns.simplified();
-    const QString description = parts[i].trimmed();
-    if (description.endsWith(QLatin1Char(')')) && description.contains(QLatin1Char('(')))
-      entries << description;
-    else
-      entries << description + QStringLiteral(" (") + patterns + QLatin1Char(')');
-  }
-  return entries.join(QStringLiteral(";;"));
-}
 
 QtWindowDialogs::QtWindowDialogs()
     : form3_(std::make_unique<TForm3>()),
@@ -37,7 +21,8 @@ void QtWindowDialogs::ShowError(const std::string& message) {
 }
 
 std::optional<std::string> QtWindowDialogs::ChooseSignalFile() {
-  QFileDialog dialog(nullptr, QString(), QDir::currentPath(), QtFilter(kOpenFilter));
+  QFileDialog dialog(nullptr, QString(), QDir::currentPath(),
+                     QString::fromStdString(signalfile::DialogFilter(kOpenFilter)));
   dialog.setAcceptMode(QFileDialog::AcceptOpen);
   dialog.setFileMode(QFileDialog::ExistingFile);
   dialog.setDefaultSuffix(QString::fromLatin1(kOpenDefaultExtension));

@@ -11,9 +11,6 @@
 
 namespace vizor {
 
-/// The open dialog's filter in Qt's form: "Data Files (*.dbn *.dxt);;Text Data Files (*.dxt);;…".
-QString QtFilter(const char* filter);
-
 class QtWindowDialogs : public WindowDialogs {
  public:
   QtWindowDialogs();

@@ -1,4 +1,4 @@
-// The Qt dialogs: the filter conversion, and a real modal box that keeps its window disabled.
+// The Qt dialogs: a real modal box that keeps its window disabled.
 
 #include "orbalis/ui/qt_dialogs.h"
 
@@ -10,28 +10,6 @@
 #include <QTimer>
 
 namespace {
-
-struct FilterCase {
-  const char* workbench;
-  const char* qt;
-};
-
-class QtFileFilterTest : public ::testing::TestWithParam<FilterCase> {};
-
-TEST_P(QtFileFilterTest, Converts) {
-  EXPECT_EQ(orbalis::QtFileFilter(GetParam().workbench).toStdString(), GetParam().qt);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Filters, QtFileFilterTest,
-    ::testing::Values(FilterCase{"Файлы схем Orbalis (*.skm)|*.skm", "Файлы схем Orbalis (*.skm)"},
-                      FilterCase{
-                          "Все файлы данных (*.dbn; *.dxt)|*.dbn; *.dxt|Двоичные файлы данных "
-                          "(*.dbn)|*.dbn|",
-                          "Все файлы данных (*.dbn *.dxt);;Двоичные файлы данных (*.dbn)"},
-                      FilterCase{"Запускной файл \"Генератора\" (zel)|zel",
-                                 "Запускной файл \"Генератора\" (zel)"},
-                      FilterCase{"", ""}));
 
 TEST(QtDialogs, MessageBoxIsModalWithItsWindowDisabled) {
   QWidget window;

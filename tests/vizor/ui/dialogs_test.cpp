@@ -73,10 +73,4 @@ TEST(TForm5, ShowsTheSignalsHeaderAndColour) {
   EXPECT_EQ(colour->palette().color(QPalette::Window), QColor(0, 0, 128));
 }
 
-TEST(QtFilter, KeepsTheFourChoicesOfTheOpenDialog) {
-  EXPECT_EQ(vizor::QtFilter(vizor::kOpenFilter),
-            QStringLiteral("Data Files (*.dbn *.dxt);;Text Data Files (*.dxt);;"
-                           "Binary Data Files (*.dbn);;All Files (*.*)"));
-}
-
 }  // namespace

@@ -7,7 +7,37 @@
 #include <filesystem>
 #include <string>
 
+#include "bench/full_scheme.h"
 #include "orbalis/core/simulation_run.h"
+
+// Types cycle integrator, invertor, determinator, limitator; every slot is fed, and the
+// coefficients' magnitudes sum to less than 1 per block, so values stay bounded.
+orbalis::Scheme FullBenchScheme(const std::string& schemeFileName) {
+  orbalis::Scheme scheme;
+  const orbalis::BlockType types[] = {orbalis::BlockType::Integrator, orbalis::BlockType::Invertor,
+                                      orbalis::BlockType::Determinator,
+                                      orbalis::BlockType::Limitator};
+  for (int b = 1; b <= orbalis::MaxBlocks; ++b) {
+    scheme.AddBlock(b, types[(b - 1) % 4], false, nullptr);
+  }
+  for (int b = 1; b <= orbalis::MaxBlocks; ++b) {
+    orbalis::Block& block = scheme.BlockAt(b);
+    block.SetNU(0.5 + 0.1 * b);
+    block.SetBlockMin(-0.8);
+    block.SetBlockMax(0.9);
+    for (int s = 1; s <= orbalis::SlotCount; ++s) {
+      scheme.AddLine((b + 3 * s) % orbalis::MaxBlocks + 1, b, false);
+      block.SetK(s, ((b + s) % 2 == 0 ? 0.15 : -0.13) * (1.0 + 0.01 * s));
+    }
+    scheme.AddWatch(b);
+  }
+  scheme.SchemeFileName = schemeFileName;
+  scheme.Parameters.TStart = "0";
+  scheme.Parameters.TEnd = "10";
+  scheme.Parameters.ComputeStep = "0,00001";
+  scheme.Parameters.DisplayStep = "0,001";
+  return scheme;
+}
 
 namespace {
 
@@ -38,34 +68,6 @@ class SilentObserver : public orbalis::RunObserver {
   void RunParametersNormalised() override {}
 };
 
-// Types cycle integrator, invertor, determinator, limitator; every slot is fed, and the
-// coefficients' magnitudes sum to less than 1 per block, so values stay bounded.
-orbalis::Scheme FullScheme(const std::string& folder) {
-  orbalis::Scheme scheme;
-  const BlockType types[] = {BlockType::Integrator, BlockType::Invertor, BlockType::Determinator,
-                             BlockType::Limitator};
-  for (int b = 1; b <= MaxBlocks; ++b) {
-    scheme.AddBlock(b, types[(b - 1) % 4], false, nullptr);
-  }
-  for (int b = 1; b <= MaxBlocks; ++b) {
-    Block& block = scheme.BlockAt(b);
-    block.SetNU(0.5 + 0.1 * b);
-    block.SetBlockMin(-0.8);
-    block.SetBlockMax(0.9);
-    for (int s = 1; s <= SlotCount; ++s) {
-      scheme.AddLine((b + 3 * s) % MaxBlocks + 1, b, false);
-      block.SetK(s, ((b + s) % 2 == 0 ? 0.15 : -0.13) * (1.0 + 0.01 * s));
-    }
-    scheme.AddWatch(b);
-  }
-  scheme.SchemeFileName = folder + "/bench.skm";
-  scheme.Parameters.TStart = "0";
-  scheme.Parameters.TEnd = "10";
-  scheme.Parameters.ComputeStep = "0,00001";
-  scheme.Parameters.DisplayStep = "0,001";
-  return scheme;
-}
-
 std::string BenchFolder() {
   const auto folder = std::filesystem::temp_directory_path() / "orbalis_bench";
   std::filesystem::create_directories(folder);
@@ -74,7 +76,7 @@ std::string BenchFolder() {
 
 void BM_CalculateAll(benchmark::State& state) {
   const std::string folder = BenchFolder();
-  orbalis::Scheme scheme = FullScheme(folder);
+  orbalis::Scheme scheme = FullBenchScheme(folder + "/bench.skm");
   SilentDialogs dialogs;
   SilentObserver observer;
   orbalis::SimulationRun run(scheme, dialogs, observer, ',');
@@ -102,7 +104,7 @@ struct BarePlan {
 };
 
 void BM_BareLoop(benchmark::State& state) {
-  const orbalis::Scheme scheme = FullScheme(BenchFolder());
+  const orbalis::Scheme scheme = FullBenchScheme(BenchFolder() + "/bench.skm");
   BarePlan plan{};
   for (int b = 0; b < MaxBlocks; ++b) {
     const Block& block = scheme.BlockAt(b + 1);

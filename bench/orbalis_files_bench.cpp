@@ -10,6 +10,7 @@
 #include <fstream>
 #include <string>
 
+#include "bench/full_scheme.h"
 #include "orbalis/core/input_files.h"
 #include "orbalis/core/options.h"
 #include "orbalis/core/run_observer.h"
@@ -132,25 +133,8 @@ void BM_OrbalisRunFullScheme(benchmark::State& state) {
   options.MakeSortLines = false;
   InputFiles inputs(dialogs, options, folder.Folder(), ',');
   SchemeFiles files(dialogs, options, inputs);
-  Scheme scheme;
-  const BlockType types[] = {BlockType::Integrator, BlockType::Invertor, BlockType::Determinator,
-                             BlockType::Limitator};
-  for (int b = 1; b <= MaxBlocks; ++b) scheme.AddBlock(b, types[(b - 1) % 4], false, nullptr);
-  for (int b = 1; b <= MaxBlocks; ++b) {
-    Block& block = scheme.BlockAt(b);
-    block.SetNU(0.5 + 0.1 * b);
-    block.SetBlockMin(-0.8);
-    block.SetBlockMax(0.9);
-    for (int s = 1; s <= SlotCount; ++s) {
-      scheme.AddLine((b + 3 * s) % MaxBlocks + 1, b, false);
-      block.SetK(s, ((b + s) % 2 == 0 ? 0.15 : -0.13) * (1.0 + 0.01 * s));
-    }
-    scheme.AddWatch(b);
-  }
-  scheme.Parameters.TEnd = "10";
-  scheme.Parameters.ComputeStep = "0,00001";
-  scheme.Parameters.DisplayStep = "0,001";
   const std::string path = folder.File("full.skm");
+  const Scheme scheme = FullBenchScheme(path);
   files.WriteSchemeFile(scheme, path);
   QuietObserver observer;
   for (auto _ : state) {

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
@@ -123,11 +124,14 @@ bool ReadFileStart(const std::string& path, std::size_t maxBytes, std::string& b
     return false;
   }
   ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-  std::string data(maxBytes, '\0');
+  // The file as it is when opened, never more than the layout can hold.
+  const std::size_t wanted =
+      std::min(maxBytes, static_cast<std::size_t>(std::max<off_t>(info.st_size, 0)));
+  std::string data(wanted, '\0');
   std::size_t used = 0;
   bool ok = true;
-  while (used < maxBytes) {
-    const ssize_t n = ::read(fd, data.data() + used, maxBytes - used);
+  while (used < wanted) {
+    const ssize_t n = ::read(fd, data.data() + used, wanted - used);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) ok = false;
     if (n <= 0) break;

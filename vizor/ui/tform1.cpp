@@ -16,6 +16,7 @@
 #include <QStatusTipEvent>
 #include <QToolButton>
 
+#include "vizor/ui/dialog_frame.h"
 #include "vizor/ui/focus_rect.h"
 #include "vizor/ui/picture.h"
 #include "vizor/ui/readouts.h"
@@ -87,9 +88,7 @@ TForm1::TForm1(TField& field, WindowDialogs& dialogs, QWidget* parent)
       freeGlyph_(FreeSlotGlyph()) {
   setObjectName(QStringLiteral("Form1"));
   setWindowTitle(QStringLiteral("Осцилограф"));
-  QFont font(QStringLiteral("MS Sans Serif"));
-  font.setStyleHint(QFont::SansSerif);
-  font.setPixelSize(11);
+  QFont font = WindowFont();
   font.setStretch(QFont::SemiCondensed);
   setFont(font);
 

@@ -4,23 +4,14 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QPushButton>
 
+#include "vizor/ui/dialog_frame.h"
 #include "vizor/ui/tool_pictures.h"
 
 namespace vizor {
 
 TForm3::TForm3(QWidget* parent) : QDialog(parent) {
-  setObjectName(QStringLiteral("Form3"));
-  setWindowTitle(QStringLiteral("Ошибка!!!"));
-  setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                 Qt::WindowCloseButtonHint);
-  setModal(true);
-  QFont font(QStringLiteral("MS Sans Serif"));
-  font.setStyleHint(QFont::SansSerif);
-  font.setPixelSize(11);
-  setFont(font);
-  setFixedSize(388, 246);
+  SetUpFixedDialog(*this, QStringLiteral("Form3"), QStringLiteral("Ошибка!!!"), 388, 246);
 
   auto* image1 = new QLabel(this);
   image1->setObjectName(QStringLiteral("Image1"));
@@ -31,7 +22,7 @@ TForm3::TForm3(QWidget* parent) : QDialog(parent) {
   auto* staticText2 = new QLabel(QStringLiteral("Произошла ошибка!"), this);
   staticText2->setObjectName(QStringLiteral("StaticText2"));
   staticText2->setGeometry(208, 8, 151, 20);
-  QFont bold = font;
+  QFont bold = font();
   bold.setPixelSize(13);
   bold.setBold(true);
   bold.setStretch(QFont::Condensed);
@@ -71,11 +62,8 @@ TForm3::TForm3(QWidget* parent) : QDialog(parent) {
   palette.setColor(QPalette::Base, palette.color(QPalette::Window));
   edit2->setPalette(palette);
 
-  auto* button1 = new QPushButton(QStringLiteral("&Вернуться к работе"), this);
-  button1->setObjectName(QStringLiteral("Button1"));
-  button1->setGeometry(168, 208, 217, 27);
-  button1->setDefault(true);
-  connect(button1, &QPushButton::clicked, this, &QDialog::accept);
+  AddClosingButton(*this, QStringLiteral("&Вернуться к работе"), QStringLiteral("Button1"),
+                   QRect(168, 208, 217, 27), true, true);
 }
 
 void TForm3::ShowError(const QString& message) {

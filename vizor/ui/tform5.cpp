@@ -2,21 +2,13 @@
 
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
+
+#include "vizor/ui/dialog_frame.h"
 
 namespace vizor {
 
 TForm5::TForm5(QWidget* parent) : QDialog(parent) {
-  setObjectName(QStringLiteral("Form5"));
-  setWindowTitle(QString::fromUtf8(kInfoCaption));
-  setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                 Qt::WindowCloseButtonHint);
-  setModal(true);
-  QFont font(QStringLiteral("MS Sans Serif"));
-  font.setStyleHint(QFont::SansSerif);
-  font.setPixelSize(11);
-  setFont(font);
-  setFixedSize(392, 244);
+  SetUpFixedDialog(*this, QStringLiteral("Form5"), QString::fromUtf8(kInfoCaption), 392, 244);
 
   static const char* const kCaptions[6] = {
       "Функция:",
@@ -43,11 +35,8 @@ TForm5::TForm5(QWidget* parent) : QDialog(parent) {
   colour_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
   colour_->setAutoFillBackground(true);
 
-  auto* ok = new QPushButton(QStringLiteral("&OK"), this);
-  ok->setObjectName(QStringLiteral("BitBtn1"));
-  ok->setGeometry(156, 206, 81, 27);
-  ok->setDefault(true);
-  connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+  AddClosingButton(*this, QStringLiteral("&OK"), QStringLiteral("BitBtn1"), QRect(156, 206, 81, 27),
+                   true, true);
 }
 
 void TForm5::Fill(const SignalInfoTexts& info) {

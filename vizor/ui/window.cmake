@@ -7,6 +7,7 @@ target_include_directories(vizor_tools PUBLIC ${PROJECT_SOURCE_DIR})
 target_link_libraries(vizor_tools PUBLIC Vizor::Viewport)
 
 add_library(vizor_window
+  dialog_frame.cpp
   focus_rect.cpp
   tool_pictures.cpp
   tform1.cpp

@@ -65,7 +65,9 @@ TEST_P(BinaryHeaderCutTest, ReportsHowFarTheHeaderGot) {
   EXPECT_EQ(header.functionXComplete, GetParam().functionX);
   EXPECT_EQ(header.headerComplete, GetParam().header);
   EXPECT_EQ(header.sampleCount, GetParam().samples);
-  if (header.nameComplete) EXPECT_EQ(header.Remark, "sine" + Spaces(16));
+  if (header.nameComplete) {
+    EXPECT_EQ(header.Remark, "sine" + Spaces(16));
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -16,8 +16,8 @@
 namespace faulttest {
 
 struct ChildLimits {
-  std::optional<rlim_t> fileSizeLimit;  ///< bytes; writes beyond fail with EFBIG
-  bool unprivileged = false;            ///< run as "nobody" when started as root
+  std::optional<rlim_t> fileSizeLimit = std::nullopt;  ///< bytes; writes beyond fail with EFBIG
+  bool unprivileged = false;                           ///< run as "nobody" when started as root
 };
 
 /// The text `body` returns in the child, or "child failed" when it did not finish.

@@ -50,13 +50,12 @@ TEST_F(SignalFaults, AReadOnlyFolderIsReportedAndTheEarlierFileKept) {
   WriteFileBytes(path, earlier);
   fs::permissions(dir_.path(), fs::perms::owner_read | fs::perms::owner_exec |
                                    fs::perms::others_read | fs::perms::others_exec);
-  const std::string answer =
-      faulttest::RunInChild({.fileSizeLimit = std::nullopt, .unprivileged = true}, [&] {
-        SignalWriter writer;
-        const IoResult run = writer.Create(path, Layout::Binary, BinaryHeaderBytes(Sine()));
-        const IoResult generator = WriteSignalHeader(path, Layout::Text, Sine());
-        return run.message + "|" + generator.message;
-      });
+  const std::string answer = faulttest::RunInChild({.unprivileged = true}, [&] {
+    SignalWriter writer;
+    const IoResult run = writer.Create(path, Layout::Binary, BinaryHeaderBytes(Sine()));
+    const IoResult generator = WriteSignalHeader(path, Layout::Text, Sine());
+    return run.message + "|" + generator.message;
+  });
   const std::string message = "Не удалось создать файл " + path + ": нет прав на запись.";
   EXPECT_EQ(answer, message + "|" + message);
   fs::permissions(dir_.path(), fs::perms::owner_all);
@@ -71,12 +70,11 @@ TEST_F(SignalFaults, AReadOnlyEarlierFileIsRefusedNotReplaced) {
   fs::permissions(path, fs::perms::owner_read | fs::perms::others_read);
   fs::permissions(dir_.path(), fs::perms::all);
   const std::string header = WorkbenchTextHeaderBytes("x", "10", "0");
-  const std::string answer =
-      faulttest::RunInChild({.fileSizeLimit = std::nullopt, .unprivileged = true}, [&] {
-        SignalWriter writer;
-        return writer.Create(path, Layout::Text, header).message + "|" +
-               WriteSignalHeader(path, Layout::Binary, Sine()).message;
-      });
+  const std::string answer = faulttest::RunInChild({.unprivileged = true}, [&] {
+    SignalWriter writer;
+    return writer.Create(path, Layout::Text, header).message + "|" +
+           WriteSignalHeader(path, Layout::Binary, Sine()).message;
+  });
   const std::string message = "Не удалось создать файл " + path + ": нет прав на запись.";
   EXPECT_EQ(answer, message + "|" + message);
   EXPECT_EQ(ReadFileBytes(path), earlier);

@@ -101,18 +101,17 @@ TEST_F(WorkbenchFaults, ReadOnlySchemeAndSettingsFilesAreRefusedNotReplaced) {
   for (const std::string& path : {scheme, settings})
     fs::permissions(path, fs::perms::owner_read | fs::perms::others_read);
 
-  const std::string answer =
-      faulttest::RunInChild({.fileSizeLimit = std::nullopt, .unprivileged = true}, [&] {
-        testsupport::ScriptedDialogs dialogs;
-        InputFiles inputs(dialogs, options_, dir_.path().string(), ',');
-        SchemeFiles files(dialogs, options_, inputs);
-        Scheme saved = WatchedIntegrator("Untitled.skm");
-        dialogs.paths = {scheme};
-        dialogs.answers = {MessageAnswer::Yes};  // overwrite it
-        const bool ok = files.SaveScheme(saved);
-        return std::string(ok ? "saved" : "refused") + "|" + saved.SchemeFileName + "|" +
-               Messages(dialogs) + "|" + SaveOptions(dir_.path().string(), options_);
-      });
+  const std::string answer = faulttest::RunInChild({.unprivileged = true}, [&] {
+    testsupport::ScriptedDialogs dialogs;
+    InputFiles inputs(dialogs, options_, dir_.path().string(), ',');
+    SchemeFiles files(dialogs, options_, inputs);
+    Scheme saved = WatchedIntegrator("Untitled.skm");
+    dialogs.paths = {scheme};
+    dialogs.answers = {MessageAnswer::Yes};  // overwrite it
+    const bool ok = files.SaveScheme(saved);
+    return std::string(ok ? "saved" : "refused") + "|" + saved.SchemeFileName + "|" +
+           Messages(dialogs) + "|" + SaveOptions(dir_.path().string(), options_);
+  });
   EXPECT_EQ(answer, "refused|Untitled.skm|Сообщение: Файл " + UpperText(scheme) +
                         " уже существует.\r\nПерезаписать его ?\nОшибка: Не удалось создать файл " +
                         scheme + ": нет прав на запись.\r\nСхема не сохранена.\n|" +
@@ -155,16 +154,15 @@ TEST_F(WorkbenchFaults, ARunIntoAMissingOrReadOnlyFolderIsRefused) {
   const std::string earlier = "an earlier run's samples";
   WriteFileBytes(output, earlier);
   MakeFolderReadOnly();
-  const std::string answer =
-      faulttest::RunInChild({.fileSizeLimit = std::nullopt, .unprivileged = true}, [&] {
-        Scheme scheme = WatchedIntegrator(dir_.File("lab.skm"));
-        testsupport::ScriptedDialogs dialogs;
-        QuietObserver observer;
-        SimulationRun run(scheme, dialogs, observer, ',');
-        run.PrepareRun();
-        run.CalculateAll();
-        return std::to_string(static_cast<int>(run.GetRunState())) + "\n" + Messages(dialogs);
-      });
+  const std::string answer = faulttest::RunInChild({.unprivileged = true}, [&] {
+    Scheme scheme = WatchedIntegrator(dir_.File("lab.skm"));
+    testsupport::ScriptedDialogs dialogs;
+    QuietObserver observer;
+    SimulationRun run(scheme, dialogs, observer, ',');
+    run.PrepareRun();
+    run.CalculateAll();
+    return std::to_string(static_cast<int>(run.GetRunState())) + "\n" + Messages(dialogs);
+  });
   EXPECT_EQ(answer.substr(0, 2), "0\n") << answer;
   EXPECT_NE(answer.find("Ошибка: "), std::string::npos) << answer;
   EXPECT_NE(answer.find(output), std::string::npos) << answer;

@@ -218,7 +218,9 @@ TEST_P(StrictRealTest, OnlyTheWholeFormIsASample) {
   RecordingSink sink =
       Load("r.dxt", std::string("[INIT]\r\n[DATA]\r\n") + GetParam().line + "\r\n");
   ASSERT_EQ(sink.samples.size(), GetParam().accepted ? 1u : 0u) << GetParam().line;
-  if (GetParam().accepted) EXPECT_EQ(sink.samples[0].second, GetParam().value);
+  if (GetParam().accepted) {
+    EXPECT_EQ(sink.samples[0].second, GetParam().value);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -328,7 +328,9 @@ TEST(TranslatorTables, TheBuiltFilesKeepTheTranslatorsRules) {
     for (int c = 1; c <= 9; ++c) {
       const int entry = next(state, c);
       EXPECT_TRUE(entry <= 9 || entry == 60 || entry == 61 || entry == 62 || entry == 99);
-      if (entry == 0) EXPECT_EQ(c, zel::kTokenEnd);
+      if (entry == 0) {
+        EXPECT_EQ(c, zel::kTokenEnd);
+      }
     }
   }
   EXPECT_EQ(relation(zel::kOpOpen, zel::kOpClose), zel::kMatch);

@@ -1,6 +1,6 @@
 #pragma once
-// Buffered, chunked reading of an open file, and the line splitting every text reader shares.
-// Used inside signal/ only.
+// Opening a file for reading without ever blocking, buffered chunked reading of an open file, and
+// the line splitting every text reader shares. The workbench's own file reads open through here.
 
 #include <cstddef>
 #include <cstdint>

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "signal/byte_source.h"
 #include "signal/cp1251.h"
 
 namespace orbalis {
@@ -114,30 +115,23 @@ bool ByteReader::CountedText(std::string& utf8) {
 }
 
 bool ReadFileStart(const std::string& path, std::size_t maxBytes, std::string& bytes) {
-  // Non-blocking open, so that a named pipe or a device chosen by mistake is refused below
-  // instead of hanging the program; only regular files are read.
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) return false;
-  struct stat info {};
-  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-    ::close(fd);
-    return false;
-  }
-  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  // Only regular files are read, and opening never blocks (a named pipe chosen by mistake).
+  signalfile::OpenedFile file = signalfile::OpenForReading(path);
+  if (!file.result) return false;
   // The file as it is when opened, never more than the layout can hold.
   const std::size_t wanted =
-      std::min(maxBytes, static_cast<std::size_t>(std::max<off_t>(info.st_size, 0)));
+      std::min(maxBytes, static_cast<std::size_t>(std::max<std::int64_t>(file.size, 0)));
   std::string data(wanted, '\0');
   std::size_t used = 0;
   bool ok = true;
   while (used < wanted) {
-    const ssize_t n = ::read(fd, data.data() + used, wanted - used);
+    const ssize_t n = ::read(file.fd, data.data() + used, wanted - used);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) ok = false;
     if (n <= 0) break;
     used += static_cast<std::size_t>(n);
   }
-  ::close(fd);
+  signalfile::CloseFile(file.fd);
   if (!ok) return false;
   data.resize(used);
   bytes = std::move(data);

@@ -1,5 +1,6 @@
 #include "signal/number_text.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -14,16 +15,16 @@ namespace {
 // locale-independent: "0.01", "33.3333333333333", "1e-05".
 std::string GeneralText(double value, int digits) {
   std::array<char, 64> buf{};
-  auto [end, ec] = std::to_chars(buf.data(), buf.data() + buf.size(), value,
-                                 std::chars_format::general, digits);
+  auto [end, ec] =
+      std::to_chars(buf.data(), buf.data() + buf.size(), value, std::chars_format::general, digits);
   if (ec != std::errc{}) return "0";
   return std::string(buf.data(), end);
 }
 
 std::string GeneralText(float value, int digits) {
   std::array<char, 64> buf{};
-  auto [end, ec] = std::to_chars(buf.data(), buf.data() + buf.size(), value,
-                                 std::chars_format::general, digits);
+  auto [end, ec] =
+      std::to_chars(buf.data(), buf.data() + buf.size(), value, std::chars_format::general, digits);
   if (ec != std::errc{}) return "0";
   return std::string(buf.data(), end);
 }
@@ -59,6 +60,12 @@ std::string SystemNumberTextSingle(float value, char decimalSeparator) {
 }
 
 double ReadLeadingNumber(std::string_view text) {
+  bool beyondRange = false;
+  return ReadLeadingNumber(text, beyondRange);
+}
+
+double ReadLeadingNumber(std::string_view text, bool& beyondRange) {
+  beyondRange = false;
   // Gather the characters that form the number, skipping the ignored white space.
   std::string number;
   bool negative = false;
@@ -67,8 +74,7 @@ double ReadLeadingNumber(std::string_view text) {
   bool digitsSeen = false;
   std::size_t pos = 0;
   auto skipBlanks = [&] {
-    while (pos < text.size() && (text[pos] == ' ' || text[pos] == '\t' || text[pos] == '\n'))
-      ++pos;
+    while (pos < text.size() && (text[pos] == ' ' || text[pos] == '\t' || text[pos] == '\n')) ++pos;
   };
   skipBlanks();
   if (pos < text.size() && (text[pos] == '+' || text[pos] == '-')) {
@@ -93,8 +99,8 @@ double ReadLeadingNumber(std::string_view text) {
   }
   if (!digitsSeen) return 0.0;
   // Optional exponent: E or D, optional sign, at least one digit; otherwise it is not taken.
-  if (pos < text.size() && (text[pos] == 'E' || text[pos] == 'e' || text[pos] == 'D' ||
-                            text[pos] == 'd')) {
+  if (pos < text.size() &&
+      (text[pos] == 'E' || text[pos] == 'e' || text[pos] == 'D' || text[pos] == 'd')) {
     std::size_t p = pos + 1;
     std::string exponent = "e";
     auto skip = [&] {
@@ -115,7 +121,25 @@ double ReadLeadingNumber(std::string_view text) {
   auto [end, ec] = std::from_chars(number.data(), number.data() + number.size(), value);
   (void)end;
   if (ec == std::errc::result_out_of_range) {
-    // Underflow reads as 0; overflow is no number the workbench can hold.
+    // Underflow reads as 0; overflow is no number the workbench can hold, and is told apart by
+    // the power of ten of the first significant digit.
+    const std::size_t mantissaEnd = std::min(number.find('e'), number.size());
+    const std::size_t point = std::min(number.find('.'), mantissaEnd);
+    const std::size_t first = number.find_first_not_of("0.");
+    if (first >= mantissaEnd) return 0.0;  // no significant digit
+    const long long power = first < point ? static_cast<long long>(point - first)
+                                          : -static_cast<long long>(first - point - 1);
+    if (const std::size_t e = number.find('e'); e != std::string::npos) {
+      long long exponent = 0;
+      const bool exponentNegative = number[e + 1] == '-';
+      for (std::size_t i = e + 1; i < number.size(); ++i) {
+        if (number[i] >= '0' && number[i] <= '9' && exponent < 1000000000)
+          exponent = exponent * 10 + (number[i] - '0');
+      }
+      beyondRange = power + (exponentNegative ? -exponent : exponent) > 0;
+    } else {
+      beyondRange = power > 0;
+    }
     return 0.0;
   }
   if (ec != std::errc{} || !std::isfinite(value)) return 0.0;
@@ -131,6 +155,10 @@ std::string CommasToPoints(std::string_view text) {
 }
 
 double ParseNumber(std::string_view text) { return ReadLeadingNumber(CommasToPoints(text)); }
+
+double ParseNumber(std::string_view text, bool& beyondRange) {
+  return ReadLeadingNumber(CommasToPoints(text), beyondRange);
+}
 
 double Round6(double value) {
   if (!std::isfinite(value)) return value;
@@ -149,8 +177,8 @@ double Round6(double value) {
   }
   // Near a tie, or huge: write six decimals exactly and read them back.
   std::array<char, 400> buf{};
-  auto [end, ec] = std::to_chars(buf.data(), buf.data() + buf.size(), value,
-                                 std::chars_format::fixed, 6);
+  auto [end, ec] =
+      std::to_chars(buf.data(), buf.data() + buf.size(), value, std::chars_format::fixed, 6);
   if (ec != std::errc{}) return value;
   return ParseNumber(std::string_view(buf.data(), end - buf.data()));
 }

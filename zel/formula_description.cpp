@@ -4,6 +4,7 @@
 #include <fstream>
 #include <optional>
 
+#include "signal/byte_source.h"
 #include "signal/cp1251.h"
 #include "signal/number_text.h"
 
@@ -122,12 +123,18 @@ DescriptionRead ParseDescription(std::string_view bytes, const std::string& path
 }
 
 DescriptionRead ReadFormulaDescription(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) return Refuse(path, "файл не открывается");
-  std::string bytes(kMaxDescriptionSize + 1, '\0');
-  file.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  if (file.bad()) return Refuse(path, "ошибка чтения");
-  bytes.resize(static_cast<std::size_t>(file.gcount()));
+  // Opened without blocking and only when it is a regular file, like the signal files; one byte
+  // more than the largest description tells a file that is too large.
+  std::string bytes;
+  bool missing = false;
+  if (const signalfile::IoResult read =
+          signalfile::ReadFileStart(path, kMaxDescriptionSize + 1, bytes, &missing);
+      !read) {
+    if (missing) return Refuse(path, "файл не открывается");
+    DescriptionRead refused;
+    refused.message = read.message;
+    return refused;
+  }
   return ParseDescription(bytes, path);
 }
 

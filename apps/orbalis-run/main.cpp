@@ -11,6 +11,7 @@
 #include <charconv>
 #include <cstdio>
 #include <filesystem>
+#include <new>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -22,6 +23,7 @@
 #include "orbalis/core/scheme.h"
 #include "orbalis/core/scheme_files.h"
 #include "orbalis/core/simulation_run.h"
+#include "signal/out_of_memory.h"
 
 namespace {
 
@@ -72,7 +74,7 @@ std::string CurrentFolder() {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv) try {
   Arguments args;
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
@@ -120,4 +122,9 @@ int main(int argc, char** argv) {
   }
   run.CancelRun();
   return dialogs.errorCount() == errorsBefore ? kRan : kRefused;
+}
+// Every operation catches a lack of memory itself; this ends anything else that runs out.
+catch (const std::bad_alloc&) {
+  std::fprintf(stderr, "%s: %s\n", "orbalis-run", signalfile::kOutOfMemory);
+  return 1;
 }

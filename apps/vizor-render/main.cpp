@@ -6,10 +6,12 @@
 #include <QImage>
 #include <QString>
 #include <cstdio>
+#include <new>
 #include <string>
 #include <vector>
 
 #include "apps/vizor-render/render_options.h"
+#include "signal/out_of_memory.h"
 #include "vizor/store/tfield.h"
 #include "vizor/ui/picture.h"
 
@@ -19,7 +21,10 @@ class StderrErrors : public vizor::ErrorDialog {
  public:
   void ShowError(const std::string& message) override {
     std::fprintf(stderr, "%s\n", message.c_str());
+    // A signal left out for want of memory is a picture that is not the one asked for.
+    if (signalfile::IsOutOfMemoryMessage(message)) failed = true;
   }
+  bool failed = false;
 };
 
 // "&Открыть" with the file given and the rescale prompt answered No.
@@ -41,7 +46,7 @@ void QuietQtMessages(QtMsgType type, const QMessageLogContext&, const QString& t
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv) try {
   std::vector<std::string> args(argv + 1, argv + argc);
   std::string error;
   const std::optional<vizor::RenderOptions> options = vizor::ParseRenderOptions(args, error);
@@ -69,6 +74,7 @@ int main(int argc, char** argv) {
   }
   if (options->fitSlot != 0) field.FitToFunction(options->fitSlot);
 
+  if (errors.failed) return 1;
   QImage picture = vizor::NewPicture();
   vizor::RedrawAll(field, picture, nullptr);
   const QString output = QString::fromStdString(options->output);
@@ -77,4 +83,9 @@ int main(int argc, char** argv) {
     return 1;
   }
   return 0;
+}
+// Every operation catches a lack of memory itself; this ends anything else that runs out.
+catch (const std::bad_alloc&) {
+  std::fprintf(stderr, "%s: %s\n", "vizor-render", signalfile::kOutOfMemory);
+  return 1;
 }

@@ -3,10 +3,12 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <new>
 #include <string>
 #include <string_view>
 #include <system_error>
 
+#include "signal/out_of_memory.h"
 #include "zel/generation_run.h"
 #include "zel/translator.h"
 
@@ -54,7 +56,7 @@ int Usage() {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv) try {
   zel::GenerationParameters parameters;
   zel::ErrorChoice answer = zel::ErrorChoice::Finish;
   std::string positional[2];
@@ -111,4 +113,9 @@ int main(int argc, char** argv) {
   ConsoleObserver observer(answer);
   const zel::RunResult result = zel::RunGeneration(parameters, translator, errorState, observer);
   return result.outcome == zel::RunOutcome::Completed ? 0 : 1;
+}
+// Every operation catches a lack of memory itself; this ends anything else that runs out.
+catch (const std::bad_alloc&) {
+  std::fprintf(stderr, "%s: %s\n", "zel-gen", signalfile::kOutOfMemory);
+  return 1;
 }

@@ -2,10 +2,12 @@
 
 #include <array>
 #include <cmath>
+#include <new>
 #include <optional>
 
 #include "signal/cp1251.h"
 #include "signal/number_text.h"
+#include "signal/out_of_memory.h"
 #include "signal/signal_writer.h"
 #include "signal/workbench_reader.h"
 
@@ -32,7 +34,29 @@ std::optional<signalfile::Layout> InputLayout(const Block& block) {
   }
 }
 
+// The field labels of the four time texts, in the order TStart, TEnd, ComputeStep, DisplayStep.
+constexpr const char* kTimeLabels[] = {"t начальное", "t конечное", "шаг t для вычислений",
+                                       "шаг t для отображения"};
+// Their fields' indexes in txtT: start 1, end 2, compute step 0, display step 3.
+constexpr int kTimeFields[] = {1, 2, 0, 3};
+
 }  // namespace
+
+bool TimeAdvances(double tEnd, double step) {
+  if (!(step > 0.0) || !std::isfinite(tEnd) || !std::isfinite(step)) return false;
+  // The largest t the loops step from lies below tEnd, where the unit of t is largest; the
+  // unit u of the doubles there decides, without stepping through the run.
+  const double top = std::fabs(tEnd);
+  const double u = top == 0.0 ? 0.0 : std::nextafter(top, HUGE_VAL) - top;
+  // Units up to a quarter of the sixth decimal: t + step lands at least 0.75e-6 past the
+  // six-decimal value of t, so its six-decimal rounding lies beyond t.
+  if (u <= 0.25e-6) return true;
+  // Units of 2e-6 and more: the six-decimal rounding gives t + step back as added, which passes
+  // t only when the step exceeds half a unit.
+  if (u >= 2e-6) return step > u / 2;
+  // Between the two, a step beyond a unit and a half of the sixth decimal always passes t.
+  return step > u + 0.5e-6;
+}
 
 // The scheme flattened for the time loop: the outputs in one array and every slot as a pair of
 // state index and coefficient. A free slot reads the always-zero entry with k 0, which leaves
@@ -134,10 +158,18 @@ bool SimulationRun::CheckRunParameters() {
   RunParameters& p = scheme_.Parameters;
   std::string* texts[] = {&p.TStart, &p.TEnd, &p.ComputeStep, &p.DisplayStep};
   double values[4];
+  // A number beyond the double range is refused as typed, before any text is rewritten: read
+  // as 0 it would run a different scheme than the one shown.
   for (int i = 0; i < 4; ++i) {
-    values[i] = signalfile::ParseNumber(*texts[i]);
-    *texts[i] = signalfile::SystemNumberText(values[i], separator_);
+    bool beyondRange = false;
+    values[i] = signalfile::ParseNumber(*texts[i], beyondRange);
+    if (beyondRange) {
+      observer_.FocusRunParameter(kTimeFields[i]);
+      return Refuse(std::string("Неправильное значение ") + kTimeLabels[i] + " (= " + *texts[i] +
+                    "): число вне диапазона !");
+    }
   }
+  for (int i = 0; i < 4; ++i) *texts[i] = signalfile::SystemNumberText(values[i], separator_);
   observer_.RunParametersNormalised();
   const double tStart = values[0];
   const double tEnd = values[1];
@@ -164,6 +196,15 @@ bool SimulationRun::CheckRunParameters() {
     return Refuse(
         "Шаг t для отображения слишком мал для двоичного файла: частота записи 1 / шаг t должна "
         "быть не больше 32767 !");
+  }
+  // t advances by round6(t + step) from 0 to TEnd, in every pass and while approaching TStart;
+  // where that gives t back the run would never end.
+  if (!TimeAdvances(tEnd, computeStep)) {
+    return Refuse("Шаг t для вычислений слишком мал: время не дойдёт до конечного значения !");
+  }
+  // The same for the display steps, which a recording pass adds to the last record's time.
+  if (!TimeAdvances(tEnd, displayStep)) {
+    return Refuse("Шаг t для отображения слишком мал: время не дойдёт до конечного значения !");
   }
   tStart_ = tStart;
   tEnd_ = tEnd;
@@ -343,7 +384,15 @@ bool SimulationRun::WriteAndCheck() {
 bool SimulationRun::CheckOverflow() {
   if (overflowBlock_ == 0) return true;
   StorePlan();
-  FailRun(OverflowMessage(scheme_.BlockAt(overflowBlock_)));
+  const Block& block = scheme_.BlockAt(overflowBlock_);
+  if (files_->input[static_cast<std::size_t>(overflowBlock_ - 1)].beyondRange()) {
+    // A sample text beyond the double range: no value the input could hold.
+    FailRun("Файл внешнего входа \"" + block.GetBlockName() + "\" (" + block.GetFileName() +
+            ") содержит число вне диапазона чисел при t = " +
+            signalfile::SystemNumberText(t_, separator_) + ".\r\nВычисления остановлены.");
+  } else {
+    FailRun(OverflowMessage(block));
+  }
   return false;
 }
 
@@ -424,6 +473,28 @@ void SimulationRun::EndPress() {
 }
 
 void SimulationRun::CalculateAll() {
+  try {
+    RunToEnd();
+  } catch (const std::bad_alloc&) {
+    OutOfMemory();
+  }
+}
+
+void SimulationRun::CalculateStep() {
+  try {
+    RunOnePress();
+  } catch (const std::bad_alloc&) {
+    OutOfMemory();
+  }
+}
+
+void SimulationRun::OutOfMemory() {
+  // The samples written so far stay in the output files, as when a run stops at an overflow.
+  StorePlan();
+  FailRun(signalfile::kOutOfMemoryRun);
+}
+
+void SimulationRun::RunToEnd() {
   if (runState_ == RunState::NotStarted && !Start()) return;
   if (runState_ == RunState::Approaching) {
     observer_.ShowStatusText(kBusyText);
@@ -441,7 +512,7 @@ void SimulationRun::CalculateAll() {
   }
 }
 
-void SimulationRun::CalculateStep() {
+void SimulationRun::RunOnePress() {
   if (runState_ == RunState::NotStarted && !Start()) return;
   if (runState_ == RunState::Approaching) {
     observer_.ShowStatusText(kBusyText);

@@ -17,6 +17,10 @@ namespace orbalis {
 /// the watch number, ".dbn" or ".dxt".
 std::string OutputFileName(const std::string& schemeFileName, int watchNum, FileFormat format);
 
+/// True when t = round6(t + step) grows at every t from 0 up to `tEnd`, so that a run's loops
+/// reach their end. Decided from the spacing of the doubles at `tEnd`, without stepping.
+bool TimeAdvances(double tEnd, double step);
+
 class SimulationRun {
  public:
   /// `decimalSeparator` is the system number format's (',' on a Russian system).
@@ -56,6 +60,9 @@ class SimulationRun {
   char DecimalSeparator() const { return separator_; }
 
  private:
+  void RunToEnd();
+  void RunOnePress();
+  void OutOfMemory();
   bool Start();
   bool Approach();
   bool BeginRecording();

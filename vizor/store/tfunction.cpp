@@ -14,7 +14,8 @@ SignalBounds Bounds(const TFunction& function) {
     const std::int32_t n = std::min(kBlockSize, count - k * kBlockSize);
     for (std::int32_t i = 0; i < n; ++i) {
       const TSample& s = block[i];
-      if (std::isnan(s.X) || std::isnan(s.Y)) continue;
+      // No window edge can lie at a NaN or an infinity.
+      if (!std::isfinite(s.X) || !std::isfinite(s.Y)) continue;
       if (!bounds.valid) {
         bounds = {true, s.X, s.X, s.Y, s.Y};
         continue;

@@ -15,7 +15,9 @@
 #include <QScreen>
 #include <QStatusTipEvent>
 #include <QToolButton>
+#include <new>
 
+#include "signal/out_of_memory.h"
 #include "vizor/ui/dialog_frame.h"
 #include "vizor/ui/focus_rect.h"
 #include "vizor/ui/picture.h"
@@ -294,7 +296,13 @@ void TForm1::AppHint(const QString& hint) {
 }
 
 void TForm1::ReScale() {
-  RedrawAll(field_, picture_, this);
+  try {
+    RedrawAll(field_, picture_, this);
+  } catch (const std::bad_alloc&) {
+    // The signals and the view are as they were; the picture keeps what was drawn of it.
+    SetProgress(0);
+    dialogs_.ShowError(signalfile::kOutOfMemoryRedraw);
+  }
   tools_.PictureCleared();
   image1_->update();
   edit1_->setText(Text(WidthReadout(field_.Position)));

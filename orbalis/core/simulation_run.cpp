@@ -44,17 +44,11 @@ constexpr int kTimeFields[] = {1, 2, 0, 3};
 
 bool TimeAdvances(double tEnd, double step) {
   if (!(step > 0.0) || !std::isfinite(tEnd) || !std::isfinite(step)) return false;
-  // The largest t the loops step from lies below tEnd, where the unit of t is largest; the
-  // unit u of the doubles there decides, without stepping through the run.
+  // round6(t + step) lies at most half a sixth decimal and one unit u of the doubles below
+  // t + step, so it passes t whenever the step exceeds both. The unit is largest at the top of
+  // the range, below tEnd, which decides for every t the loops step from.
   const double top = std::fabs(tEnd);
-  const double u = top == 0.0 ? 0.0 : std::nextafter(top, HUGE_VAL) - top;
-  // Units up to a quarter of the sixth decimal: t + step lands at least 0.75e-6 past the
-  // six-decimal value of t, so its six-decimal rounding lies beyond t.
-  if (u <= 0.25e-6) return true;
-  // Units of 2e-6 and more: the six-decimal rounding gives t + step back as added, which passes
-  // t only when the step exceeds half a unit.
-  if (u >= 2e-6) return step > u / 2;
-  // Between the two, a step beyond a unit and a half of the sixth decimal always passes t.
+  const double u = std::nextafter(top, HUGE_VAL) - top;
   return step > u + 0.5e-6;
 }
 

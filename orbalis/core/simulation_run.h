@@ -18,7 +18,8 @@ namespace orbalis {
 std::string OutputFileName(const std::string& schemeFileName, int watchNum, FileFormat format);
 
 /// True when t = round6(t + step) grows at every t from 0 up to `tEnd`, so that a run's loops
-/// reach their end. Decided from the spacing of the doubles at `tEnd`, without stepping.
+/// reach their end. Decided from the spacing of the doubles at `tEnd`, without stepping; it errs
+/// on the safe side only where a run would take billions of steps anyway.
 bool TimeAdvances(double tEnd, double step);
 
 class SimulationRun {

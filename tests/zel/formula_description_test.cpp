@@ -2,6 +2,9 @@
 #include "zel/formula_description.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
 
 #include "tests/support/temp_dir.h"
 
@@ -95,6 +98,19 @@ INSTANTIATE_TEST_SUITE_P(
                 "файл содержит нулевые байты и не является текстовым"},
         BadFile{"TooLarge", "[Zel]\r\n" + std::string(70000, ' '), "файл слишком велик"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST(FormulaDescription, ANamedPipeOrAFolderIsRefusedWithoutWaiting) {
+  testsupport::TempDir dir;
+  const std::string pipe = dir.File("pipe.zel");
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  zel::DescriptionRead read = zel::ReadFormulaDescription(pipe);
+  EXPECT_FALSE(read.ok);
+  EXPECT_EQ(read.message, "Не удалось открыть файл " + pipe + ".");
+  std::filesystem::create_directory(dir.File("folder.zel"));
+  read = zel::ReadFormulaDescription(dir.File("folder.zel"));
+  EXPECT_FALSE(read.ok);
+  EXPECT_EQ(read.message, "Не удалось открыть файл " + dir.File("folder.zel") + ": это папка.");
+}
 
 TEST(FormulaDescription, MissingFileIsRefused) {
   testsupport::TempDir dir;

@@ -36,8 +36,8 @@ std::vector<Got> Split(const std::string& path, std::size_t chunk) {
   ByteSource source(fd, chunk);
   std::vector<Got> lines;
   std::string_view line;
-  while (source.NextLine(line)) lines.push_back({std::string(line), source.overlong(),
-                                                 source.lineLength()});
+  while (source.NextLine(line))
+    lines.push_back({std::string(line), source.overlong(), source.lineLength()});
   ::close(fd);
   return lines;
 }
@@ -48,10 +48,10 @@ TEST_P(LongLineTest, LinesBeyondTheLongestComeAsOverlongWithTheirLength) {
   const std::size_t max = kMaxLineLength;
   // Every terminator right at, and one byte either side of, the longest line, so that the CR of
   // a CR LF also falls at the end of the buffered bytes.
-  const std::vector<Line> lines = {{max - 1, "\r\n"}, {max, "\r\n"},     {max + 1, "\r\n"},
-                                   {3, "\r"},         {max, "\r"},       {max + 1, "\r"},
-                                   {max + 2, "\n"},   {0, "\n"},         {max, "\n"},
-                                   {5 * max, "\r\n"}, {7, "\r\n"},       {2 * max + 3, ""}};
+  const std::vector<Line> lines = {{max - 1, "\r\n"}, {max, "\r\n"}, {max + 1, "\r\n"},
+                                   {3, "\r"},         {max, "\r"},   {max + 1, "\r"},
+                                   {max + 2, "\n"},   {0, "\n"},     {max, "\n"},
+                                   {5 * max, "\r\n"}, {7, "\r\n"},   {2 * max + 3, ""}};
   std::string text;
   char letter = 'a';
   for (const Line& line : lines) {
@@ -73,9 +73,8 @@ TEST_P(LongLineTest, LinesBeyondTheLongestComeAsOverlongWithTheirLength) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Chunks, LongLineTest,
-                         ::testing::Values(std::size_t{1}, std::size_t{4096},
-                                           std::size_t{65535}, std::size_t{65537},
-                                           std::size_t{1} << 20));
+                         ::testing::Values(std::size_t{1}, std::size_t{4096}, std::size_t{65535},
+                                           std::size_t{65537}, std::size_t{1} << 20));
 
 TEST(ReadFileStart, TakesAtMostTheBytesAskedForAndOnlyFromRegularFiles) {
   testsupport::TempDir dir;

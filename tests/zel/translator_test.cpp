@@ -4,7 +4,6 @@
 #include "zel/translator.h"
 
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 
 #include <cmath>
@@ -323,7 +322,8 @@ TEST(TranslatorTables, ANamedPipeOrAFolderIsRefusedWithoutWaiting) {
   ASSERT_EQ(::mkfifo(dir.File("syntax.dat").c_str(), 0600), 0);
   std::filesystem::create_directory(dir.File("semantic.dat"));
   zel::Translator translator(dir.path().string());
-  EXPECT_EQ(translator.LoadSyntaxTable(), "Не удалось открыть файл " + dir.File("syntax.dat") + ".");
+  EXPECT_EQ(translator.LoadSyntaxTable(),
+            "Не удалось открыть файл " + dir.File("syntax.dat") + ".");
   EXPECT_EQ(translator.LoadSemanticTable(),
             "Не удалось открыть файл " + dir.File("semantic.dat") + ": это папка.");
 }

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-
 #include <deque>
 
 #include "tests/support/temp_dir.h"

@@ -23,15 +23,19 @@ TEST_P(NumberTextTest, MatchesTheSampleLineForm) {
   EXPECT_EQ(NumberText(GetParam().value), GetParam().text);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Values, NumberTextTest,
-    ::testing::Values(FloatCase{1.0f, " 1"}, FloatCase{-2.0f, "-2"}, FloatCase{0.5f, " .5"},
-                      FloatCase{-0.25f, "-.25"}, FloatCase{100.0f, " 100"}, FloatCase{0.0f, " 0"},
-                      FloatCase{-0.0f, " 0"}, FloatCase{0.841471f, " .841471"},
-                      FloatCase{1e-5f, " 1E-05"}, FloatCase{-1.5e10f, "-1.5E+10"},
-                      FloatCase{0.0001f, " .0001"}, FloatCase{1234567.0f, " 1234567"},
-                      FloatCase{12345678.0f, " 1.234568E+07"}, FloatCase{3.14159265f, " 3.141593"},
-                      FloatCase{0.1f, " .1"}));
+INSTANTIATE_TEST_SUITE_P(Values, NumberTextTest,
+                         ::testing::Values(FloatCase{1.0f, " 1"}, FloatCase{-2.0f, "-2"},
+                                           FloatCase{0.5f, " .5"}, FloatCase{-0.25f, "-.25"},
+                                           FloatCase{100.0f, " 100"}, FloatCase{0.0f, " 0"},
+                                           FloatCase{-0.0f, " 0"},
+                                           FloatCase{0.841471f, " .841471"},
+                                           FloatCase{1e-5f, " 1E-05"},
+                                           FloatCase{-1.5e10f, "-1.5E+10"},
+                                           FloatCase{0.0001f, " .0001"},
+                                           FloatCase{1234567.0f, " 1234567"},
+                                           FloatCase{12345678.0f, " 1.234568E+07"},
+                                           FloatCase{3.14159265f, " 3.141593"},
+                                           FloatCase{0.1f, " .1"}));
 
 struct SystemCase {
   double value;
@@ -77,10 +81,45 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(ParseCase{"0,01", 0.01}, ParseCase{"1,5,3", 1.5}, ParseCase{"-,5", -0.5},
                       ParseCase{"", 0.0}, ParseCase{"abc", 0.0}, ParseCase{"12abc", 12.0},
                       ParseCase{" 1 2 ", 12.0}, ParseCase{"\t-3.5\n", -3.5},
-                      ParseCase{"1E3", 1000.0}, ParseCase{"1d-2", 0.01}, ParseCase{"2E", 2.0},
-                      ParseCase{"2E+", 2.0}, ParseCase{"+7", 7.0}, ParseCase{"- 4", -4.0},
-                      ParseCase{".", 0.0}, ParseCase{"-", 0.0}, ParseCase{"1e999", 0.0},
-                      ParseCase{"5.", 5.0}, ParseCase{"33,3333333333333", 33.3333333333333}));
+                      ParseCase{"1E3", 1000.0}, ParseCase{"1d-2", 0.01},
+                      ParseCase{"2E", 2.0}, ParseCase{"2E+", 2.0}, ParseCase{"+7", 7.0},
+                      ParseCase{"- 4", -4.0}, ParseCase{".", 0.0}, ParseCase{"-", 0.0},
+                      ParseCase{"1e999", 0.0}, ParseCase{"5.", 5.0},
+                      ParseCase{"33,3333333333333", 33.3333333333333}));
+
+// Beyond the double range is told apart from text without a number and from underflow, which
+// read as 0 as such.
+struct RangeCase {
+  const char* text;
+  bool beyond;
+};
+
+class BeyondRangeTest : public ::testing::TestWithParam<RangeCase> {};
+
+TEST_P(BeyondRangeTest, IsToldApartFromZero) {
+  bool beyond = !GetParam().beyond;
+  const double value = ParseNumber(GetParam().text, beyond);
+  EXPECT_EQ(beyond, GetParam().beyond) << GetParam().text;
+  EXPECT_EQ(value, ParseNumber(GetParam().text)) << GetParam().text;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, BeyondRangeTest,
+    ::testing::Values(RangeCase{"1e400", true}, RangeCase{"-1,8e308", true},
+                      RangeCase{"1.7e308", false}, RangeCase{"0,0001e309", false},
+                      RangeCase{"0,00001e314", true}, RangeCase{"1e-400", false},
+                      RangeCase{"0e999", false}, RangeCase{"", false}, RangeCase{"abc", false},
+                      RangeCase{"000,000", false}, RangeCase{"1 0e 40 0", true},
+                      RangeCase{"1e99999999999999999999", true},
+                      RangeCase{"1e-99999999999999999999", false}));
+
+TEST(ParseNumber, ThreeHundredTenDigitsAreBeyondTheRange) {
+  bool beyond = false;
+  EXPECT_EQ(ParseNumber("1" + std::string(309, '0'), beyond), 0.0);
+  EXPECT_TRUE(beyond);
+  EXPECT_EQ(ParseNumber("1" + std::string(308, '0'), beyond), 1e308);
+  EXPECT_FALSE(beyond);
+}
 
 // Beyond the double range is told apart from text without a number and from underflow, which
 // read as 0 as such.

@@ -78,12 +78,12 @@ DescriptionRead ParseDescription(std::string_view bytes, const std::string& path
   int lineNumber = 0;
   std::size_t start = 0;
   while (start < bytes.size()) {
-    std::size_t end = bytes.find('\n', start);
+    // Lines end at CR LF, LF or a lone CR, as in the signal files, so no value holds a line end.
+    std::size_t end = bytes.find_first_of("\r\n", start);
     if (end == std::string_view::npos) end = bytes.size();
-    std::string_view line = bytes.substr(start, end - start);
-    start = end + 1;
+    const std::string_view line = bytes.substr(start, end - start);
+    start = end + (bytes.substr(end, 2) == "\r\n" ? 2 : 1);
     ++lineNumber;
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     if (signalfile::Trim(line).empty()) continue;
     if (!sectionSeen) {
       if (!SameLetters(signalfile::Trim(line), kDescriptionSection))

@@ -86,6 +86,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"SignalFile", "[Init]\r\nRemark=x\r\n", "первая строка должна быть [Zel]"},
         BadFile{"LineWithoutEquals", "[Zel]\r\nVariables=1\r\nFunctionX t\r\n",
                 "в строке 3 нет знака \"=\""},
+        // A lone CR ends a line too, so no value can hold one.
+        BadFile{"LoneCarriageReturn", "[Zel]\r\nVariables=1\r\nFunctionX=t\rR\r\n" + kBody,
+                "в строке 4 нет знака \"=\""},
         BadFile{"NoVariables", "[Zel]\r\n" + kBody, "нет строки Variables="},
         BadFile{"BadVariables", "[Zel]\r\nVariables=3\r\n" + kBody,
                 "Variables должно быть 1 или 2"},

@@ -7,10 +7,9 @@ set(CPACK_PACKAGE_CONTACT "Analog suite developers <developers@analogsuite.inval
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
     "teaching programs for analog computation and sampled signals")
 set(CPACK_PACKAGE_DESCRIPTION
-    "Three desktop programs with Russian user interfaces that work together through files:\n"
-    "orbalis, an analog-computer workbench; zel, a function generator; vizor, an oscilloscope.\n"
-    "With them come the command-line companions orbalis-run, zel-gen and vizor-render.")
-string(REPLACE ";" "" CPACK_PACKAGE_DESCRIPTION "${CPACK_PACKAGE_DESCRIPTION}")
+    "Three desktop programs with Russian user interfaces that work together through files: \
+orbalis, an analog-computer workbench; zel, a function generator; vizor, an oscilloscope. \
+With them come the command-line companions orbalis-run, zel-gen and vizor-render.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION science)

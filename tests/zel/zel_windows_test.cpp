@@ -12,7 +12,6 @@
 #include <QTest>
 #include <QTimer>
 #include <deque>
-
 #include <filesystem>
 
 #include "apps/zel/zel_options.h"

@@ -103,11 +103,11 @@ TEST_P(ToolBesideTheWorkbench, BareNamesMissingFromTheWorkFolderAreLookedUpBesid
 
 INSTANTIATE_TEST_SUITE_P(
     ZelPath, ToolBesideTheWorkbench,
-    ::testing::Values(BesideCase{"", "zel", "zel", "beside"},        // the default, installed
-                      BesideCase{"zel", "zel", "zel", "work"},       // the work folder first
-                      BesideCase{"", "", "zel", ""},                 // in neither
-                      BesideCase{"", "zel2", "zel2", ""},            // beside, but the wrong name
-                      BesideCase{"", "zel", "sub/zel", ""},          // a folder part: no lookup
+    ::testing::Values(BesideCase{"", "zel", "zel", "beside"},   // the default, installed
+                      BesideCase{"zel", "zel", "zel", "work"},  // the work folder first
+                      BesideCase{"", "", "zel", ""},            // in neither
+                      BesideCase{"", "zel2", "zel2", ""},       // beside, but the wrong name
+                      BesideCase{"", "zel", "sub/zel", ""},     // a folder part: no lookup
                       BesideCase{"sub/zel", "zel", "sub/zel", "work"}));
 
 class StartToolTest : public ::testing::Test {

@@ -112,8 +112,8 @@ TEST_F(FileArgumentsTest, MoreThanEightOpenEightAndNameTheRest) {
   for (int slot = 1; slot <= 8; ++slot) EXPECT_EQ(scope.Remark(slot), "s" + std::to_string(slot));
   EXPECT_EQ(scope.dialogs.rescaleQuestions, 1);
   ASSERT_EQ(scope.dialogs.errors.size(), 1u);
-  EXPECT_EQ(scope.dialogs.errors[0], std::string(vizor::kNoFreeSlot) +
-                                         ". Не открыты файлы: " + files[8] + ", " + files[9]);
+  EXPECT_EQ(scope.dialogs.errors[0],
+            std::string(vizor::kNoFreeSlot) + ". Не открыты файлы: " + files[8] + ", " + files[9]);
 }
 
 TEST_F(FileArgumentsTest, BadFilesAreReportedAndTheOthersStillOpen) {

@@ -177,6 +177,20 @@ class LabWriter {
   bool ok_ = true;
 };
 
+// A generator description starting at 0; an empty `y` makes it one of one variable.
+zel::FormulaDescription Formula(const char* x, const char* y, const char* remark,
+                                const char* frequency, const char* end) {
+  zel::FormulaDescription description;
+  description.TwoVariables = *y != '\0';
+  description.FormulaX = x;
+  description.FormulaY = y;
+  description.Remark = remark;
+  description.FrequencyText = frequency;
+  description.StartText = "0";
+  description.EndText = end;
+  return description;
+}
+
 Scheme WithTimes(const char* tEnd, const char* computeStep, const char* displayStep) {
   Scheme scheme;
   scheme.Parameters.TEnd = tEnd;
@@ -185,38 +199,29 @@ Scheme WithTimes(const char* tEnd, const char* computeStep, const char* displayS
   return scheme;
 }
 
-// x'' = -x, x(0) = 1: block 1 integrates x' into x, block 2 integrates -x into x', block 3
-// inverts x' for block 1, closing the ring. The watches show cos t and -sin t.
-void Harmonic(LabWriter& lab) {
-  lab.BeginLab("harmonic");
-  Scheme scheme = WithTimes("10", "0,01", "0,1");
+// x'' = -2*zeta*x' - x, x(0) = 1: block 1 integrates x' into x, block 2 integrates -x into x',
+// block 3 inverts x' for block 1, closing the ring; with damping, x' is fed back into its own
+// integrator through a second slot weighted 2*zeta. The watches show x and x'.
+void Oscillator(LabWriter& lab, const std::string& name, const char* tEnd, double zeta) {
+  lab.BeginLab(name);
+  Scheme scheme = WithTimes(tEnd, "0,01", "0,1");
   const int x = lab.Add(scheme, BlockType::Integrator, "x", 1.0);
   const int v = lab.Add(scheme, BlockType::Integrator, "x'");
   const int minusV = lab.Add(scheme, BlockType::Invertor, "-x'");
   lab.Line(scheme, minusV, x, 1.0);
   lab.Line(scheme, x, v, 1.0);
+  if (zeta != 0.0) lab.Line(scheme, v, v, 2 * zeta);
   lab.Line(scheme, v, minusV, 1.0);
   lab.Watch(scheme, x);
   lab.Watch(scheme, v);
-  lab.SaveScheme(scheme, "harmonic");
+  lab.SaveScheme(scheme, name);
 }
 
-// x'' = -2*zeta*x' - x with zeta = 0.2, x(0) = 1: the same ring, and x' fed back into its own
-// integrator through a second slot weighted 2*zeta.
-void Damped(LabWriter& lab) {
-  lab.BeginLab("damped");
-  Scheme scheme = WithTimes("20", "0,01", "0,1");
-  const int x = lab.Add(scheme, BlockType::Integrator, "x", 1.0);
-  const int v = lab.Add(scheme, BlockType::Integrator, "x'");
-  const int minusV = lab.Add(scheme, BlockType::Invertor, "-x'");
-  lab.Line(scheme, minusV, x, 1.0);
-  lab.Line(scheme, x, v, 1.0);
-  lab.Line(scheme, v, v, 0.4);
-  lab.Line(scheme, v, minusV, 1.0);
-  lab.Watch(scheme, x);
-  lab.Watch(scheme, v);
-  lab.SaveScheme(scheme, "damped");
-}
+// The harmonic oscillator, x'' = -x: cos t and -sin t.
+void Harmonic(LabWriter& lab) { Oscillator(lab, "harmonic", "10", 0.0); }
+
+// The damped oscillator with zeta = 0.2.
+void Damped(LabWriter& lab) { Oscillator(lab, "damped", "20", 0.2); }
 
 // Two integrators, each feeding itself: k = +0.5 gives x' = -0.5 x (decay, e^(-t/2)),
 // k = -0.5 gives x' = 0.5 x (growth, e^(t/2)); both start at 1.
@@ -236,14 +241,7 @@ void Exponent(LabWriter& lab) {
 // into a determinator; with k = -1 both pass the ramp unchanged until it leaves their range.
 void Limiter(LabWriter& lab) {
   lab.BeginLab("limiter");
-  zel::FormulaDescription ramp;
-  ramp.FormulaX = "t-1";
-  ramp.FormulaY.clear();
-  ramp.Remark = "Рампа t-1";
-  ramp.FrequencyText = "100";
-  ramp.StartText = "0";
-  ramp.EndText = "2";
-  lab.Generated("ramp", ramp);
+  lab.Generated("ramp", Formula("t-1", "", "Рампа t-1", "100", "2"));
 
   Scheme scheme = WithTimes("2", "0,01", "0,01");
   const int input = lab.AddInput(scheme, "ramp.dbn");
@@ -263,14 +261,7 @@ void Limiter(LabWriter& lab) {
 // output is 10 times the integral of the sine, (1 - cos(10*pi*t)) / pi.
 void Replay(LabWriter& lab) {
   lab.BeginLab("replay");
-  zel::FormulaDescription sine;
-  sine.FormulaX = "Sin(2*PI*5*t)";
-  sine.FormulaY.clear();
-  sine.Remark = "Синус 5 Гц";
-  sine.FrequencyText = "1000";
-  sine.StartText = "0";
-  sine.EndText = "1";
-  lab.Generated("sine5", sine);
+  lab.Generated("sine5", Formula("Sin(2*PI*5*t)", "", "Синус 5 Гц", "1000", "1"));
 
   Scheme scheme = WithTimes("1", "0,001", "0,01");
   const int input = lab.AddInput(scheme, "sine5.dbn");
@@ -285,15 +276,7 @@ void Replay(LabWriter& lab) {
 // oscilloscope draws it as a Lissajous figure.
 void Lissajous(LabWriter& lab) {
   lab.BeginLab("lissajous");
-  zel::FormulaDescription figure;
-  figure.TwoVariables = true;
-  figure.FormulaX = "Sin(3*t)";
-  figure.FormulaY = "Sin(2*t)";
-  figure.Remark = "Фигура Лиссажу 3:2";
-  figure.FrequencyText = "100";
-  figure.StartText = "0";
-  figure.EndText = "6.3";
-  lab.Generated("lissajous", figure);
+  lab.Generated("lissajous", Formula("Sin(3*t)", "Sin(2*t)", "Фигура Лиссажу 3:2", "100", "6.3"));
 }
 
 }  // namespace

@@ -12,7 +12,7 @@
 // the sample k of a watch file is the state after exactly k * D / h steps). All arithmetic is in
 // double precision, and every sample is rounded to single precision when it is written: that
 // rounding is at most 2^-24 of the value, and the double rounding of at most a few thousand steps
-// stays below 1e-12. Both go into every bound as kRounding(value).
+// stays below 1e-12. Both go into every bound as Rounding(value).
 //
 // The generator. Its sample j belongs to the time j / F, but it evaluates the formula at its own
 // clock t_j = t_{j-1} + fl(1/F), rounded to single after every sample: each addition is off by at
@@ -21,6 +21,7 @@
 // function's value is rounded to single once.
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <QImage>
 #include <algorithm>
@@ -45,16 +46,15 @@ using testsupport::TempDir;
 const double kPi = std::acos(-1.0);
 const double kUnit = std::ldexp(1.0, -24);  ///< the relative rounding of a single-precision value
 
-double kRounding(double value) { return kUnit * std::abs(value) + 1e-12; }
+double Rounding(double value) { return kUnit * std::abs(value) + 1e-12; }
 
 // A bound of |t_j - j/F| for the generator's single-precision clock (see the top of the file):
-// j times the error of fl(1/F), plus 2^-24 of every sum t_m, m = 1..j. Each sum lies within a
+// j times 2^-24 of 1/F for fl(1/F), plus 2^-24 of every sum t_m, m = 1..j. Each sum lies within a
 // thousandth of its nominal time m/F, as this bound itself shows for the labs' few thousand
 // samples, so 2^-24 (1 + 1e-3) m/F covers its rounding.
 double ClockDrift(long j, double frequency) {
   const double step = 1.0 / frequency;
-  const double stepError =
-      std::abs(static_cast<double>(1.0f / static_cast<float>(frequency)) - step);
+  const double stepError = kUnit * step;
   const double sums = step * (1 + 1e-3) * static_cast<double>(j) * static_cast<double>(j + 1) / 2;
   return static_cast<double>(j) * stepError + kUnit * sums;
 }
@@ -68,7 +68,7 @@ int RunIn(const fs::path& folder, const std::string& program, const std::string&
   return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
 }
 
-// A one-variable binary signal file: frequency, start time and samples.
+// A binary signal file: frequency, start time and samples.
 struct Signal {
   bool read = false;
   int freq = 0;
@@ -285,7 +285,7 @@ class LabTest : public ::testing::TestWithParam<Lab> {
       for (std::size_t k = 0; k < signal.values.size(); ++k) {
         const double t = static_cast<double>(k) / signal.freq;
         const double exact = watch.exact(t);
-        const double bound = watch.bound(t, h) + kRounding(std::abs(exact) + 1);
+        const double bound = watch.bound(t, h) + Rounding(std::abs(exact) + 1);
         const double off = std::abs(signal.values[k] - exact);
         EXPECT_LE(off, bound) << file << " at t = " << t << ", step " << h;
         error.largest = std::max(error.largest, off);

@@ -245,10 +245,10 @@ void Limiter(LabWriter& lab) {
 
   Scheme scheme = WithTimes("2", "0,01", "0,01");
   const int input = lab.AddInput(scheme, "ramp.dbn");
-  const int limiter = lab.Add(scheme, BlockType::Limitator, "Ограничитель");
+  const int limiter = lab.Add(scheme, BlockType::Limitator, "Срез ±0,5");
   scheme.BlockAt(limiter).SetBlockMin(-0.5);
   scheme.BlockAt(limiter).SetBlockMax(0.5);
-  const int determinator = lab.Add(scheme, BlockType::Determinator, "Детерминатор");
+  const int determinator = lab.Add(scheme, BlockType::Determinator, "Полуволна");
   lab.Line(scheme, input, limiter, -1.0);
   lab.Line(scheme, input, determinator, -1.0);
   lab.Watch(scheme, input);

@@ -114,7 +114,12 @@ TEST(OutputFileNameTest, DropsTheExtensionAndAddsTheWatchNumber) {
             "/home/u/lab/lab1-1.dbn");
   EXPECT_EQ(OutputFileName("Untitled.skm", 12, FileFormat::Text), "Untitled-12.dxt");
   EXPECT_EQ(OutputFileName("/д/схема.skm", 2, FileFormat::Binary), "/д/схема-2.dbn");
-  EXPECT_EQ(OutputFileName("a.b", 3, FileFormat::Binary), "-3.dbn");
+  // Only an extension is dropped: a name without one keeps every character, and a "." in a
+  // folder's name is not an extension.
+  EXPECT_EQ(OutputFileName("a.b", 3, FileFormat::Binary), "a-3.dbn");
+  EXPECT_EQ(OutputFileName("e/fg/h", 1, FileFormat::Binary), "e/fg/h-1.dbn");
+  EXPECT_EQ(OutputFileName("/lab.v2/lab", 1, FileFormat::Text), "/lab.v2/lab-1.dxt");
+  EXPECT_EQ(OutputFileName("lab.old.skm", 4, FileFormat::Binary), "lab.old-4.dbn");
 }
 
 TEST_F(RunTest, DefaultRunWritesAHeaderAnd101Samples) {

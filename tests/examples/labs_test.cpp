@@ -282,15 +282,24 @@ class LabTest : public ::testing::TestWithParam<Lab> {
       EXPECT_EQ(signal.startTime, 0.0f) << file;
       EXPECT_EQ(signal.values.size(), static_cast<std::size_t>(std::lround(end / display)) + 1)
           << file;
+      // Every display step is checked; a failure names the first one beyond the bound.
+      int beyond = 0;
+      std::string first;
       for (std::size_t k = 0; k < signal.values.size(); ++k) {
         const double t = static_cast<double>(k) / signal.freq;
         const double exact = watch.exact(t);
         const double bound = watch.bound(t, h) + Rounding(std::abs(exact) + 1);
         const double off = std::abs(signal.values[k] - exact);
-        EXPECT_LE(off, bound) << file << " at t = " << t << ", step " << h;
+        if (!(off <= bound) && beyond++ == 0) {
+          first = "at t = " + std::to_string(t) + " the sample " +
+                  std::to_string(signal.values[k]) + " is " + std::to_string(off) +
+                  " off the exact " + std::to_string(exact) + ", beyond the bound " +
+                  std::to_string(bound);
+        }
         error.largest = std::max(error.largest, off);
         ++error.samples;
       }
+      EXPECT_EQ(beyond, 0) << file << " with the step " << h << ": " << first;
     }
     return error;
   }
@@ -375,15 +384,20 @@ TEST(LissajousLab, GeneratorGivesTheCommittedFigureOnTheExactCurve) {
   ASSERT_EQ(figure.freq, 100);
   // 0 .. 6.3 s at 100 Hz: 631 nominal times, of which the drifting clock passes the last.
   ASSERT_GE(figure.values.size(), 2u * 630);
+  int beyond = 0;
+  std::string first;
   for (std::size_t j = 0; 2 * j + 1 < figure.values.size(); ++j) {
     const double t = static_cast<double>(j) / figure.freq;
     const double drift = ClockDrift(static_cast<long>(j), figure.freq);
     for (const double c : {3.0, 2.0}) {
       const float value = figure.values[2 * j + (c == 3.0 ? 0 : 1)];
       const double bound = c * drift + kUnit * c * (t + 1e-5) + 2 * kUnit + 1e-12;
-      EXPECT_LE(std::abs(value - std::sin(c * t)), bound) << "Sin(" << c << "*t) at t = " << t;
+      if (!(std::abs(value - std::sin(c * t)) <= bound) && beyond++ == 0)
+        first = "Sin(" + std::to_string(c) + "*t) at t = " + std::to_string(t);
     }
   }
+
+  EXPECT_EQ(beyond, 0) << "first beyond the bound: " << first;
 
   ASSERT_EQ(RunIn(run.path(), VIZOR_RENDER_PATH,
                   "--window -1.25,1.25,1.25,-1.25 -o picture.png figure.dbn"),

@@ -348,7 +348,7 @@ TEST_P(LabTest, ReadmePictureIsDrawnFromTheRun) {
   const Lab& lab = GetParam();
   CopyLab(lab.name, run.path());
   ASSERT_EQ(RunIn(run.path(), ORBALIS_RUN_PATH, Quoted(std::string(lab.name) + ".skm")), 0);
-  std::string args = "--window " + std::string(lab.window) + " -o picture.png";
+  std::string args = "--window=" + std::string(lab.window) + " -o picture.png";
   for (const char* file : lab.picture) args += " " + Quoted(file);
   ASSERT_EQ(RunIn(run.path(), VIZOR_RENDER_PATH, args), 0);
   const QImage drawn((run.path() / "picture.png").string().c_str());
@@ -400,7 +400,7 @@ TEST(LissajousLab, GeneratorGivesTheCommittedFigureOnTheExactCurve) {
   EXPECT_EQ(beyond, 0) << "first beyond the bound: " << first;
 
   ASSERT_EQ(RunIn(run.path(), VIZOR_RENDER_PATH,
-                  "--window -1.25,1.25,1.25,-1.25 -o picture.png figure.dbn"),
+                  "--window=-1.25,1.25,1.25,-1.25 -o picture.png figure.dbn"),
             0);
   const QImage drawn(run.File("picture.png").c_str());
   const QImage committed(

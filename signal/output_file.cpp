@@ -42,11 +42,12 @@ bool FollowLinks(const std::string& path, std::string& target, int& error) {
   return false;
 }
 
-const char* KindOf(mode_t mode) {
-  if (S_ISCHR(mode) || S_ISBLK(mode)) return "устройство";
-  if (S_ISFIFO(mode)) return "именованный канал";
-  if (S_ISSOCK(mode)) return "сокет";
-  return "не обычный файл";
+// Why an existing target that is neither a regular file nor a folder is refused.
+std::string NotAFileReason(mode_t mode) {
+  if (S_ISCHR(mode) || S_ISBLK(mode)) return ": это устройство, а не обычный файл.";
+  if (S_ISFIFO(mode)) return ": это именованный канал, а не обычный файл.";
+  if (S_ISSOCK(mode)) return ": это сокет, а не обычный файл.";
+  return ": это не обычный файл.";
 }
 
 void SyncFolder(const std::string& path) {
@@ -100,8 +101,9 @@ IoResult OutputFile::Open(const std::string& path) {
   Abandon();
   path_ = path;
   int error = 0;
+  // A name that ends in a separator names a folder.
   if (path.empty() || BareName(path).empty())
-    return IoResult::Failure(CreateFailedMessage(path, ENOENT));
+    return IoResult::Failure(CreateFailedMessage(path, path.empty() ? ENOENT : EISDIR));
   if (!FollowLinks(path, target_, error))
     return IoResult::Failure(CreateFailedMessage(path, error));
 
@@ -111,8 +113,7 @@ IoResult OutputFile::Open(const std::string& path) {
   if (exists && S_ISDIR(existing.st_mode))
     return IoResult::Failure(CreateFailedMessage(path, EISDIR));
   if (exists && !S_ISREG(existing.st_mode)) {
-    return IoResult::Failure("Не удалось создать файл " + path + ": это " +
-                             KindOf(existing.st_mode) + ", а не обычный файл.");
+    return IoResult::Failure("Не удалось создать файл " + path + NotAFileReason(existing.st_mode));
   }
   // An existing file that may not be written (read-only) is refused, not replaced behind its back;
   // so is a folder that may not be written, even when the name is a link to a file elsewhere.

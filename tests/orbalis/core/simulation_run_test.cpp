@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "signal/output_file.h"
 #include "tests/support/scripted_dialogs.h"
 #include "tests/support/temp_dir.h"
 
@@ -270,6 +271,29 @@ TEST_F(RunTest, StepPressesWriteTheStartSampleOnceAndCalculateAllContinues) {
   ASSERT_EQ(samples.size(), 11u);
   for (int i = 0; i <= 10; ++i) EXPECT_NEAR(samples[i], i * 0.1, 1e-6) << i;
   EXPECT_EQ(observer.normalisations, 1);  // one start only
+}
+
+TEST_F(RunTest, StepByStepFilesStayTemporaryUntilTheRunFinishesOrIsCancelled) {
+  MakeRamp();
+  SetTimes("0", "0,3", "0,1", "0,1");
+  for (const bool cancel : {false, true}) {
+    SCOPED_TRACE(cancel ? "cancelled" : "finished");
+    WriteFileBytes(Output(), "the earlier run");
+    ASSERT_TRUE(run.PrepareRun());
+    run.CalculateStep();
+    run.CalculateStep();
+    EXPECT_EQ(ReadFileBytes(Output()), "the earlier run") << "between presses";
+    EXPECT_TRUE(std::filesystem::exists(signalfile::PartialFileName(Output())));
+    if (cancel) {
+      run.CancelRun();
+    } else {
+      run.CalculateStep();
+      EXPECT_EQ(run.GetRunState(), RunState::Finished);
+    }
+    EXPECT_EQ(BinarySamples(ReadFileBytes(Output())).size(), cancel ? 3u : 4u);
+    EXPECT_FALSE(std::filesystem::exists(signalfile::PartialFileName(Output())));
+    run.CancelRun();
+  }
 }
 
 class EqualTimesTest : public RunTest, public ::testing::WithParamInterface<bool> {};

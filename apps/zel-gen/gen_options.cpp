@@ -1,9 +1,29 @@
 #include "apps/zel-gen/gen_options.h"
 
+#include <cctype>
 #include <map>
 #include <optional>
+#include <string_view>
+
+#include "signal/file_names.h"
 
 namespace zel {
+namespace {
+
+// The layout the output's extension names: ".dxt" text, ".dbn" binary (either letter case),
+// none for any other name.
+std::optional<signalfile::Layout> LayoutOfName(std::string_view path) {
+  const std::string_view bare = signalfile::BareName(path);
+  const std::size_t dot = bare.rfind('.');
+  if (dot == std::string_view::npos) return std::nullopt;
+  std::string extension(bare.substr(dot + 1));
+  for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  if (extension == "dxt") return signalfile::Layout::Text;
+  if (extension == "dbn") return signalfile::Layout::Binary;
+  return std::nullopt;
+}
+
+}  // namespace
 
 suite::CommandLine ParseGenArguments(const std::vector<std::string>& args,
                                      GenArguments& arguments) {
@@ -13,8 +33,10 @@ suite::CommandLine ParseGenArguments(const std::vector<std::string>& args,
   CLI::App& app = line.app();
   GenerationParameters& parameters = arguments.parameters;
   bool text = false;
+  bool binary = false;
   std::optional<std::string> formulaY;
-  app.add_flag("--text", text, "write the text layout (.dxt) instead of the binary one");
+  app.add_flag("--text", text, "write the text layout (as .dxt names it)");
+  app.add_flag("--binary", binary, "write the binary layout (as .dbn names it; the default)");
   app.add_option("--y", formulaY, "the Y formula: a signal of pairs X(t), Y(t)")
       ->type_name("FORMULA");
   app.add_option("--remark", parameters.Remark, "the remark of the header")->type_name("TEXT");
@@ -40,7 +62,15 @@ suite::CommandLine ParseGenArguments(const std::vector<std::string>& args,
   suite::CommandLine read = line.Read(args);
   if (!read.run) return read;
   arguments.answer = answers.at(answer);
-  if (text) parameters.layout = signalfile::Layout::Text;
+  if (text && binary) return line.UsageError("--text and --binary together");
+  std::optional<signalfile::Layout> asked;
+  if (text) asked = signalfile::Layout::Text;
+  if (binary) asked = signalfile::Layout::Binary;
+  // A flag that contradicts the extension would write a file that the other programs read in
+  // the other layout.
+  const std::optional<signalfile::Layout> named = LayoutOfName(parameters.OutFileName);
+  if (asked && named && *asked != *named) return line.UsageError(kContradictingLayout);
+  parameters.layout = asked.value_or(named.value_or(signalfile::Layout::Binary));
   if (formulaY) {
     parameters.TwoVariables = true;
     parameters.FormulaY = *formulaY;

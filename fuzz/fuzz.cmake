@@ -59,6 +59,7 @@ add_dependencies(fuzz_translator zel_tables_data)
 suite_add_fuzzer(zel_description LONG_INPUTS
   SOURCES zel_description_fuzz.cpp LIBS Zel::Description)
 suite_add_fuzzer(translator_tables SOURCES translator_tables_fuzz.cpp LIBS Zel::Core)
-# The command-line option parsers.
-suite_add_fuzzer(render_options
-  SOURCES render_options_fuzz.cpp ${PROJECT_SOURCE_DIR}/apps/vizor-render/render_options.cpp)
+# The six programs' command-line readers.
+suite_add_fuzzer(command_lines SOURCES command_lines_fuzz.cpp
+  LIBS orbalis_arguments orbalis_run_arguments zel_arguments zel_gen_arguments vizor_arguments
+    vizor_render_options)

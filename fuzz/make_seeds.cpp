@@ -161,12 +161,18 @@ std::string Bytes(const char (&text)[N]) {
   return std::string(text, N - 1);
 }
 
-void RenderOptionSeeds(const fs::path& folder) {
+// Command lines with their arguments cut at NULs ("\0" "3" keeps a digit out of the escape).
+void CommandLineSeeds(const fs::path& folder) {
   fs::create_directories(folder);
-  const std::string lines[] = {Bytes("-o\0out.png\0a.dbn\0b.dxt"),
-                               Bytes("--fit\0"
-                                     "2\0--window=0,1,2,-1\0-o\0p.png"),
-                               Bytes("--output=p.png\0--\0-x.dbn")};
+  const std::string lines[] = {
+      Bytes("-o\0out.png\0a.dbn\0b.dxt"),
+      Bytes("--fit\0" "2\0--window=0,1,2,-1\0-o\0p.png"),
+      Bytes("--output=p.png\0--\0-x.dbn"),
+      Bytes("--yes\0--step\0" "3\0lab.skm"),
+      Bytes("--text\0--y\0" "2/t\0--on-error=skip\0Sin(t)\0out.dxt"),
+      Bytes("--help"),
+      Bytes("--version"),
+      Bytes("lab.zel")};
   int n = 0;
   for (const std::string& line : lines) {
     std::ofstream(folder / ("line-" + std::to_string(++n)), std::ios::binary) << line;
@@ -187,7 +193,7 @@ int main(int argc, char** argv) {
   GenerationSeeds(root / "translator");
   DescriptionSeeds(root / "zel_description");
   TableSeeds(root / "translator_tables");
-  RenderOptionSeeds(root / "render_options");
+  CommandLineSeeds(root / "command_lines");
   // Line splitting: the first byte picks the chunk size.
   fs::create_directories(root / "byte_source");
   std::ofstream(root / "byte_source" / "mixed", std::ios::binary)

@@ -4,19 +4,20 @@
 // external inputs reconnected), checks the inputs, prepares the run and presses
 // "&Вычислить все", or "В&ычислить пошагово" N times; the watch files are written beside the
 // scheme. Boxes and questions go to standard error. Exit status: 0 the presses ran, 1 the load or
-// the run was refused, 2 a usage error.
+// the run was refused or an error box appeared (an external input removed, a file not written),
+// 2 a usage error.
 
 #include <QLocale>
 #include <QString>
-#include <charconv>
 #include <cstdio>
 #include <filesystem>
 #include <new>
 #include <string>
-#include <string_view>
 #include <system_error>
 
+#include "apps/command_line/command_line.h"
 #include "apps/orbalis-run/console_dialogs.h"
+#include "apps/orbalis-run/run_options.h"
 #include "orbalis/core/input_files.h"
 #include "orbalis/core/options.h"
 #include "orbalis/core/run_observer.h"
@@ -29,26 +30,6 @@ namespace {
 
 constexpr int kRan = 0;
 constexpr int kRefused = 1;
-constexpr int kUsage = 2;
-
-struct Arguments {
-  bool yes = false;
-  long long steps = 0;  ///< 0: "&Вычислить все"
-  std::string scheme;
-};
-
-int Usage(const char* problem) {
-  std::fprintf(stderr,
-               "orbalis-run: %s\n"
-               "usage: orbalis-run [--yes] [--step N] SCHEME\n",
-               problem);
-  return kUsage;
-}
-
-bool ParseCount(std::string_view text, long long& count) {
-  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), count);
-  return ec == std::errc{} && end == text.data() + text.size() && count >= 1;
-}
 
 // A status text, a redraw or a panel state has nothing to show without a window.
 class SilentObserver : public orbalis::RunObserver {
@@ -75,24 +56,9 @@ std::string CurrentFolder() {
 }  // namespace
 
 int main(int argc, char** argv) try {
-  Arguments args;
-  for (int i = 1; i < argc; ++i) {
-    const std::string_view arg = argv[i];
-    if (arg == "--yes") {
-      args.yes = true;
-    } else if (arg == "--step") {
-      if (i + 1 >= argc || !ParseCount(argv[i + 1], args.steps))
-        return Usage("--step needs a whole number of presses, 1 or more");
-      ++i;
-    } else if (arg.size() > 1 && arg[0] == '-') {
-      return Usage("unknown option");
-    } else if (args.scheme.empty()) {
-      args.scheme = arg;
-    } else {
-      return Usage("one scheme file only");
-    }
-  }
-  if (args.scheme.empty()) return Usage("no scheme file");
+  orbalis::RunArguments args;
+  const suite::CommandLine line = orbalis::ParseRunArguments(suite::ArgumentsOf(argc, argv), args);
+  if (!line.run) return suite::Finish(line);
 
   const std::string workDir = CurrentFolder();
   orbalis::Options options;
@@ -103,12 +69,14 @@ int main(int argc, char** argv) try {
   orbalis::InputFiles inputs(dialogs, options, workDir, separator);
   orbalis::SchemeFiles files(dialogs, options, inputs);
   orbalis::Scheme scheme;
+  // An external input removed because its file could not be loaded, at the load or at the
+  // input check, is an error box like any other: the run goes on without it and ends in 1.
+  const int errorsBefore = dialogs.errorCount();
   if (!files.LoadSchemeFrom(scheme, args.scheme)) return kRefused;
 
   inputs.CheckInputFiles(scheme);
   SilentObserver observer;
   orbalis::SimulationRun run(scheme, dialogs, observer, separator);
-  const int errorsBefore = dialogs.errorCount();
   if (!run.PrepareRun()) return kRefused;
   if (args.steps == 0) {
     run.CalculateAll();

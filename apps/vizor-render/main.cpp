@@ -1,7 +1,11 @@
 // vizor-render: the oscilloscope's picture without a window. Loads each FILE into the next free
 // slot (the rescale question answered No), applies --window, then --fit, composes the picture
-// once and writes it as a 460 x 381 PNG. Every error message goes to standard error.
+// once and writes it as a 460 x 381 PNG, which replaces an earlier file only when it is whole.
+// Every error message goes to standard error; a file that could not be loaded (the picture is
+// still written without it) or a picture that could not be written ends in exit status 1.
 
+#include <QBuffer>
+#include <QByteArray>
 #include <QGuiApplication>
 #include <QImage>
 #include <QString>
@@ -10,8 +14,10 @@
 #include <string>
 #include <vector>
 
+#include "apps/command_line/command_line.h"
 #include "apps/vizor-render/render_options.h"
 #include "signal/out_of_memory.h"
+#include "signal/output_file.h"
 #include "vizor/store/tfield.h"
 #include "vizor/ui/picture.h"
 
@@ -21,10 +27,7 @@ class StderrErrors : public vizor::ErrorDialog {
  public:
   void ShowError(const std::string& message) override {
     std::fprintf(stderr, "%s\n", message.c_str());
-    // A signal left out for want of memory is a picture that is not the one asked for.
-    if (signalfile::IsOutOfMemoryMessage(message)) failed = true;
   }
-  bool failed = false;
 };
 
 // "&Открыть" with the file given and the rescale prompt answered No.
@@ -47,13 +50,10 @@ void QuietQtMessages(QtMsgType type, const QMessageLogContext&, const QString& t
 }  // namespace
 
 int main(int argc, char** argv) try {
-  std::vector<std::string> args(argv + 1, argv + argc);
-  std::string error;
-  const std::optional<vizor::RenderOptions> options = vizor::ParseRenderOptions(args, error);
-  if (!options) {
-    std::fprintf(stderr, "vizor-render: %s\n%s\n", error.c_str(), vizor::kRenderUsage);
-    return 2;
-  }
+  vizor::RenderOptions parsed;
+  const suite::CommandLine line = vizor::ReadRenderOptions(suite::ArgumentsOf(argc, argv), parsed);
+  if (!line.run) return suite::Finish(line);
+  const vizor::RenderOptions* options = &parsed;
 
   // Text needs a QGuiApplication; no window is ever shown, so the offscreen platform will do.
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -64,25 +64,35 @@ int main(int argc, char** argv) try {
 
   StderrErrors errors;
   vizor::TField field(errors);
+  bool allLoaded = true;
   for (const std::string& file : options->files) {
     GivenFile dialogs(file);
-    field.OpenSignal(0, dialogs, nullptr);
+    allLoaded = field.OpenSignal(0, dialogs, nullptr) && allLoaded;
   }
+
   if (options->hasWindow) {
     field.Position.SetWindow(options->window[0], options->window[1], options->window[2],
                              options->window[3]);
   }
   if (options->fitSlot != 0) field.FitToFunction(options->fitSlot);
 
-  if (errors.failed) return 1;
   QImage picture = vizor::NewPicture();
   vizor::RedrawAll(field, picture, nullptr);
-  const QString output = QString::fromStdString(options->output);
-  if (!picture.save(output, "PNG")) {
-    std::fprintf(stderr, "vizor-render: could not write %s\n", options->output.c_str());
+  QByteArray png;
+  QBuffer buffer(&png);
+  buffer.open(QIODevice::WriteOnly);
+  if (!picture.save(&buffer, "PNG")) {
+    std::fprintf(stderr, "%s\n", signalfile::WriteFailedMessage(options->output, 0).c_str());
     return 1;
   }
-  return 0;
+  const signalfile::IoResult written = signalfile::ReplaceFile(
+      options->output, std::string_view(png.constData(), static_cast<std::size_t>(png.size())));
+  if (!written) {
+    std::fprintf(stderr, "%s\n", written.message.c_str());
+    return 1;
+  }
+  // The picture shows what could be loaded; a file that could not be is a failure all the same.
+  return allLoaded ? 0 : 1;
 }
 // Every operation catches a lack of memory itself; this ends anything else that runs out.
 catch (const std::bad_alloc&) {

@@ -5,18 +5,16 @@
 #include <filesystem>
 #include <new>
 #include <string>
-#include <string_view>
 #include <system_error>
 
+#include "apps/command_line/command_line.h"
+#include "apps/zel-gen/gen_options.h"
 #include "signal/out_of_memory.h"
 #include "zel/generation_run.h"
+#include "zel/installed_data.h"
 #include "zel/translator.h"
 
 namespace {
-
-constexpr const char* kUsage =
-    "usage: zel-gen [--text] [--y FORMULA] [--remark TEXT] [--freq TEXT] [--start TEXT]\n"
-    "               [--end TEXT] [--on-error stop|skip|skip-all] [--] FORMULA OUTPUT\n";
 
 class ConsoleObserver : public zel::GenerationObserver {
  public:
@@ -41,7 +39,8 @@ class ConsoleObserver : public zel::GenerationObserver {
   zel::ErrorChoice answer_;
 };
 
-// The folder of this executable: the tables lie beside it, as beside the generator.
+// The folder of this executable: the tables lie beside it, as beside the generator, or in the
+// suite's installed data folder.
 std::string OwnFolder(const char* argv0) {
   std::error_code error;
   std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
@@ -49,69 +48,18 @@ std::string OwnFolder(const char* argv0) {
   return self.parent_path().string();
 }
 
-int Usage() {
-  std::fputs(kUsage, stderr);
-  return 2;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) try {
-  zel::GenerationParameters parameters;
-  zel::ErrorChoice answer = zel::ErrorChoice::Finish;
-  std::string positional[2];
-  int positionalCount = 0;
-  bool optionsEnded = false;
+  zel::GenArguments arguments;
+  const suite::CommandLine line = zel::ParseGenArguments(suite::ArgumentsOf(argc, argv), arguments);
+  if (!line.run) return suite::Finish(line);
 
-  for (int i = 1; i < argc; ++i) {
-    const std::string_view arg = argv[i];
-    if (!optionsEnded && arg.size() > 1 && arg.front() == '-') {
-      if (arg == "--") {
-        optionsEnded = true;
-        continue;
-      }
-      if (arg == "--text") {
-        parameters.layout = signalfile::Layout::Text;
-        continue;
-      }
-      if (i + 1 >= argc) return Usage();
-      const std::string value = argv[++i];
-      if (arg == "--y") {
-        parameters.TwoVariables = true;
-        parameters.FormulaY = value;
-      } else if (arg == "--remark") {
-        parameters.Remark = value;
-      } else if (arg == "--freq") {
-        parameters.FrequencyText = value;
-      } else if (arg == "--start") {
-        parameters.StartText = value;
-      } else if (arg == "--end") {
-        parameters.EndText = value;
-      } else if (arg == "--on-error") {
-        if (value == "stop")
-          answer = zel::ErrorChoice::Finish;
-        else if (value == "skip")
-          answer = zel::ErrorChoice::Skip;
-        else if (value == "skip-all")
-          answer = zel::ErrorChoice::SkipAll;
-        else
-          return Usage();
-      } else {
-        return Usage();
-      }
-      continue;
-    }
-    if (positionalCount == 2) return Usage();
-    positional[positionalCount++] = std::string(arg);
-  }
-  if (positionalCount != 2) return Usage();
-  parameters.FormulaX = positional[0];
-  parameters.OutFileName = positional[1];
-
-  zel::Translator translator(OwnFolder(argv[0]));
+  zel::Translator translator(OwnFolder(argv[0]), zel::InstalledDataFolder(OwnFolder(argv[0])));
   zel::ErrorHandlingState errorState;
-  ConsoleObserver observer(answer);
-  const zel::RunResult result = zel::RunGeneration(parameters, translator, errorState, observer);
+  ConsoleObserver observer(arguments.answer);
+  const zel::RunResult result =
+      zel::RunGeneration(arguments.parameters, translator, errorState, observer);
   return result.outcome == zel::RunOutcome::Completed ? 0 : 1;
 }
 // Every operation catches a lack of memory itself; this ends anything else that runs out.

@@ -726,7 +726,9 @@ void MainWindow::EnterCalculationMode() {
   for (int index = 1; index <= 20; ++index) {
     if (QAction* button = ModeButton(index)) button->setEnabled(index == CmdCalculate);
   }
-  mnuEditor_->menuAction()->setEnabled(false);
+  // The menu itself is switched off, not only its title: a menu follows its window's enabled
+  // state, so a title switched off alone came back on when a modal box re-enabled the window.
+  mnuEditor_->setEnabled(false);
   mnuCalculate_->setEnabled(false);
   mnuNewScheme_->setEnabled(false);
   mnuLoadScheme_->setEnabled(false);
@@ -745,7 +747,7 @@ void MainWindow::LeaveCalculationMode() {
     if (QAction* button = ModeButton(index)) button->setEnabled(true);
   }
   ModeButton(CmdCalculate)->setChecked(false);
-  mnuEditor_->menuAction()->setEnabled(true);
+  mnuEditor_->setEnabled(true);
   mnuCalculate_->setEnabled(true);
   mnuNewScheme_->setEnabled(true);
   mnuLoadScheme_->setEnabled(true);

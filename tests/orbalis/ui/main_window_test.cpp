@@ -16,9 +16,12 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QTimer>
+#include <functional>
+#include <map>
 
 #include "orbalis/ui/block_panel.h"
 #include "orbalis/ui/calculate_panel.h"
+#include "orbalis/ui/qt_dialogs.h"
 #include "orbalis/ui/scheme_view.h"
 #include "tests/support/scripted_dialogs.h"
 #include "tests/support/temp_dir.h"
@@ -40,9 +43,40 @@ class RecordingLauncher : public orbalis::ToolLauncher {
   }
 };
 
+/// Scripted answers shown the way the real boxes are: the main window is disabled while a box
+/// is open, and `onMessage` sees the window as the box covers it.
+class ModalScriptedDialogs : public testsupport::ScriptedDialogs {
+ public:
+  QWidget* window = nullptr;
+  std::function<void(const testsupport::RecordedMessage&)> onMessage;
+
+  MessageAnswer ShowMessage(const std::string& caption, const std::string& text, MessageIcon icon,
+                            MessageButtons buttons) override {
+    const orbalis::DisabledWhileModal modal(window);
+    if (onMessage) onMessage({caption, text, icon, buttons});
+    return ScriptedDialogs::ShowMessage(caption, text, icon, buttons);
+  }
+};
+
+/// Whether each named action and widget of the window is enabled.
+std::map<QString, bool> EnabledStates(const QWidget& window) {
+  std::map<QString, bool> states;
+  for (const QAction* action : window.findChildren<QAction*>()) {
+    if (!action->objectName().isEmpty())
+      states["action " + action->objectName()] = action->isEnabled();
+  }
+  for (const QWidget* widget : window.findChildren<QWidget*>()) {
+    if (!widget->objectName().isEmpty()) states[widget->objectName()] = widget->isEnabled();
+  }
+  return states;
+}
+
 class MainWindowTest : public ::testing::Test {
  protected:
-  MainWindowTest() : window(dialogs, launcher, folder.path().string(), ',') { window.show(); }
+  MainWindowTest() : window(dialogs, launcher, folder.path().string(), ',') {
+    dialogs.window = &window;
+    window.show();
+  }
 
   template <typename T = QWidget>
   T* Find(const char* name) {
@@ -77,7 +111,7 @@ class MainWindowTest : public ::testing::Test {
   orbalis::Scheme& scheme() { return window.GetScheme(); }
 
   testsupport::TempDir folder;
-  testsupport::ScriptedDialogs dialogs;
+  ModalScriptedDialogs dialogs;
   RecordingLauncher launcher;
   MainWindow window;
 };
@@ -328,6 +362,64 @@ TEST_F(MainWindowTest, TheCalculationPanelRunsTheScheme) {
   EXPECT_EQ(window.WorkMode(), 0);
   EXPECT_FALSE(Find("fraCalculate")->isVisible());
   EXPECT_TRUE(Find<QPushButton>("cmdStart")->isEnabled());
+}
+
+TEST_F(MainWindowTest, AModalBoxLeavesEveryCommandAsItWasInEveryMode) {
+  AddBlocks(2, BlockType::Integrator);
+  Connect(1, 2);
+  Button(orbalis::CmdAddWatch)->trigger();
+  Click(2);
+  scheme().SchemeFileName = folder.File("lab.skm");
+  const auto boxOverTheWindow = [&](const std::string& where) {
+    const std::map<QString, bool> before = EnabledStates(window);
+    { const orbalis::DisabledWhileModal modal(&window); }
+    const std::map<QString, bool> after = EnabledStates(window);
+    for (const auto& [name, enabled] : before) {
+      EXPECT_EQ(after.at(name), enabled) << name.toStdString() << " in " << where;
+    }
+  };
+  boxOverTheWindow("the editing mode");
+  Click(1);
+  ASSERT_EQ(window.SelectedBlock(), 1);
+  boxOverTheWindow("the editing mode with a block selected");
+  Click(1);
+  for (int c : {5, 6, 7, 8, 9, 10, 12, 13, 15, 16, 18}) {
+    Button(c)->trigger();
+    ASSERT_EQ(window.WorkMode(), c);
+    boxOverTheWindow("mode " + std::to_string(c));
+    if (c == orbalis::CmdCalculate) {
+      QTest::mouseClick(Find<QPushButton>("cmdStep"), Qt::LeftButton);
+      boxOverTheWindow("a run stepped once");
+      QTest::mouseClick(Find<QPushButton>("cmdStart"), Qt::LeftButton);
+      ASSERT_EQ(window.Run().GetRunState(), orbalis::RunState::Finished);
+      boxOverTheWindow("a finished run");
+    }
+    Button(c)->trigger();
+    ASSERT_EQ(window.WorkMode(), 0);
+  }
+}
+
+TEST_F(MainWindowTest, TheEditorMenuStaysOffAfterTheBoxesOfARun) {
+  AddBlocks(1, BlockType::Integrator);
+  Button(orbalis::CmdCalculate)->trigger();
+  QTest::mouseClick(Find<QPushButton>("cmdStart"), Qt::LeftButton);
+  ASSERT_FALSE(dialogs.messages.empty());
+  EXPECT_EQ(dialogs.messages.back().text, "Вычисления закончены.");
+  EXPECT_FALSE(Action("mnuEditorItem")->isEnabled());
+  EXPECT_FALSE(Find<QMenu>("mnuEditor")->isEnabled());
+  EXPECT_FALSE(Action("mnuCalculate")->isEnabled());
+
+  // The About box, which stays available in the calculation mode, leaves it off too.
+  QTimer::singleShot(0, [] {
+    if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
+  });
+  Action("mnuAbout")->trigger();
+  EXPECT_FALSE(Action("mnuEditorItem")->isEnabled());
+  EXPECT_EQ(window.WorkMode(), 18);
+
+  Button(orbalis::CmdCalculate)->trigger();
+  EXPECT_TRUE(Action("mnuEditorItem")->isEnabled());
+  EXPECT_TRUE(Find<QMenu>("mnuEditor")->isEnabled());
 }
 
 TEST_F(MainWindowTest, RightButtonDoesNothingInAnyMode) {

@@ -140,6 +140,7 @@ MainWindow::MainWindow(Dialogs& dialogs, ToolLauncher& launcher, std::string wor
   CheckTbrCall();
   UpdateScrollRange(0);
   fraCalculate_->ShowRunParameters();
+  schemeFiles_.OnSchemeChanged([this](SchemeChange change) { ShowChangedScheme(change); });
 
   const int menuHeight = menuBar()->sizeHint().height();
   const int statusHeight = statusBar()->sizeHint().height();
@@ -506,6 +507,25 @@ void MainWindow::SetPrompt(const std::string& text) {
   statusPrompt_->setText(QString::fromStdString(text));
 }
 
+void MainWindow::ShowChangedScheme(SchemeChange change) {
+  if (change == SchemeChange::Replaced) {
+    selectedBlock_ = 0;
+    fraBlock_->hide();
+    fraInput_->hide();
+    imgInfo_->show();
+    workMode_ = 0;
+    ShowTargets(scheme_.BlockCount);
+    fraCalculate_->ShowRunParameters();
+    RefreshScreen();
+    UpdateBlockCommands();
+    UpdateLineCommands();
+    UpdateWatchCommands();
+    UpdateScrollRange(0);
+    hsbMain_->setValue(0);
+  }
+  SetTitle();
+}
+
 void MainWindow::SetTitle() {
   setWindowTitle(QString::fromStdString(SchemeTitle(scheme_.SchemeFileName)));
 }
@@ -634,27 +654,12 @@ void MainWindow::DoCommand(int c) {
       UpdateWatchCommands();
       UpdateScrollRange(0);
       break;
-    case CmdLoadScheme: {
-      const bool loaded = schemeFiles_.LoadScheme(scheme_);
-      if (loaded) {
-        selectedBlock_ = 0;
-        fraBlock_->hide();
-        fraInput_->hide();
-        imgInfo_->show();
-      }
+    case CmdLoadScheme:
+      // A loaded scheme is shown as soon as it is read (ShowChangedScheme), before its messages.
+      schemeFiles_.LoadScheme(scheme_);
       workMode_ = 0;
-      // The input blocks a load removes, or a refused file, also change what is shown.
-      ShowTargets(scheme_.BlockCount);
-      fraCalculate_->ShowRunParameters();
-      RefreshScreen();
-      UpdateBlockCommands();
-      UpdateLineCommands();
-      UpdateWatchCommands();
-      UpdateScrollRange(0);
-      if (loaded) hsbMain_->setValue(0);
       SetTitle();
       break;
-    }
     case CmdSaveScheme:
       lineFrom_ = 0;
       workMode_ = 0;

@@ -301,6 +301,77 @@ TEST_F(MainWindowTest, SavingWritesTheFileAndRetitles) {
   EXPECT_EQ(window.windowTitle(), QStringLiteral("Orbalis - [lab]"));
 }
 
+TEST_F(MainWindowTest, LoadAndSaveShowTheSchemeBeforeTheirMessages) {
+  window.GetOptions().MsgOpenSave = true;
+  struct Seen {
+    std::string text;
+    std::string title;
+    int shownTargets;
+    QImage canvas;
+  };
+  std::vector<Seen> seen;
+  auto* canvas = Find<orbalis::SchemeView>("pbScheme");
+  dialogs.onMessage = [&](const testsupport::RecordedMessage& message) {
+    int shown = 0;
+    for (int n = 1; n <= 15; ++n) shown += Target(n)->isVisible() ? 1 : 0;
+    seen.push_back(
+        {message.text, window.windowTitle().toStdString(), shown, canvas->Surface().Pixmap().toImage()});
+  };
+
+  AddBlocks(2, BlockType::Integrator);
+  const std::string lab = folder.File("lab.skm");
+  dialogs.paths.push_back(lab);
+  Button(orbalis::CmdSaveScheme)->trigger();
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_EQ(seen[0].text, "Файл LAB успешно сохранен.");
+  EXPECT_EQ(seen[0].title, "Orbalis - [lab]");
+  const QImage twoBlocks = canvas->Surface().Pixmap().toImage();
+
+  // Block 1 becomes an input whose file is gone, saved under another name.
+  scheme().BlockAt(1).SetBlockType(BlockType::ExternalInput);
+  scheme().BlockAt(1).SetFileName(folder.File("gone.dbn"));
+  const std::string lost = folder.File("lost.skm");
+  dialogs.paths.push_back(lost);
+  Button(orbalis::CmdSaveScheme)->trigger();
+  Button(orbalis::CmdNewScheme)->trigger();
+  const QImage empty = canvas->Surface().Pixmap().toImage();
+  ASSERT_NE(empty, twoBlocks);
+
+  seen.clear();
+  dialogs.paths.push_back(lab);
+  Button(orbalis::CmdLoadScheme)->trigger();
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_EQ(seen[0].text, "Файл LAB успешно загружен.");
+  EXPECT_EQ(seen[0].title, "Orbalis - [lab]");
+  EXPECT_EQ(seen[0].shownTargets, 2);
+  EXPECT_EQ(seen[0].canvas, twoBlocks);
+
+  Button(orbalis::CmdNewScheme)->trigger();
+  seen.clear();
+  dialogs.paths.push_back(lost);
+  Button(orbalis::CmdLoadScheme)->trigger();
+  ASSERT_EQ(seen.size(), 2u);
+  EXPECT_EQ(seen[0].text, "Файл LOST успешно загружен.");
+  EXPECT_NE(seen[1].text.find(" не существует, либо имеет неправильный формат."),
+            std::string::npos);
+  for (const Seen& box : seen) {
+    EXPECT_EQ(box.title, "Orbalis - [lost]") << box.text;
+    EXPECT_EQ(box.shownTargets, 2) << box.text;
+    EXPECT_NE(box.canvas, empty) << box.text;
+  }
+  EXPECT_EQ(scheme().BlockCount, 1);
+  EXPECT_FALSE(Target(2)->isVisible());
+
+  // A file that is no scheme renames the scheme Untitled before saying so.
+  const std::string notScheme = folder.File("note.skm");
+  testsupport::WriteFileBytes(notScheme, "not a scheme");
+  seen.clear();
+  dialogs.paths.push_back(notScheme);
+  Button(orbalis::CmdLoadScheme)->trigger();
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_EQ(seen[0].title, "Orbalis - [Untitled]");
+}
+
 TEST_F(MainWindowTest, CalculatingDropsAMissingInputAndStillEntersTheMode) {
   AddBlocks(2, BlockType::Integrator);
   // Block 1 becomes an external input whose file is gone.

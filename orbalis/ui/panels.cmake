@@ -7,6 +7,7 @@ add_library(orbalis_panels
   frm_options.cpp
   input_panel.cpp
   number_line_edit.cpp
+  panel_frame.cpp
   panel_layout.cpp
   panel_widgets.cpp
   pictures.cpp

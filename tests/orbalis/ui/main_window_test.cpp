@@ -7,6 +7,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFontMetrics>
+#include <QGroupBox>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -314,8 +316,8 @@ TEST_F(MainWindowTest, LoadAndSaveShowTheSchemeBeforeTheirMessages) {
   dialogs.onMessage = [&](const testsupport::RecordedMessage& message) {
     int shown = 0;
     for (int n = 1; n <= 15; ++n) shown += Target(n)->isVisible() ? 1 : 0;
-    seen.push_back(
-        {message.text, window.windowTitle().toStdString(), shown, canvas->Surface().Pixmap().toImage()});
+    seen.push_back({message.text, window.windowTitle().toStdString(), shown,
+                    canvas->Surface().Pixmap().toImage()});
   };
 
   AddBlocks(2, BlockType::Integrator);
@@ -698,6 +700,49 @@ TEST_F(MainWindowTest, ScrollingKeepsTheTargetsOverTheGlyphs) {
   Button(orbalis::CmdNewScheme)->trigger();
   EXPECT_FALSE(scroll->isVisible());
   EXPECT_EQ(bar->value(), 0);
+}
+
+TEST_F(MainWindowTest, PanelFramesCarryTheirCaptionInTheLineAndShowWhole) {
+  AddBlocks(1, BlockType::Integrator);
+  const auto check = [&](const char* name) {
+    auto* panel = Find<QGroupBox>(name);
+    ASSERT_TRUE(panel->isVisible()) << name;
+    const QImage picture = panel->grab().toImage();
+    const QColor line = panel->palette().color(QPalette::Dark);
+    const QFontMetrics metrics(panel->font());
+    const int lineY = metrics.height() / 2;
+    // The part of the panel the window shows: above the status bar.
+    const int bottom = std::min(panel->height(), window.centralWidget()->height() - panel->y()) - 1;
+    const auto isLine = [&](int x, int y) { return picture.pixelColor(x, y).rgb() == line.rgb(); };
+    EXPECT_TRUE(isLine(0, lineY)) << name;
+    EXPECT_TRUE(isLine(panel->width() - 20, lineY)) << name;
+    EXPECT_TRUE(isLine(0, (lineY + bottom) / 2)) << name;
+    EXPECT_TRUE(isLine(panel->width() / 2, bottom - 1)) << name << " bottom edge";
+    // The caption interrupts the line: its letters reach above and below it.
+    const int captionLeft = 8;
+    const int captionRight = captionLeft + metrics.horizontalAdvance(panel->title().trimmed());
+    const auto isInk = [&](int x, int y) { return picture.pixelColor(x, y).lightness() < 128; };
+    int above = 0, below = 0, onLine = 0;
+    for (int x = captionLeft; x < captionRight; ++x) {
+      for (int y = 0; y < lineY; ++y) above += isInk(x, y) ? 1 : 0;
+      for (int y = lineY + 1; y < metrics.height(); ++y) below += isInk(x, y) ? 1 : 0;
+      onLine += isLine(x, lineY) ? 1 : 0;
+    }
+    EXPECT_GT(above, 0) << name;
+    EXPECT_GT(below, 0) << name;
+    EXPECT_LT(onLine, (captionRight - captionLeft) / 4) << name;
+    // Every control stands inside the frame, below its top line and above its bottom edge.
+    for (const QWidget* control : panel->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+      if (control->objectName().isEmpty() || control->geometry().isEmpty()) continue;
+      EXPECT_GT(control->y(), lineY) << control->objectName().toStdString();
+      EXPECT_LT(control->geometry().bottom(), bottom - 1) << control->objectName().toStdString();
+    }
+  };
+  Click(1);
+  check("fraBlock");
+  Click(1);
+  Button(orbalis::CmdCalculate)->trigger();
+  check("fraCalculate");
 }
 
 TEST_F(MainWindowTest, ResizingLaysOutInTwips) {

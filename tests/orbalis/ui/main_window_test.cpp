@@ -18,13 +18,16 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QTimer>
+#include <cmath>
 #include <functional>
 #include <map>
 
 #include "orbalis/ui/block_panel.h"
 #include "orbalis/ui/calculate_panel.h"
 #include "orbalis/ui/qt_dialogs.h"
+#include "orbalis/ui/scheme_canvas.h"
 #include "orbalis/ui/scheme_view.h"
+#include "tests/orbalis/ui/recording_surface.h"
 #include "tests/support/scripted_dialogs.h"
 #include "tests/support/temp_dir.h"
 
@@ -493,6 +496,35 @@ TEST_F(MainWindowTest, TheEditorMenuStaysOffAfterTheBoxesOfARun) {
   Button(orbalis::CmdCalculate)->trigger();
   EXPECT_TRUE(Action("mnuEditorItem")->isEnabled());
   EXPECT_TRUE(Find<QMenu>("mnuEditor")->isEnabled());
+}
+
+TEST_F(MainWindowTest, ARunStoppedOutOfRangeLeavesNoInfinityOnTheCanvas) {
+  AddBlocks(1, BlockType::Integrator);
+  Connect(1, 1);
+  scheme().BlockAt(1).SetNU(1e300);
+  for (int slot = 1; slot <= 5; ++slot) {
+    if (scheme().BlockAt(1).GetInputs(slot) == 1) scheme().BlockAt(1).SetK(slot, 1e300);
+  }
+  Button(orbalis::CmdCalculate)->trigger();
+  QTest::mouseClick(Find<QPushButton>("cmdStart"), Qt::LeftButton);
+  ASSERT_FALSE(dialogs.messages.empty());
+  EXPECT_NE(dialogs.messages.back().text.find("вышел за пределы диапазона чисел"),
+            std::string::npos);
+  ASSERT_FALSE(std::isfinite(scheme().BlockAt(1).GetCurState()));
+
+  // What the window's canvas draws for the stopped run.
+  testsupport::RecordingSurface surface;
+  orbalis::CanvasView view;
+  view.WorkMode = window.WorkMode();
+  view.CurrentTime = window.Run().CurrentTime();
+  orbalis::RefreshScreen(surface, scheme(), view);
+  bool mark = false;
+  for (const testsupport::Primitive& p : surface.primitives) {
+    const QString text = QString::fromStdString(p.text).toLower();
+    EXPECT_FALSE(text.contains("inf") || text.contains("nan")) << p.text;
+    mark = mark || p.text == orbalis::kOutOfRangeMark;
+  }
+  EXPECT_TRUE(mark);
 }
 
 TEST_F(MainWindowTest, RightButtonDoesNothingInAnyMode) {

@@ -2,14 +2,13 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QLibraryInfo>
 #include <QLocale>
-#include <QTranslator>
 
 #include "orbalis/ui/frm_message.h"
 #include "orbalis/ui/main_window.h"
 #include "orbalis/ui/qt_dialogs.h"
 #include "orbalis/ui/tools.h"
+#include "widgets/russian_texts.h"
 
 namespace {
 
@@ -24,11 +23,8 @@ char SystemDecimalSeparator() {
 
 int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
-  // The standard dialogs' own buttons and captions in Russian, like the rest of the program.
-  QTranslator qtTexts;
-  if (qtTexts.load(QLocale(QLocale::Russian), QStringLiteral("qtbase"), QStringLiteral("_"),
-                   QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-    QApplication::installTranslator(&qtTexts);
+  // The toolkit's own texts (standard dialogs, dates, sizes) in Russian, like the program's.
+  widgets::UseRussianTexts(app);
   QApplication::setApplicationName(QStringLiteral("Orbalis"));
   orbalis::QtDialogs dialogs;
   orbalis::ProcessToolLauncher launcher;

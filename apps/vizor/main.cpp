@@ -1,21 +1,16 @@
 // vizor: the oscilloscope. The signal store first, then the main window and its dialogs.
 
 #include <QApplication>
-#include <QLibraryInfo>
-#include <QLocale>
-#include <QTranslator>
 
 #include "vizor/store/tfield.h"
 #include "vizor/ui/qt_window_dialogs.h"
 #include "vizor/ui/tform1.h"
+#include "widgets/russian_texts.h"
 
 int main(int argc, char** argv) {
   QApplication application(argc, argv);
-  // The standard dialogs' own buttons and captions in Russian, like the rest of the program.
-  QTranslator qtTexts;
-  if (qtTexts.load(QLocale(QLocale::Russian), QStringLiteral("qtbase"), QStringLiteral("_"),
-                   QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-    QApplication::installTranslator(&qtTexts);
+  // The toolkit's own texts (standard dialogs, dates, sizes) in Russian, like the program's.
+  widgets::UseRussianTexts(application);
   QApplication::setApplicationName(QStringLiteral("Осцилограф"));
 
   vizor::QtWindowDialogs dialogs;

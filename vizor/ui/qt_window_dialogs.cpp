@@ -6,6 +6,7 @@
 
 #include "signal/file_names.h"
 #include "vizor/store/slot_dialogs.h"
+#include "widgets/russian_texts.h"
 
 namespace vizor {
 
@@ -25,6 +26,7 @@ std::optional<std::string> QtWindowDialogs::ChooseSignalFile() {
                      QString::fromStdString(signalfile::DialogFilter(kOpenFilter)));
   dialog.setAcceptMode(QFileDialog::AcceptOpen);
   dialog.setFileMode(QFileDialog::ExistingFile);
+  widgets::ShowFileDetailsInRussian(dialog);
   dialog.setDefaultSuffix(QString::fromLatin1(kOpenDefaultExtension));
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
   return dialog.selectedFiles().front().toStdString();

@@ -294,6 +294,9 @@ void TForm1::AppHint(const QString& hint) {
 }
 
 void TForm1::ReScale() {
+  // The drawing leaves the bottom row alone; the window clears all of it, so no trace point of
+  // an earlier view stays there and the picture is the one a fresh image gets.
+  picture_.fill(Qt::white);
   RedrawAll(field_, picture_, this);
   tools_.PictureCleared();
   image1_->update();

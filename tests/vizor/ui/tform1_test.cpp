@@ -17,6 +17,7 @@
 
 #include "tests/support/temp_dir.h"
 #include "tests/vizor/ui/scripted_window_dialogs.h"
+#include "vizor/ui/picture.h"
 
 namespace {
 
@@ -164,6 +165,29 @@ TEST_F(TForm1Test, WorkbenchWatchFileIsFittedAndRead) {
   EXPECT_EQ(dialogs.infos[0].Freq, "10.0");
   EXPECT_EQ(dialogs.infos[0].Duration, "1.10000 (в секундах)");
   EXPECT_TRUE(dialogs.errors.empty());
+}
+
+TEST_F(TForm1Test, ARedrawLeavesNothingOfTheLastViewOnTheBottomRow) {
+  // Four samples at 4 Hz whose minimum -0.5 lies between its neighbours.
+  const std::string path = dir.File("dip.dbn");
+  testsupport::WriteFileBytes(path, Padded("dip", 20) + std::string(80, ' ') + Le16(4) +
+                                        std::string(1, '\0') + LeFloat(0.0f) + LeFloat(0.0f) +
+                                        LeFloat(-0.5f) + LeFloat(0.5f) + LeFloat(0.0f));
+  dialogs.paths.push_back(path);
+  dialogs.rescaleAnswers = {true};
+  Trigger("N2");  // fitted: the minimum lands on the bottom row 380
+  const auto bottomRowIsWhite = [&] {
+    for (int x = 0; x < vizor::kPictureWidth; ++x) {
+      if (form->Picture().pixel(x, 380) != 0xFFFFFFFFu) return false;
+    }
+    return true;
+  };
+  ASSERT_FALSE(bottomRowIsWhite());
+  Click("SpeedButton3");  // the starting view: no trace point on row 380
+  QImage fresh = vizor::NewPicture();
+  vizor::RedrawAll(field, fresh, nullptr);
+  EXPECT_TRUE(bottomRowIsWhite());
+  EXPECT_TRUE(form->Picture() == fresh);
 }
 
 TEST_F(TForm1Test, MainMenuOpensIntoTheFirstFreeSlotAndClosesTheLast) {

@@ -14,6 +14,8 @@
 #include <QProgressBar>
 #include <QScreen>
 #include <QStatusTipEvent>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QToolButton>
 
 #include "vizor/ui/dialog_frame.h"
@@ -75,6 +77,22 @@ QLabel* AddLabel(QWidget* parent, const char* name, const char* text, int x, int
 }
 
 QColor Rgb(std::uint32_t rgb) { return QColor::fromRgb(rgb); }
+
+/// Whether a text shows whole in the field: its width inside the frame and the field's margins.
+ReadoutFits FitsIn(const QLineEdit& edit) {
+  return [&edit](const std::string& text) {
+    QStyleOptionFrame option;
+    option.initFrom(&edit);
+    option.rect = edit.rect();
+    option.lineWidth = edit.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, &edit);
+    option.state |= QStyle::State_Sunken;
+    const QRect inside = edit.style()->subElementRect(QStyle::SE_LineEditContents, &option, &edit);
+    const QMargins margins = edit.textMargins();
+    // QLineEdit keeps two pixels free on either side of its text.
+    const int room = inside.width() - margins.left() - margins.right() - 4;
+    return edit.fontMetrics().horizontalAdvance(Text(text)) <= room;
+  };
+}
 
 }  // namespace
 
@@ -300,9 +318,9 @@ void TForm1::ReScale() {
   RedrawAll(field_, picture_, this);
   tools_.PictureCleared();
   image1_->update();
-  edit1_->setText(Text(WidthReadout(field_.Position)));
+  edit1_->setText(Text(WidthReadout(field_.Position, FitsIn(*edit1_))));
   edit1_->setCursorPosition(0);
-  edit2_->setText(Text(HeightReadout(field_.Position)));
+  edit2_->setText(Text(HeightReadout(field_.Position, FitsIn(*edit2_))));
   edit2_->setCursorPosition(0);
 }
 

@@ -7,13 +7,18 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTimer>
 
+#include "signal/oscilloscope_reader.h"
+#include "vizor/store/load_signal_file.h"
 #include "vizor/store/slot_dialogs.h"
+#include "vizor/store/tfield.h"
 #include "vizor/ui/qt_window_dialogs.h"
 #include "vizor/ui/tform3.h"
 #include "vizor/ui/tform4.h"
 #include "vizor/ui/tform5.h"
+#include "vizor/ui/viewport.h"
 
 namespace {
 
@@ -43,6 +48,25 @@ TEST(TForm3, EachErrorReplacesTheMemoAndTheButtonCloses) {
                                QString::fromUtf8(vizor::kValueScaleTooSmall)}));
   EXPECT_EQ(memo->document()->blockCount(), 1);
   EXPECT_EQ(form3.findChild<QLabel*>(QStringLiteral("Image1"))->size(), QSize(152, 227));
+}
+
+TEST(TForm3, TheLongestMessagesShowWholeInTheMemo) {
+  vizor::TForm3 form3;
+  auto* memo = form3.findChild<QPlainTextEdit*>(QStringLiteral("Memo1"));
+  const std::string path = "/home/student/Документы/лабораторная 3/lab-1.dbn";
+  for (const std::string& message :
+       {vizor::TooManySamplesMessage(path), signalfile::ReadErrorMessage(path),
+        std::string(vizor::kNoSamplesToFit), std::string(vizor::kValueScaleTooSmall)}) {
+    bool whole = false;
+    int lines = 0;
+    WhileModal(&form3, "Button1", [&] {
+      QApplication::processEvents();
+      whole = memo->verticalScrollBar()->maximum() == 0;
+      lines = static_cast<int>(memo->document()->size().height());
+    });
+    form3.ShowError(QString::fromStdString(message));
+    EXPECT_TRUE(whole) << message << " (" << lines << " lines)";
+  }
 }
 
 TEST(TForm4, YesFitsAndNoDoesNot) {

@@ -11,6 +11,7 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QStatusTipEvent>
+#include <QStyle>
 #include <QTest>
 #include <QToolButton>
 #include <memory>
@@ -89,6 +90,33 @@ TEST_F(TForm1Test, RestoreDrawsThePictureAndShowsTheWindowSize) {
   EXPECT_EQ(Text("Edit2"), QStringLiteral("380.0000 (усл.ед)"));
   EXPECT_EQ(form->Picture().pixel(20, 100), 0xFF000000u);   // the value axis
   EXPECT_EQ(form->Picture().pixel(300, 190), 0xFF000000u);  // the time axis
+}
+
+TEST_F(TForm1Test, SizeReadoutsAreShortenedToFitTheirFields) {
+  const struct {
+    double left, top, right, bottom;
+    const char* width;
+    const char* height;
+  } cases[] = {
+      {0, 1, 235520, 0, "235520.", "1.0"},
+      {-20, 190, 440, -190, "460.0000 (секунды)", "380.0000 (усл.ед)"},
+      {0, 150000, 1, -150000, "1.0", "300000."},
+  };
+  for (const auto& c : cases) {
+    ASSERT_TRUE(field.Position.SetWindow(c.left, c.top, c.right, c.bottom));
+    form->ReScale();
+    for (const char* name : {"Edit1", "Edit2"}) {
+      auto* edit = Find<QLineEdit>(name);
+      const int frame = edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, edit);
+      const int room = edit->width() - 2 * frame - 4;
+      EXPECT_LE(edit->fontMetrics().horizontalAdvance(edit->text()), room)
+          << edit->text().toStdString();
+    }
+    EXPECT_TRUE(Text("Edit1").startsWith(QString::fromUtf8(c.width)))
+        << Text("Edit1").toStdString();
+    EXPECT_TRUE(Text("Edit2").startsWith(QString::fromUtf8(c.height)))
+        << Text("Edit2").toStdString();
+  }
 }
 
 TEST_F(TForm1Test, CursorReadoutShowsSignalCoordinates) {

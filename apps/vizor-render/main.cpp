@@ -11,7 +11,7 @@
 
 #include "apps/vizor-render/render_options.h"
 #include "vizor/store/tfield.h"
-#include "vizor/ui/picture.h"
+#include "vizor/ui/picture_file.h"
 
 namespace {
 
@@ -69,10 +69,7 @@ int main(int argc, char** argv) {
   }
   if (options->fitSlot != 0) field.FitToFunction(options->fitSlot);
 
-  QImage picture = vizor::NewPicture();
-  vizor::RedrawAll(field, picture, nullptr);
-  const QString output = QString::fromStdString(options->output);
-  if (!picture.save(output, "PNG")) {
+  if (!vizor::WritePicturePng(vizor::RenderPicture(field), options->output)) {
     std::fprintf(stderr, "vizor-render: could not write %s\n", options->output.c_str());
     return 1;
   }

@@ -1,12 +1,11 @@
 #include "orbalis/ui/tools.h"
 
-#include <QProcess>
 #include <QString>
-#include <QStringList>
 #include <filesystem>
 #include <system_error>
 
 #include "signal/file_names.h"
+#include "widgets/programs.h"
 
 namespace orbalis {
 namespace {
@@ -42,8 +41,7 @@ ToolAvailability CheckTbrCall(const Options& options, const std::string& workDir
 }
 
 bool ProcessToolLauncher::StartDetached(const std::string& program, const std::string& workDir) {
-  return QProcess::startDetached(QString::fromStdString(program), QStringList(),
-                                 QString::fromStdString(workDir));
+  return widgets::StartDetached(program, workDir);
 }
 
 ToolAvailability StartTool(int k, const Options& options, const std::string& workDir,

@@ -2,7 +2,9 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QEvent>
+#include <QFileInfo>
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
@@ -21,6 +23,7 @@
 #include "vizor/ui/dialog_frame.h"
 #include "vizor/ui/focus_rect.h"
 #include "vizor/ui/picture.h"
+#include "vizor/ui/picture_file.h"
 #include "vizor/ui/readouts.h"
 #include "vizor/ui/tool_pictures.h"
 
@@ -116,6 +119,8 @@ TForm1::TForm1(TField& field, WindowDialogs& dialogs, QWidget* parent)
   setCentralWidget(client);
   BuildControls(client);
   BuildMenus();
+  SetGeneratorPath((QCoreApplication::applicationDirPath() + QLatin1Char('/') + kGeneratorFileName)
+                       .toStdString());
   setFixedSize(sizeHint());
   if (const QScreen* screen = QGuiApplication::primaryScreen()) {
     move(screen->availableGeometry().center() - rect().center());
@@ -268,10 +273,13 @@ void TForm1::BuildMenus() {
   QMenu* n1 = submenu("N1", "&Файл", "Операции с файлами");
   QAction* n2 = item(n1, "N2", "&Открыть", "Открыть новый файл в свободную ячейку...");
   connect(n2, &QAction::triggered, this, [this, n2] { N2Click(n2); });
-  item(n1, "N3", "&Сгенерировать", nullptr)->setEnabled(false);
+  n3_ = item(n1, "N3", "&Сгенерировать", "Вызвать \"Генератор\", лежащий рядом с осциллографом...");
+  connect(n3_, &QAction::triggered, this, &TForm1::N3Click);
+  connect(n1, &QMenu::aboutToShow, this, &TForm1::CheckGenerator);
   QAction* n7 = item(n1, "N7", "&Закрыть", "Закрыть последнюю функцию...");
   connect(n7, &QAction::triggered, this, [this, n7] { N7Click(n7); });
-  item(n1, "N4", "&Сохранить", nullptr)->setEnabled(false);
+  QAction* n4 = item(n1, "N4", "&Сохранить", "Сохранить изображение в файл PNG...");
+  connect(n4, &QAction::triggered, this, &TForm1::N4Click);
   n1->addSeparator()->setObjectName(QStringLiteral("N5"));
   QAction* n6 = item(n1, "N6", "Выход", "Выйти из программы");
   connect(n6, &QAction::triggered, this, &TForm1::N6Click);
@@ -369,6 +377,30 @@ void TForm1::N22Click() {
 void TForm1::N6Click() {
   close();
   QCoreApplication::quit();
+}
+
+void TForm1::SetGeneratorPath(std::string path) {
+  generatorPath_ = std::move(path);
+  CheckGenerator();
+}
+
+void TForm1::CheckGenerator() {
+  const QFileInfo generator(Text(generatorPath_));
+  n3_->setEnabled(generator.isFile() && generator.isExecutable());
+}
+
+void TForm1::N3Click() {
+  CheckGenerator();
+  if (!n3_->isEnabled()) return;
+  if (!dialogs_.StartProgram(generatorPath_, QDir::currentPath().toStdString()))
+    dialogs_.ShowError(kGeneratorStartFailure);
+}
+
+void TForm1::N4Click() {
+  const std::optional<std::string> path = dialogs_.ChoosePictureFile();
+  if (!path) return;
+  // Drawn afresh, as vizor-render draws it: no rubber band or tool mark goes into the file.
+  if (!WritePicturePng(RenderPicture(field_), *path)) dialogs_.ShowError(kPictureNotSaved + *path);
 }
 
 void TForm1::SlotButtonClick(int slot) {

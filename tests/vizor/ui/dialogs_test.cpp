@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QTimer>
 
@@ -95,6 +97,39 @@ TEST(TForm5, ShowsTheSignalsHeaderAndColour) {
             QStringLiteral("1.01000 (в секундах)"));
   auto* colour = form5.findChild<QLabel*>(QStringLiteral("StaticText1"));
   EXPECT_EQ(colour->palette().color(QPalette::Window), QColor(0, 0, 128));
+}
+
+TEST(QtWindowDialogs, FileDialogsSpeakRussian) {
+  vizor::QtWindowDialogs dialogs;
+  struct Seen {
+    QString title;
+    QStringList filters;
+    bool save = false;
+  } seen;
+  const auto inspectAndCancel = [&seen] {
+    QTimer::singleShot(0, [&seen] {
+      auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+      ASSERT_NE(dialog, nullptr);
+      seen = {dialog->windowTitle(), dialog->nameFilters(),
+              dialog->acceptMode() == QFileDialog::AcceptSave};
+      dialog->reject();
+    });
+  };
+  inspectAndCancel();
+  EXPECT_EQ(dialogs.ChoosePictureFile(), std::nullopt);
+  EXPECT_EQ(seen.title, QStringLiteral("Сохранение изображения"));
+  EXPECT_EQ(seen.filters, QStringList{QStringLiteral("Изображения PNG (*.png)")});
+  EXPECT_TRUE(seen.save);
+
+  inspectAndCancel();
+  EXPECT_EQ(dialogs.ChooseSignalFile(), std::nullopt);
+  EXPECT_FALSE(seen.save);
+  ASSERT_EQ(seen.filters.size(), 4);
+  for (const QString& filter : seen.filters) {  // the descriptions, before the patterns
+    EXPECT_FALSE(filter.section(QStringLiteral(" ("), 0, 0)
+                     .contains(QRegularExpression(QStringLiteral("[A-Za-z]"))))
+        << filter.toStdString();
+  }
 }
 
 }  // namespace

@@ -14,6 +14,8 @@
 #include <QStyle>
 #include <QTest>
 #include <QToolButton>
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
 
 #include "tests/support/temp_dir.h"
@@ -295,9 +297,71 @@ TEST_F(TForm1Test, HintsGoToTheStatusBar) {
   EXPECT_EQ(Find<QToolButton>("SpeedButton1")->toolTip(),
             QStringLiteral("Увеличить изображение в два раза..."));
   EXPECT_TRUE(Find<QToolButton>("SpeedButton2")->toolTip().isEmpty());
-  EXPECT_FALSE(Find<QAction>("N3")->isEnabled());
-  EXPECT_FALSE(Find<QAction>("N4")->isEnabled());
+  EXPECT_TRUE(Find<QAction>("N4")->isEnabled());
   EXPECT_FALSE(Find<QAction>("N11Item")->isEnabled());
+}
+
+std::string Quoted(const std::string& s) { return "'" + s + "'"; }
+
+TEST_F(TForm1Test, SaveWritesThePictureThatVizorRenderGives) {
+  EXPECT_EQ(Find<QAction>("N4")->statusTip(),
+            QStringLiteral("Сохранить изображение в файл PNG..."));
+  const std::string signal = dir.File("sine.dbn");
+  testsupport::WriteFileBytes(signal, SineFile());
+  dialogs.paths.push_back(signal);
+  dialogs.rescaleAnswers = {true};
+  Trigger("N2");
+  Click("SpeedButton4");
+  Mouse(QEvent::MouseButtonPress, 100, 100);  // a rubber band is on the picture, not in the file
+
+  Trigger("N4");  // cancelled: nothing written
+  EXPECT_EQ(dialogs.pictureQuestions, 1);
+  const std::string saved = dir.File("saved.png");
+  dialogs.picturePaths.push_back(saved);
+  Trigger("N4");
+  ASSERT_TRUE(std::filesystem::exists(saved));
+  EXPECT_TRUE(dialogs.errors.empty());
+
+  const std::string rendered = dir.File("rendered.png");
+  const std::string command = Quoted(VIZOR_RENDER) + " --fit 1 -o " + Quoted(rendered) + " " +
+                              Quoted(signal) + " 2>/dev/null";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  const QImage ours = QImage(QString::fromStdString(saved)).convertToFormat(QImage::Format_RGB32);
+  const QImage theirs =
+      QImage(QString::fromStdString(rendered)).convertToFormat(QImage::Format_RGB32);
+  ASSERT_EQ(ours.size(), QSize(460, 381));
+  EXPECT_TRUE(ours == theirs);
+
+  Click("SpeedButton5");  // without the rubber band the window shows the saved picture
+  EXPECT_TRUE(ours == form->Picture());
+
+  const std::string nowhere = dir.File("missing/folder/p.png");
+  dialogs.picturePaths.push_back(nowhere);
+  Trigger("N4");
+  ASSERT_EQ(dialogs.errors.size(), 1u);
+  EXPECT_NE(dialogs.errors[0].find(nowhere), std::string::npos) << dialogs.errors[0];
+}
+
+TEST_F(TForm1Test, GenerateStartsTheGeneratorBesideTheOscilloscope) {
+  const std::string generator = dir.File("zel");
+  form->SetGeneratorPath(generator);
+  EXPECT_FALSE(Find<QAction>("N3")->isEnabled());
+  EXPECT_EQ(Find<QAction>("N3")->statusTip(),
+            QStringLiteral("Вызвать \"Генератор\", лежащий рядом с осциллографом..."));
+
+  testsupport::WriteFileBytes(generator, "#!/bin/sh\n");
+  std::filesystem::permissions(generator, std::filesystem::perms::owner_exec,
+                               std::filesystem::perm_options::add);
+  emit Find<QMenu>("N1")->aboutToShow();  // the menu looks again when it opens
+  ASSERT_TRUE(Find<QAction>("N3")->isEnabled());
+  Trigger("N3");
+  ASSERT_EQ(dialogs.started.size(), 1u);
+  EXPECT_EQ(dialogs.started[0].first, generator);
+  EXPECT_TRUE(dialogs.errors.empty());
+
+  dialogs.startsSucceed = false;
+  Trigger("N3");
+  EXPECT_EQ(dialogs.errors, std::vector<std::string>{vizor::kGeneratorStartFailure});
 }
 
 }  // namespace

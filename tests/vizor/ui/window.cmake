@@ -4,3 +4,5 @@ suite_add_test(vizor_window_tests
     tform1_test.cpp
     dialogs_test.cpp
   LIBS Vizor::Window Qt6::Test Tests::QtApplication)
+target_compile_definitions(vizor_window_tests PRIVATE VIZOR_RENDER="$<TARGET_FILE:vizor-render>")
+add_dependencies(vizor_window_tests vizor-render)

@@ -1,0 +1,20 @@
+#pragma once
+// The oscilloscope's picture of a signal store drawn afresh and written as a PNG file: what
+// vizor-render writes and what the window's "&Сохранить" saves, so that both give the same
+// image for the same files and window.
+
+#include <QImage>
+#include <string>
+
+#include "vizor/store/tfield.h"
+
+namespace vizor {
+
+/// The whole picture of `field` on a new image: the full redraw without progress.
+QImage RenderPicture(const TField& field);
+
+/// Writes `picture` as a PNG file at `path`, through a temporary file beside it that replaces
+/// the file only when whole. False when it could not be written; an earlier file is then kept.
+bool WritePicturePng(const QImage& picture, const std::string& path);
+
+}  // namespace vizor

@@ -1,9 +1,10 @@
 // vizor-render: the oscilloscope's picture without a window. Loads each FILE into the next free
 // slot (the rescale question answered No), applies --window, then --fit, composes the picture
-// once and writes it as a 460 x 381 PNG. Every error message goes to standard error.
+// once and writes it as a 460 x 381 PNG, which replaces an earlier file only when it is whole.
+// Every error message goes to standard error; a file that could not be loaded (the picture is
+// still written without it) or a picture that could not be written ends in exit status 1.
 
 #include <QGuiApplication>
-#include <QImage>
 #include <QString>
 #include <cstdio>
 #include <string>
@@ -59,19 +60,24 @@ int main(int argc, char** argv) {
 
   StderrErrors errors;
   vizor::TField field(errors);
+  bool allLoaded = true;
   for (const std::string& file : options->files) {
     GivenFile dialogs(file);
-    field.OpenSignal(0, dialogs, nullptr);
+    allLoaded = field.OpenSignal(0, dialogs, nullptr) && allLoaded;
   }
+
   if (options->hasWindow) {
     field.Position.SetWindow(options->window[0], options->window[1], options->window[2],
                              options->window[3]);
   }
   if (options->fitSlot != 0) field.FitToFunction(options->fitSlot);
 
-  if (!vizor::WritePicturePng(vizor::RenderPicture(field), options->output)) {
-    std::fprintf(stderr, "vizor-render: could not write %s\n", options->output.c_str());
+  const signalfile::IoResult written =
+      vizor::WritePicturePng(vizor::RenderPicture(field), options->output);
+  if (!written) {
+    std::fprintf(stderr, "%s\n", written.message.c_str());
     return 1;
   }
-  return 0;
+  // The picture shows what could be loaded; a file that could not be is a failure all the same.
+  return allLoaded ? 0 : 1;
 }

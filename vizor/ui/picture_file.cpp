@@ -1,8 +1,10 @@
 #include "vizor/ui/picture_file.h"
 
-#include <QSaveFile>
-#include <QString>
+#include <QBuffer>
+#include <QByteArray>
+#include <string_view>
 
+#include "signal/output_file.h"
 #include "vizor/ui/picture.h"
 
 namespace vizor {
@@ -13,14 +15,15 @@ QImage RenderPicture(const TField& field) {
   return picture;
 }
 
-bool WritePicturePng(const QImage& picture, const std::string& path) {
-  QSaveFile file(QString::fromStdString(path));
-  if (!file.open(QIODevice::WriteOnly)) return false;
-  if (!picture.save(&file, "PNG")) {
-    file.cancelWriting();
-    return false;
+signalfile::IoResult WritePicturePng(const QImage& picture, const std::string& path) {
+  QByteArray png;
+  QBuffer buffer(&png);
+  buffer.open(QIODevice::WriteOnly);
+  if (!picture.save(&buffer, "PNG")) {
+    return signalfile::IoResult::Failure(signalfile::WriteFailedMessage(path, 0));
   }
-  return file.commit();
+  return signalfile::ReplaceFile(
+      path, std::string_view(png.constData(), static_cast<std::size_t>(png.size())));
 }
 
 }  // namespace vizor

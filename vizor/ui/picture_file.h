@@ -6,6 +6,7 @@
 #include <QImage>
 #include <string>
 
+#include "signal/signal_header.h"
 #include "vizor/store/tfield.h"
 
 namespace vizor {
@@ -13,8 +14,8 @@ namespace vizor {
 /// The whole picture of `field` on a new image: the full redraw without progress.
 QImage RenderPicture(const TField& field);
 
-/// Writes `picture` as a PNG file at `path`, through a temporary file beside it that replaces
-/// the file only when whole. False when it could not be written; an earlier file is then kept.
-bool WritePicturePng(const QImage& picture, const std::string& path);
+/// Writes `picture` as a PNG file at `path` by the suite's one replace rule (a temporary file
+/// beside it, renamed over it when whole). A failure names the path; an earlier file is kept.
+signalfile::IoResult WritePicturePng(const QImage& picture, const std::string& path);
 
 }  // namespace vizor

@@ -400,7 +400,8 @@ void TForm1::N4Click() {
   const std::optional<std::string> path = dialogs_.ChoosePictureFile();
   if (!path) return;
   // Drawn afresh, as vizor-render draws it: no rubber band or tool mark goes into the file.
-  if (!WritePicturePng(RenderPicture(field_), *path)) dialogs_.ShowError(kPictureNotSaved + *path);
+  const signalfile::IoResult written = WritePicturePng(RenderPicture(field_), *path);
+  if (!written) dialogs_.ShowError(written.message);
 }
 
 void TForm1::SlotButtonClick(int slot) {

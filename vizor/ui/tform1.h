@@ -33,7 +33,6 @@ inline constexpr const char* kGeneratorFileName = "zel.exe";
 inline constexpr const char* kGeneratorFileName = "zel";
 #endif
 inline constexpr const char* kGeneratorStartFailure = "Не удалось вызвать \"Генератор\" !";
-inline constexpr const char* kPictureNotSaved = "Не удалось сохранить изображение в файл ";
 
 class TForm1 : public QMainWindow, private PictureSurface, private SlotDialogs, public ProgressBar {
   Q_OBJECT

@@ -21,6 +21,7 @@
 #include "zel/frm_mist_handle.h"
 #include "zel/installed_data.h"
 #include "zel/parameters.h"
+#include "zel/program_icon.h"
 #include "zel/zel_main.h"
 
 namespace {
@@ -351,6 +352,15 @@ TEST_F(ZelWindowsTest, DescriptionNamedAtStartOpensAsFileOpenDoes) {
       EXPECT_NE(namedDialogs.messages[0].find(path), std::string::npos);
       EXPECT_EQ(named.ParametersWindow(), nullptr);
     }
+  }
+}
+
+TEST_F(ZelWindowsTest, MainWindowCarriesTheInstalledIconAsItsWindowIcon) {
+  for (const int size : {16, 32, 48}) {
+    EXPECT_EQ(main.windowIcon().pixmap(size).toImage().convertToFormat(
+                  QImage::Format_ARGB32_Premultiplied),
+              zel::GeneratorIcon(size))
+        << size;
   }
 }
 

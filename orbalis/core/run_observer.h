@@ -22,7 +22,7 @@ class RunObserver {
   /// CheckRunParameters rewrote the four time texts of the run parameters.
   virtual void RunParametersNormalised() = 0;
   /// CheckRunParameters refused the time text of field txtT(`index`) as a wrong value; the
-  /// window puts the focus there. Before the refusal's message is shown.
+  /// window puts the focus there. After the refusal's message has been shown.
   virtual void FocusRunParameter(int index) { (void)index; }
 };
 

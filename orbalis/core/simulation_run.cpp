@@ -163,9 +163,10 @@ bool SimulationRun::CheckRunParameters() {
     bool beyondRange = false;
     values[i] = signalfile::ParseNumber(*texts[i], beyondRange);
     if (beyondRange) {
+      Refuse(std::string("Неправильное значение ") + kTimeLabels[i] + " (= " + *texts[i] +
+             "): число вне диапазона !");
       observer_.FocusRunParameter(kTimeFields[i]);
-      return Refuse(std::string("Неправильное значение ") + kTimeLabels[i] + " (= " + *texts[i] +
-                    "): число вне диапазона !");
+      return false;
     }
   }
   for (int i = 0; i < 4; ++i) *texts[i] = signalfile::SystemNumberText(values[i], separator_);

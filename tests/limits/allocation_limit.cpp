@@ -70,8 +70,10 @@ constexpr std::size_t kPlain = alignof(std::max_align_t);
 namespace testsupport {
 
 void LimitAllocations(std::size_t bytes) { limit = held.load() + bytes; }
+void RefuseAllocationsAbove(std::size_t bytes) { largest = bytes; }
 void UnlimitAllocations() {
   limit = 0;
+  largest = 0;
   failures = 0;
 }
 void FailNextAllocation() { failures = 1; }

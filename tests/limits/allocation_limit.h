@@ -12,9 +12,12 @@ namespace testsupport {
 
 /// Allows `bytes` more than are held now; later allocations beyond that throw std::bad_alloc.
 void LimitAllocations(std::size_t bytes);
+/// Refuses every single allocation of more than `bytes`, so that an operation fails in its large
+/// buffers while the small allocations of its message still succeed.
+void RefuseAllocationsAbove(std::size_t bytes);
 /// Refuses the next allocation, whatever its size, and only that one.
 void FailNextAllocation();
-/// Lifts the limit and any refusal still to come.
+/// Lifts the limits and any refusal still to come.
 void UnlimitAllocations();
 /// The bytes held through operator new now.
 std::size_t AllocatedBytes();

@@ -30,12 +30,13 @@ namespace {
 using testsupport::ChildOutcome;
 using testsupport::RunChild;
 
-// Lifts the limit however the test ends.
+// Refuses allocations beyond a size while it lives, however the test ends.
 struct Limited {
-  explicit Limited(std::size_t bytes) { testsupport::LimitAllocations(bytes); }
+  explicit Limited(std::size_t bytes) { testsupport::RefuseAllocationsAbove(bytes); }
   ~Limited() { testsupport::UnlimitAllocations(); }
 };
 
+// Below the workbench's file buffers and the generator's block of samples.
 constexpr std::size_t kSmallRoom = 16 << 10;
 
 // ---- The command-line programs, each a child process.
@@ -131,7 +132,8 @@ TEST(OutOfMemory, TheOscilloscopeLoadAndRedrawShowTheErrorAndKeepTheSignals) {
   ASSERT_NE(open, nullptr);
   dialogs.paths = {path};
   {
-    const Limited limited(1 << 10);
+    // Below the new signal's table of blocks.
+    const Limited limited(4 << 10);
     open->trigger();
   }
   EXPECT_EQ(dialogs.errors,

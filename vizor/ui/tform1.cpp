@@ -330,8 +330,8 @@ void TForm1::AppHint(const QString& hint) {
 void TForm1::ReScale() {
   // The drawing leaves the bottom row alone; the window clears all of it, so no trace point of
   // an earlier view stays there and the picture is the one a fresh image gets.
-  picture_.fill(Qt::white);
   try {
+    picture_.fill(Qt::white);
     RedrawAll(field_, picture_, this);
   } catch (const std::bad_alloc&) {
     // The signals and the view are as they were; the picture keeps what was drawn of it.

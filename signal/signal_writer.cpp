@@ -1,9 +1,5 @@
 #include "signal/signal_writer.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -13,6 +9,7 @@
 #include "signal/cp1251.h"
 #include "signal/file_names.h"
 #include "signal/number_text.h"
+#include "signal/platform_file.h"
 
 namespace signalfile {
 namespace {
@@ -57,6 +54,8 @@ std::string CreateFailed(const std::string& path, int error) {
     reason = ": это папка.";
   } else if (IsDiskFull(error)) {
     reason = ": нет места на диске.";
+  } else if (error == EBUSY) {
+    reason = ": файл открыт другой программой.";
   } else {
     reason = ".";
   }
@@ -71,7 +70,7 @@ std::string WriteFailed(const std::string& path, int error) {
 // Writes `bytes` (whole samples: `sampleSize` bytes each, or text lines when 0) behind `offset`.
 // When the disk fills up part-way, the samples that reached the file whole are kept and the cut
 // one is removed, so the file stays a valid signal file holding everything written before.
-bool WriteSamples(int fd, off_t offset, std::string_view bytes, std::size_t sampleSize,
+bool WriteSamples(int fd, std::int64_t offset, std::string_view bytes, std::size_t sampleSize,
                   int& error) {
   std::size_t written = 0;
   if (WriteAll(fd, bytes.data(), bytes.size(), error, written)) return true;
@@ -82,9 +81,7 @@ bool WriteSamples(int fd, off_t offset, std::string_view bytes, std::size_t samp
     const std::size_t lf = bytes.substr(0, written).rfind('\n');
     keep = lf == std::string_view::npos ? 0 : lf + 1;
   }
-  if (offset >= 0 && ::ftruncate(fd, offset + static_cast<off_t>(keep)) == 0) {
-    ::lseek(fd, offset + static_cast<off_t>(keep), SEEK_SET);
-  }
+  if (offset >= 0) platform::CutTo(fd, offset + static_cast<std::int64_t>(keep));
   return false;
 }
 
@@ -94,51 +91,47 @@ bool WriteSamples(int fd, off_t offset, std::string_view bytes, std::size_t samp
 // existing file itself is truncated and written.
 int CreateWithHeader(const std::string& path, std::string_view header, IoResult& result) {
   // An existing file that may not be written (read-only) is refused, not replaced.
-  struct stat existing {};
-  if (::stat(path.c_str(), &existing) == 0 && S_ISREG(existing.st_mode)) {
-    const int probe = ::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NONBLOCK);
-    if (probe < 0) {
-      result = IoResult::Failure(CreateFailed(path, errno));
-      return -1;
-    }
-    ::close(probe);
+  int error = 0;
+  if (platform::Status(path).kind == platform::FileKind::Regular &&
+      !platform::MayWrite(path, error)) {
+    result = IoResult::Failure(CreateFailed(path, error));
+    return -1;
   }
   static unsigned counter = 0;
   const std::string temp = std::string(FolderPart(path)) + "." + std::string(BareName(path)) + "." +
-                           std::to_string(::getpid()) + "-" + std::to_string(++counter) + ".tmp";
-  int error = 0;
-  int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+                           std::to_string(platform::ProcessId()) + "-" + std::to_string(++counter) +
+                           ".tmp";
+  int ignored = 0;
+  int fd = platform::CreateNew(temp, error);
   if (fd >= 0) {
-    struct stat target {};
-    if (::stat(path.c_str(), &target) == 0 && S_ISDIR(target.st_mode)) {
-      ::close(fd);
-      ::unlink(temp.c_str());
+    if (platform::Status(path).kind == platform::FileKind::Folder) {
+      platform::Close(fd, ignored);
+      platform::Remove(temp);
       result = IoResult::Failure(CreateFailed(path, EISDIR));
       return -1;
     }
     if (!WriteAll(fd, header.data(), header.size(), error)) {
-      ::close(fd);
-      ::unlink(temp.c_str());
+      platform::Close(fd, ignored);
+      platform::Remove(temp);
       result = IoResult::Failure(CreateFailed(path, error));
       return -1;
     }
-    if (::rename(temp.c_str(), path.c_str()) != 0) {
-      error = errno;
-      ::close(fd);
-      ::unlink(temp.c_str());
+    if (!platform::Rename(temp, path, error)) {
+      platform::Close(fd, ignored);
+      platform::Remove(temp);
       result = IoResult::Failure(CreateFailed(path, error));
       return -1;
     }
     result = IoResult::Success();
     return fd;
   }
-  fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  fd = platform::CreateOrTruncate(path, error);
   if (fd < 0) {
-    result = IoResult::Failure(CreateFailed(path, errno));
+    result = IoResult::Failure(CreateFailed(path, error));
     return -1;
   }
   if (!WriteAll(fd, header.data(), header.size(), error)) {
-    ::close(fd);
+    platform::Close(fd, ignored);
     result = IoResult::Failure(CreateFailed(path, error));
     return -1;
   }
@@ -223,7 +216,7 @@ IoResult SignalWriter::Create(const std::string& path, Layout layout,
 
 void SignalWriter::Spill() {
   if (used_ == 0 || fd_ < 0) return;
-  const off_t before = ::lseek(fd_, 0, SEEK_CUR);
+  const std::int64_t before = platform::Position(fd_);
   int error = 0;
   if (!WriteSamples(fd_, before, std::string_view(buffer_.data(), used_), sampleSize_, error)) {
     status_ = IoResult::Failure(WriteFailed(path_, error));
@@ -279,7 +272,9 @@ IoResult SignalWriter::Flush() {
 IoResult SignalWriter::Close() {
   if (fd_ < 0) return status_;
   Flush();
-  if (::close(fd_) != 0 && status_.ok) status_ = IoResult::Failure(WriteFailed(path_, errno));
+  int error = 0;
+  if (!platform::Close(fd_, error) && status_.ok)
+    status_ = IoResult::Failure(WriteFailed(path_, error));
   fd_ = -1;
   used_ = 0;
   return status_;
@@ -290,7 +285,8 @@ IoResult WriteSignalHeader(const std::string& path, Layout layout, const SignalH
       layout == Layout::Binary ? BinaryHeaderBytes(header) : GeneratorTextHeader(header);
   IoResult result;
   int fd = CreateWithHeader(path, bytes, result);
-  if (fd >= 0 && ::close(fd) != 0) result = IoResult::Failure(WriteFailed(path, errno));
+  int error = 0;
+  if (fd >= 0 && !platform::Close(fd, error)) result = IoResult::Failure(WriteFailed(path, error));
   return result;
 }
 
@@ -302,9 +298,9 @@ IoResult AppendSignalSamples(const std::string& path, Layout layout, std::span<c
   }
   // The file must be the one the header step made; a file removed meanwhile is not re-created
   // headless.
-  int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+  int error = 0;
+  int fd = platform::OpenForAppending(path, error);
   if (fd < 0) {
-    const int error = errno;
     if (error == ENOENT) return IoResult::Failure("Файл " + path + " не найден.");
     return IoResult::Failure(WriteFailed(path, error));
   }
@@ -330,13 +326,13 @@ IoResult AppendSignalSamples(const std::string& path, Layout layout, std::span<c
     block.resize(n);
   }
   IoResult result;
-  const off_t before = ::lseek(fd, 0, SEEK_END);
+  const std::int64_t before = platform::SeekToEnd(fd);
   const std::size_t sampleSize = layout == Layout::Binary ? (pairs ? 8 : 4) : 0;
-  int error = 0;
   if (!WriteSamples(fd, before, block, sampleSize, error)) {
     result = IoResult::Failure(WriteFailed(path, error));
   }
-  if (::close(fd) != 0 && result.ok) result = IoResult::Failure(WriteFailed(path, errno));
+  if (!platform::Close(fd, error) && result.ok)
+    result = IoResult::Failure(WriteFailed(path, error));
   return result;
 }
 

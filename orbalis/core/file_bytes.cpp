@@ -1,17 +1,13 @@
 #include "orbalis/core/file_bytes.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 
 #include "signal/byte_source.h"
 #include "signal/cp1251.h"
+#include "signal/platform_file.h"
 
 namespace orbalis {
 namespace {
@@ -29,19 +25,8 @@ std::string WriteFailed(const std::string& path) {
 // A name beside `path` that no other writer of this process or another one uses at once.
 std::string SiblingTempName(const std::string& path) {
   static std::atomic<unsigned> counter{0};
-  return path + ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
-}
-
-bool WriteAll(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    bytes.remove_prefix(static_cast<std::size_t>(n));
-  }
-  return true;
+  return path + ".tmp" + std::to_string(signalfile::platform::ProcessId()) + "-" +
+         std::to_string(counter++);
 }
 
 }  // namespace
@@ -125,8 +110,9 @@ bool ReadFileStart(const std::string& path, std::size_t maxBytes, std::string& b
   std::size_t used = 0;
   bool ok = true;
   while (used < wanted) {
-    const ssize_t n = ::read(file.fd, data.data() + used, wanted - used);
-    if (n < 0 && errno == EINTR) continue;
+    int error = 0;
+    const std::int64_t n =
+        signalfile::platform::Read(file.fd, data.data() + used, wanted - used, error);
     if (n < 0) ok = false;
     if (n <= 0) break;
     used += static_cast<std::size_t>(n);
@@ -140,28 +126,28 @@ bool ReadFileStart(const std::string& path, std::size_t maxBytes, std::string& b
 
 std::string ReplaceFileWith(const std::string& path, std::string_view bytes) {
   // An existing file that may not be written (read-only) is refused, not replaced behind its back.
-  struct stat existing {};
-  if (::stat(path.c_str(), &existing) == 0 && S_ISREG(existing.st_mode)) {
-    const int probe = ::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NONBLOCK);
-    if (probe < 0) {
-      if (errno == EACCES || errno == EPERM || errno == EROFS)
-        return "Не удалось создать файл " + path + ": нет прав на запись.";
-      return CreateFailed(path);
-    }
-    ::close(probe);
+  namespace platform = signalfile::platform;
+  int error = 0;
+  if (platform::Status(path).kind == platform::FileKind::Regular &&
+      !platform::MayWrite(path, error)) {
+    if (error == EACCES || error == EPERM || error == EROFS)
+      return "Не удалось создать файл " + path + ": нет прав на запись.";
+    return CreateFailed(path);
   }
   const std::string temp = SiblingTempName(path);
-  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  const int fd = platform::CreateNew(temp, error);
   if (fd < 0) return CreateFailed(path);
-  bool ok = WriteAll(fd, bytes);
-  ok = ::fsync(fd) == 0 && ok;
-  ok = ::close(fd) == 0 && ok;
+  bool ok = signalfile::WriteAll(fd, bytes.data(), bytes.size(), error);
+  ok = platform::Sync(fd, error) && ok;
+  ok = platform::Close(fd, error) && ok;
   if (!ok) {
-    ::unlink(temp.c_str());
+    platform::Remove(temp);
     return WriteFailed(path);
   }
-  if (std::rename(temp.c_str(), path.c_str()) != 0) {
-    ::unlink(temp.c_str());
+  if (!platform::Rename(temp, path, error)) {
+    platform::Remove(temp);
+    if (error == EBUSY)
+      return "Не удалось записать файл " + path + ": файл открыт другой программой.";
     return WriteFailed(path);
   }
   return {};

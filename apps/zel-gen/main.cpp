@@ -2,11 +2,10 @@
 // window would show goes to standard error; the error window's answer is fixed by --on-error.
 
 #include <cstdio>
-#include <filesystem>
 #include <string>
 #include <string_view>
-#include <system_error>
 
+#include "signal/platform_file.h"
 #include "zel/generation_run.h"
 #include "zel/translator.h"
 
@@ -40,12 +39,7 @@ class ConsoleObserver : public zel::GenerationObserver {
 };
 
 // The folder of this executable: the tables lie beside it, as beside the generator.
-std::string OwnFolder(const char* argv0) {
-  std::error_code error;
-  std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
-  if (error) self = std::filesystem::absolute(argv0, error);
-  return self.parent_path().string();
-}
+std::string OwnFolder(const char* argv0) { return signalfile::platform::ProgramFolder(argv0); }
 
 int Usage() {
   std::fputs(kUsage, stderr);
@@ -55,6 +49,7 @@ int Usage() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  const signalfile::platform::ConsoleProgram console(argc, argv);
   zel::GenerationParameters parameters;
   zel::ErrorChoice answer = zel::ErrorChoice::Finish;
   std::string positional[2];

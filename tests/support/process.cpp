@@ -2,6 +2,8 @@
 
 #ifdef _WIN32
 #include <windows.h>
+
+#include <string>
 #else
 #include <fcntl.h>
 #include <sys/wait.h>
@@ -99,6 +101,8 @@ ProcessOutcome RunProcess(const std::string& program, const std::vector<std::str
     if (GetExitCodeProcess(process.hProcess, &code)) outcome.exitCode = static_cast<int>(code);
     CloseHandle(process.hThread);
     CloseHandle(process.hProcess);
+  } else {
+    outcome.errors = "could not start " + program + ": error " + std::to_string(GetLastError());
   }
   CloseHandle(readEnd);
   return outcome;

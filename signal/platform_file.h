@@ -7,11 +7,18 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace signalfile::platform {
+
+/// A UTF-8 path for the standard library's streams and filesystem calls (a path made from a
+/// narrow string would be read in the ANSI code page on Windows).
+inline std::filesystem::path FileSystemPath(const std::string& utf8) {
+  return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
+}
 
 /// What a path names.
 enum class FileKind { Missing, Regular, Folder, Device, Pipe, Socket, Other };

@@ -6,6 +6,7 @@
 
 #include "signal/cp1251.h"
 #include "signal/number_text.h"
+#include "signal/platform_file.h"
 
 namespace zel {
 namespace {
@@ -122,7 +123,7 @@ DescriptionRead ParseDescription(std::string_view bytes, const std::string& path
 }
 
 DescriptionRead ReadFormulaDescription(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
+  std::ifstream file(signalfile::platform::FileSystemPath(path), std::ios::binary);
   if (!file) return Refuse(path, "файл не открывается");
   std::string bytes(kMaxDescriptionSize + 1, '\0');
   file.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
@@ -135,7 +136,8 @@ std::string WriteFormulaDescription(const std::string& path, const FormulaDescri
   std::string message;
   const std::string bytes = DescriptionBytes(d, &message);
   if (!message.empty()) return message;
-  std::ofstream file(path, std::ios::binary | std::ios::trunc);
+  std::ofstream file(signalfile::platform::FileSystemPath(path),
+                     std::ios::binary | std::ios::trunc);
   if (file) file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   if (file) file.close();
   if (!file) return "Не удаётся записать файл описания функции " + path;

@@ -5,6 +5,8 @@
 #include <iterator>
 #include <random>
 
+#include "signal/platform_file.h"
+
 namespace testsupport {
 
 TempDir::TempDir() {
@@ -32,7 +34,7 @@ std::string TempDir::File(std::string_view name) const {
 }
 
 std::filesystem::path Utf8Path(const std::string& path) {
-  return std::filesystem::path(std::u8string(path.begin(), path.end()));
+  return signalfile::platform::FileSystemPath(path);
 }
 
 std::string ReadFileBytes(const std::string& path) {

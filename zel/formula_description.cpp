@@ -6,6 +6,7 @@
 
 #include "signal/cp1251.h"
 #include "signal/number_text.h"
+#include "signal/output_file.h"
 #include "signal/platform_file.h"
 
 namespace zel {
@@ -136,12 +137,7 @@ std::string WriteFormulaDescription(const std::string& path, const FormulaDescri
   std::string message;
   const std::string bytes = DescriptionBytes(d, &message);
   if (!message.empty()) return message;
-  std::ofstream file(signalfile::platform::FileSystemPath(path),
-                     std::ios::binary | std::ios::trunc);
-  if (file) file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  if (file) file.close();
-  if (!file) return "Не удаётся записать файл описания функции " + path;
-  return {};
+  return signalfile::ReplaceFile(path, bytes).message;
 }
 
 }  // namespace zel

@@ -1,7 +1,6 @@
 #include "orbalis/core/file_bytes.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
 #include <cstring>
 
@@ -13,21 +12,6 @@ namespace orbalis {
 namespace {
 
 constexpr std::size_t kMaxCountedText = 32767;
-
-std::string CreateFailed(const std::string& path) {
-  return "Не удалось создать файл " + path + ".";
-}
-
-std::string WriteFailed(const std::string& path) {
-  return "Не удалось записать файл " + path + ".";
-}
-
-// A name beside `path` that no other writer of this process or another one uses at once.
-std::string SiblingTempName(const std::string& path) {
-  static std::atomic<unsigned> counter{0};
-  return path + ".tmp" + std::to_string(signalfile::platform::ProcessId()) + "-" +
-         std::to_string(counter++);
-}
 
 }  // namespace
 
@@ -122,35 +106,6 @@ bool ReadFileStart(const std::string& path, std::size_t maxBytes, std::string& b
   data.resize(used);
   bytes = std::move(data);
   return true;
-}
-
-std::string ReplaceFileWith(const std::string& path, std::string_view bytes) {
-  // An existing file that may not be written (read-only) is refused, not replaced behind its back.
-  namespace platform = signalfile::platform;
-  int error = 0;
-  if (platform::Status(path).kind == platform::FileKind::Regular &&
-      !platform::MayWrite(path, error)) {
-    if (error == EACCES || error == EPERM || error == EROFS)
-      return "Не удалось создать файл " + path + ": нет прав на запись.";
-    return CreateFailed(path);
-  }
-  const std::string temp = SiblingTempName(path);
-  const int fd = platform::CreateNew(temp, error);
-  if (fd < 0) return CreateFailed(path);
-  bool ok = signalfile::WriteAll(fd, bytes.data(), bytes.size(), error);
-  ok = platform::Sync(fd, error) && ok;
-  ok = platform::Close(fd, error) && ok;
-  if (!ok) {
-    platform::Remove(temp);
-    return WriteFailed(path);
-  }
-  if (!platform::Rename(temp, path, error)) {
-    platform::Remove(temp);
-    if (error == EBUSY)
-      return "Не удалось записать файл " + path + ": файл открыт другой программой.";
-    return WriteFailed(path);
-  }
-  return {};
 }
 
 }  // namespace orbalis

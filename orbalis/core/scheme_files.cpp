@@ -9,6 +9,7 @@
 #include "orbalis/core/operation_result.h"
 #include "signal/cp1251.h"
 #include "signal/file_names.h"
+#include "signal/output_file.h"
 
 namespace orbalis {
 namespace {
@@ -211,7 +212,7 @@ void SchemeFiles::ShowError(const std::string& text) {
 }
 
 std::string SchemeFiles::WriteSchemeFile(const Scheme& scheme, const std::string& path) {
-  return ReplaceFileWith(path, SchemeFileBytes(scheme));
+  return signalfile::ReplaceFile(path, SchemeFileBytes(scheme)).message;
 }
 
 bool SchemeFiles::SaveScheme(Scheme& scheme) {

@@ -136,7 +136,7 @@ TEST(PlatformFiles, AFileHeldOpenByAnotherProgramIsKeptAndTheRefusalSaysWhy) {
     const IoResult result = WriteSignalHeader(path, Layout::Binary, header);
     EXPECT_FALSE(result);
     EXPECT_EQ(result.message,
-              "Не удалось создать файл " + path + ": файл открыт другой программой.");
+              "Не удалось записать файл " + path + ": файл открыт другой программой.");
   }
   EXPECT_EQ(ReadFileBytes(path), "earlier");
   // Nothing is left beside it.

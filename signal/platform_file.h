@@ -14,6 +14,11 @@
 
 namespace signalfile::platform {
 
+#ifdef _WIN32
+/// `utf8` in UTF-16, the form the Windows calls take.
+std::wstring Utf16(const std::string& utf8);
+#endif
+
 /// A UTF-8 path for the standard library's streams and filesystem calls (a path made from a
 /// narrow string would be read in the ANSI code page on Windows).
 inline std::filesystem::path FileSystemPath(const std::string& utf8) {

@@ -19,15 +19,6 @@
 namespace signalfile::platform {
 namespace {
 
-std::wstring Wide(const std::string& utf8) {
-  if (utf8.empty()) return {};
-  const int size =
-      ::MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
-  std::wstring wide(static_cast<std::size_t>(size), L'\0');
-  ::MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(), size);
-  return wide;
-}
-
 std::string Utf8(const wchar_t* wide, int length = -1) {
   if (length < 0) length = static_cast<int>(std::wcslen(wide));
   if (length == 0) return {};
@@ -127,10 +118,19 @@ std::int64_t Move(int fd, std::int64_t offset, DWORD from) {
 
 }  // namespace
 
+std::wstring Utf16(const std::string& utf8) {
+  if (utf8.empty()) return {};
+  const int size =
+      ::MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
+  std::wstring wide(static_cast<std::size_t>(size), L'\0');
+  ::MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(), size);
+  return wide;
+}
+
 FileStatus Status(const std::string& path) {
   // Opened for no access at all, which no other program's sharing mode can refuse; folders open
   // with the backup flag.
-  const HANDLE handle = ::CreateFileW(Wide(path).c_str(), 0, kShareAll, nullptr, OPEN_EXISTING,
+  const HANDLE handle = ::CreateFileW(Utf16(path).c_str(), 0, kShareAll, nullptr, OPEN_EXISTING,
                                       FILE_FLAG_BACKUP_SEMANTICS, nullptr);
   if (handle == INVALID_HANDLE_VALUE) return Failed(LastErrno());
   const FileStatus status = StatusOfHandle(handle);
@@ -147,7 +147,7 @@ FileStatus Status(int fd) {
 int OpenForReading(const std::string& path, int& error) {
   // A folder opens too (with the backup flag), so the caller can tell it apart by its status.
   const HANDLE handle =
-      ::CreateFileW(Wide(path).c_str(), GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING,
+      ::CreateFileW(Utf16(path).c_str(), GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING,
                     FILE_ATTRIBUTE_NORMAL | FILE_FLAG_BACKUP_SEMANTICS, nullptr);
   return Descriptor(handle, _O_RDONLY, error);
 }
@@ -156,30 +156,30 @@ void MakeBlocking(int) {}
 
 int CreateNew(const std::string& path, int& error) {
   const HANDLE handle =
-      ::CreateFileW(Wide(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
-                    CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+      ::CreateFileW(Utf16(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE,
+                    nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
   return Descriptor(handle, _O_WRONLY, error);
 }
 
 int CreateOrTruncate(const std::string& path, int& error) {
   const HANDLE handle =
-      ::CreateFileW(Wide(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
-                    CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+      ::CreateFileW(Utf16(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE,
+                    nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
   return Descriptor(handle, _O_WRONLY, error);
 }
 
 int OpenForAppending(const std::string& path, int& error) {
   // Full write access, so that a sample cut by a full disk can be cut off again.
   const HANDLE handle =
-      ::CreateFileW(Wide(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
-                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+      ::CreateFileW(Utf16(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE,
+                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   const int fd = Descriptor(handle, _O_WRONLY, error);
   if (fd >= 0) Move(fd, 0, FILE_END);
   return fd;
 }
 
 bool MayWrite(const std::string& path, int& error) {
-  const DWORD attributes = ::GetFileAttributesW(Wide(path).c_str());
+  const DWORD attributes = ::GetFileAttributesW(Utf16(path).c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES) {
     error = LastErrno();
     return false;
@@ -237,8 +237,8 @@ bool Close(int fd, int& error) {
 }
 
 bool Rename(const std::string& from, const std::string& to, int& error) {
-  const std::wstring target = Wide(to);
-  if (::MoveFileExW(Wide(from).c_str(), target.c_str(),
+  const std::wstring target = Utf16(to);
+  if (::MoveFileExW(Utf16(from).c_str(), target.c_str(),
                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
     return true;
   const DWORD code = ::GetLastError();
@@ -255,7 +255,7 @@ bool Rename(const std::string& from, const std::string& to, int& error) {
   return false;
 }
 
-bool Remove(const std::string& path) { return ::DeleteFileW(Wide(path).c_str()) != 0; }
+bool Remove(const std::string& path) { return ::DeleteFileW(Utf16(path).c_str()) != 0; }
 
 void SyncFolderOf(const std::string&) {}
 
@@ -268,7 +268,7 @@ bool NameOnDisk(const std::string& path, std::string& name) {
   // Wildcards would find some other file; Windows allows none in a name.
   if (path.find_first_of("*?") != std::string::npos) return false;
   WIN32_FIND_DATAW found{};
-  const HANDLE search = ::FindFirstFileW(Wide(path).c_str(), &found);
+  const HANDLE search = ::FindFirstFileW(Utf16(path).c_str(), &found);
   if (search == INVALID_HANDLE_VALUE) return false;
   ::FindClose(search);
   if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) return false;

@@ -1,5 +1,7 @@
 #include "tests/support/process.h"
 
+#include "signal/platform_file.h"
+
 #ifdef _WIN32
 #include <windows.h>
 
@@ -17,15 +19,6 @@ namespace testsupport {
 #ifdef _WIN32
 
 namespace {
-
-std::wstring Wide(const std::string& utf8) {
-  if (utf8.empty()) return {};
-  const int size =
-      MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
-  std::wstring wide(static_cast<std::size_t>(size), L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(), size);
-  return wide;
-}
 
 // One argument as the C runtime of the child splits it again: quoted when it holds a blank or a
 // quote, backslashes doubled before a quote.
@@ -51,8 +44,9 @@ std::wstring Quoted(const std::wstring& argument) {
 ProcessOutcome RunProcess(const std::string& program, const std::vector<std::string>& arguments,
                           const std::string& folder, const std::vector<std::string>& environment) {
   ProcessOutcome outcome;
-  std::wstring commandLine = Quoted(Wide(program));
-  for (const std::string& argument : arguments) commandLine += L" " + Quoted(Wide(argument));
+  std::wstring commandLine = Quoted(signalfile::platform::Utf16(program));
+  for (const std::string& argument : arguments)
+    commandLine += L" " + Quoted(signalfile::platform::Utf16(argument));
 
   std::wstring block;
   if (!environment.empty()) {
@@ -63,7 +57,7 @@ ProcessOutcome RunProcess(const std::string& program, const std::vector<std::str
     }
     FreeEnvironmentStringsW(own);
     for (const std::string& variable : environment) {
-      block += Wide(variable);
+      block += signalfile::platform::Utf16(variable);
       block += L'\0';
     }
     block += L'\0';
@@ -84,7 +78,7 @@ ProcessOutcome RunProcess(const std::string& program, const std::vector<std::str
   startup.hStdOutput = nul;
   startup.hStdError = writeEnd;
   PROCESS_INFORMATION process{};
-  const std::wstring wideFolder = Wide(folder);
+  const std::wstring wideFolder = signalfile::platform::Utf16(folder);
   const BOOL started =
       CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE,
                      CREATE_UNICODE_ENVIRONMENT, block.empty() ? nullptr : block.data(),

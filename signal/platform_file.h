@@ -9,7 +9,6 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
-#include <string_view>
 #include <vector>
 
 namespace signalfile::platform {
@@ -41,8 +40,8 @@ FileStatus Status(const std::string& path);
 FileStatus Status(int fd);
 
 /// Opens an existing file for reading. The open does not wait for a writer of a named pipe or a
-/// device (non-blocking where the system has it); the caller checks the kind with Status(fd).
-/// Returns -1 with `error` set (EISDIR for a folder).
+/// device (non-blocking where the system has it), and a folder opens too: the caller checks the
+/// kind with Status(fd). Returns -1 with `error` set.
 int OpenForReading(const std::string& path, int& error);
 /// Makes reads of `fd` wait for data again after OpenForReading (nothing to do on Windows).
 void MakeBlocking(int fd);
@@ -50,12 +49,11 @@ void MakeBlocking(int fd);
 /// Creates `path`, which must not exist yet, for writing; links are not followed. The file may
 /// be read, renamed and removed by others while it is open. -1 with `error` on failure.
 int CreateNew(const std::string& path, int& error);
-/// Creates `path`, or empties the file of that name, for writing. -1 with `error` on failure.
-int CreateOrTruncate(const std::string& path, int& error);
 /// Opens an existing file for writing, positioned behind its last byte. -1 with `error` on
 /// failure.
 int OpenForAppending(const std::string& path, int& error);
-/// True when the user may write `path` (an existing file or folder); `error` says why not.
+/// True when the user may write `path` (an existing file or folder; on Windows a file without its
+/// read-only mark, and any folder); `error` says why not.
 bool MayWrite(const std::string& path, int& error);
 /// Gives `fd` the permission bits `permissions` (those of the file it replaces); no-op on Windows.
 void SetPermissions(int fd, unsigned permissions);
@@ -64,8 +62,6 @@ void SetPermissions(int fd, unsigned permissions);
 std::int64_t Read(int fd, char* data, std::size_t size, int& error);
 /// Writes up to `size` bytes: the count written, -1 with `error` on failure.
 std::int64_t Write(int fd, const char* data, std::size_t size, int& error);
-/// The position of the next read or write; -1 on failure.
-std::int64_t Position(int fd);
 /// Puts the position of the next read or write at `offset` from the start.
 bool SeekTo(int fd, std::int64_t offset);
 /// Puts the position at the end of the file and returns it; -1 on failure.
@@ -92,26 +88,27 @@ bool FollowLinks(const std::string& path, std::string& target, int& error);
 /// names an existing regular file.
 bool NameOnDisk(const std::string& path, std::string& name);
 
-/// The number of this process, for names no other process uses at the same time.
-unsigned long ProcessId();
-/// The folder of the running program, separator not included; `argv0` where the system cannot
-/// tell.
+/// The folder of the running program, separator not included; found from `argv0` where the
+/// system cannot tell.
 std::string ProgramFolder(const char* argv0);
 /// Set up at the start of a command-line program's `main`: while it lives, `argc` and `argv` hold
 /// the arguments in UTF-8, and standard output and error carry the program's UTF-8 bytes as
 /// they are. Nothing changes on POSIX; on Windows the arguments come from the UTF-16 command
 /// line (the runtime's `argv` is in the ANSI code page), the streams are binary (no CR before
-/// each LF) and the console shows UTF-8.
+/// each LF) and the console shows UTF-8 until the object goes.
 class ConsoleProgram {
  public:
   ConsoleProgram(int& argc, char**& argv);
+  ~ConsoleProgram();
   ConsoleProgram(const ConsoleProgram&) = delete;
   ConsoleProgram& operator=(const ConsoleProgram&) = delete;
 
  private:
   std::vector<std::string> texts_;
   std::vector<char*> pointers_;
+  unsigned consoleCodePage_ = 0;  ///< the console's own, given back at the end
 };
+
 /// The decimal separator of the user's number format as the system reports it, UTF-8 (Windows:
 /// the user's locale; POSIX: the C library's locale that LC_ALL, LC_NUMERIC or LANG names).
 std::string UserDecimalSeparator();

@@ -74,12 +74,6 @@ int CreateNew(const std::string& path, int& error) {
   return fd;
 }
 
-int CreateOrTruncate(const std::string& path, int& error) {
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (fd < 0) error = errno;
-  return fd;
-}
-
 int OpenForAppending(const std::string& path, int& error) {
   const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
   if (fd < 0) error = errno;
@@ -115,8 +109,6 @@ std::int64_t Write(int fd, const char* data, std::size_t size, int& error) {
     return -1;
   }
 }
-
-std::int64_t Position(int fd) { return ::lseek(fd, 0, SEEK_CUR); }
 
 bool SeekTo(int fd, std::int64_t offset) {
   return ::lseek(fd, static_cast<off_t>(offset), SEEK_SET) >= 0;
@@ -181,8 +173,6 @@ bool NameOnDisk(const std::string& path, std::string& name) {
   return true;
 }
 
-unsigned long ProcessId() { return static_cast<unsigned long>(::getpid()); }
-
 std::string ProgramFolder(const char* argv0) {
   std::error_code error;
   std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
@@ -191,6 +181,8 @@ std::string ProgramFolder(const char* argv0) {
 }
 
 ConsoleProgram::ConsoleProgram(int&, char**&) {}
+
+ConsoleProgram::~ConsoleProgram() = default;
 
 std::string UserDecimalSeparator() {
   const locale_t numbers = ::newlocale(LC_NUMERIC_MASK, "", static_cast<locale_t>(0));

@@ -161,13 +161,6 @@ int CreateNew(const std::string& path, int& error) {
   return Descriptor(handle, _O_WRONLY, error);
 }
 
-int CreateOrTruncate(const std::string& path, int& error) {
-  const HANDLE handle =
-      ::CreateFileW(Utf16(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE,
-                    nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-  return Descriptor(handle, _O_WRONLY, error);
-}
-
 int OpenForAppending(const std::string& path, int& error) {
   // Full write access, so that a sample cut by a full disk can be cut off again.
   const HANDLE handle =
@@ -213,8 +206,6 @@ std::int64_t Write(int fd, const char* data, std::size_t size, int& error) {
   error = ErrnoOf(::GetLastError());
   return -1;
 }
-
-std::int64_t Position(int fd) { return Move(fd, 0, FILE_CURRENT); }
 
 bool SeekTo(int fd, std::int64_t offset) { return Move(fd, offset, FILE_BEGIN) >= 0; }
 
@@ -276,8 +267,6 @@ bool NameOnDisk(const std::string& path, std::string& name) {
   return true;
 }
 
-unsigned long ProcessId() { return ::GetCurrentProcessId(); }
-
 std::string ProgramFolder(const char* argv0) {
   std::wstring self(MAX_PATH, L'\0');
   for (;;) {
@@ -301,7 +290,8 @@ std::string ProgramFolder(const char* argv0) {
 ConsoleProgram::ConsoleProgram(int& argc, char**& argv) {
   ::_setmode(::_fileno(stdout), _O_BINARY);
   ::_setmode(::_fileno(stderr), _O_BINARY);
-  ::SetConsoleOutputCP(CP_UTF8);
+  consoleCodePage_ = ::GetConsoleOutputCP();
+  if (consoleCodePage_ != 0) ::SetConsoleOutputCP(CP_UTF8);
   int count = 0;
   LPWSTR* wide = ::CommandLineToArgvW(::GetCommandLineW(), &count);
   if (wide == nullptr) return;
@@ -311,6 +301,10 @@ ConsoleProgram::ConsoleProgram(int& argc, char**& argv) {
   pointers_.push_back(nullptr);
   argc = count;
   argv = pointers_.data();
+}
+
+ConsoleProgram::~ConsoleProgram() {
+  if (consoleCodePage_ != 0) ::SetConsoleOutputCP(consoleCodePage_);
 }
 
 std::string UserDecimalSeparator() {

@@ -106,7 +106,7 @@ class ConsoleProgram {
  private:
   std::vector<std::string> texts_;
   std::vector<char*> pointers_;
-  unsigned consoleCodePage_ = 0;  ///< the console's own, given back at the end
+  [[maybe_unused]] unsigned consoleCodePage_ = 0;  ///< the console's own, given back at the end
 };
 
 /// The decimal separator of the user's number format as the system reports it, UTF-8 (Windows:

@@ -15,6 +15,7 @@ add_library(zel_windows
   parameters.cpp
   zel_main.cpp
   qt_zel_dialogs.cpp
+  program_icon.cpp
   zel_dialogs.h
 )
 add_library(Zel::Windows ALIAS zel_windows)

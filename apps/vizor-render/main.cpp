@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "apps/command_line/command_line.h"
 #include "apps/vizor-render/render_options.h"
 #include "signal/output_file.h"
 #include "vizor/store/tfield.h"
@@ -47,13 +48,10 @@ void QuietQtMessages(QtMsgType type, const QMessageLogContext&, const QString& t
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::vector<std::string> args(argv + 1, argv + argc);
-  std::string error;
-  const std::optional<vizor::RenderOptions> options = vizor::ParseRenderOptions(args, error);
-  if (!options) {
-    std::fprintf(stderr, "vizor-render: %s\n%s\n", error.c_str(), vizor::kRenderUsage);
-    return 2;
-  }
+  vizor::RenderOptions parsed;
+  const suite::CommandLine line = vizor::ReadRenderOptions(suite::ArgumentsOf(argc, argv), parsed);
+  if (!line.run) return suite::Finish(line);
+  const vizor::RenderOptions* options = &parsed;
 
   // Text needs a QGuiApplication; no window is ever shown, so the offscreen platform will do.
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -286,6 +286,13 @@ bool SchemeFiles::LoadSchemeFrom(Scheme& scheme, const std::string& path) {
   return true;
 }
 
+std::string InputFilePath(const std::string& fileName, const std::string& schemeFileName) {
+  if (!signalfile::FolderPart(fileName).empty() || signalfile::FileExistsWithName(fileName))
+    return fileName;
+  const std::string beside = std::string(signalfile::FolderPart(schemeFileName)) + fileName;
+  return signalfile::FileExistsWithName(beside) ? beside : fileName;
+}
+
 void SchemeFiles::ReconnectInputs(Scheme& scheme) {
   for (int n = 1; n <= scheme.BlockCount;) {
     Block& block = scheme.BlockAt(n);
@@ -294,7 +301,8 @@ void SchemeFiles::ReconnectInputs(Scheme& scheme) {
       continue;
     }
     const std::string storedName = block.GetBlockName();
-    if (inputs_.LoadInputFile(block, block.GetFileName(), scheme.Parameters)) {
+    if (inputs_.LoadInputFile(block, InputFilePath(block.GetFileName(), scheme.SchemeFileName),
+                              scheme.Parameters)) {
       if (!storedName.empty()) block.SetBlockName(storedName);
       ++n;
       continue;

@@ -115,7 +115,9 @@ MainWindow::MainWindow(Dialogs& dialogs, ToolLauncher& launcher, std::string wor
       inputFiles_(dialogs_, options_, workDir_, decimalSeparator),
       schemeFiles_(dialogs_, options_, inputFiles_) {
   setObjectName(QStringLiteral("frmMain"));
-  setWindowIcon(QIcon(QPixmap::fromImage(WorkbenchIcon(32))));
+  QIcon icon;
+  for (const int size : {16, 32, 48, 64}) icon.addPixmap(QPixmap::fromImage(WorkbenchIcon(size)));
+  setWindowIcon(icon);
   RunObserver& observer = *this;
   run_ = std::make_unique<SimulationRun>(scheme_, dialogs_, observer, separator_);
 
@@ -550,7 +552,8 @@ void MainWindow::UpdateWatchCommands() {
 }
 
 void MainWindow::CheckTbrCall() {
-  const ToolAvailability available = orbalis::CheckTbrCall(options_, workDir_);
+  const ToolAvailability available =
+      orbalis::CheckTbrCall(options_, workDir_, launcher_.ProgramFolder());
   callZel_->setEnabled(available.zel);
   mnuRunZel_->setEnabled(available.zel);
   callVizor_->setEnabled(available.vizor);
@@ -583,6 +586,12 @@ void MainWindow::CloseSelection() {
 }
 
 // ---- the dispatcher -----------------------------------------------------------------------
+
+void MainWindow::LoadSchemeFile(const std::string& path) {
+  givenScheme_ = path;
+  DoCommand(CmdLoadScheme);
+  givenScheme_.reset();
+}
 
 void MainWindow::DoCommand(int c) {
   // 1. End the current mode.
@@ -635,7 +644,8 @@ void MainWindow::DoCommand(int c) {
       UpdateScrollRange(0);
       break;
     case CmdLoadScheme: {
-      const bool loaded = schemeFiles_.LoadScheme(scheme_);
+      const bool loaded = givenScheme_ ? schemeFiles_.LoadSchemeFrom(scheme_, *givenScheme_)
+                                       : schemeFiles_.LoadScheme(scheme_);
       if (loaded) {
         selectedBlock_ = 0;
         fraBlock_->hide();

@@ -30,6 +30,7 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -195,6 +196,8 @@ struct Lab {
   const char* window;                ///< and its window, as vizor-render takes it
 };
 
+void PrintTo(const Lab& lab, std::ostream* out) { *out << lab.name; }
+
 const Lab kLabs[] = {
     {"harmonic",
      {{1, [](double t) { return std::cos(t); },
@@ -262,8 +265,9 @@ void GenerateAt(const fs::path& folder, const std::string& name, double frequenc
 
 class LabTest : public ::testing::TestWithParam<Lab> {
  protected:
-  // Runs `scheme`.skm in `folder` and checks every watch against its solution and bound.
-  RunError RunAndCheck(const fs::path& folder, const std::string& scheme) {
+  // Runs `scheme`.skm of `folder` with `work` as the work folder (the current one) and checks
+  // every watch against its solution and bound.
+  RunError RunAndCheck(const fs::path& folder, const std::string& scheme, const fs::path& work) {
     RunError error;
     const std::string skm = (folder / (scheme + ".skm")).string();
     const orbalis::SchemeFileContents contents = orbalis::ReadSchemeBytes(ReadFileBytes(skm));
@@ -271,8 +275,8 @@ class LabTest : public ::testing::TestWithParam<Lab> {
     const double h = std::stod(Point(contents.scheme.Parameters.ComputeStep));
     const double display = std::stod(Point(contents.scheme.Parameters.DisplayStep));
     const double end = std::stod(Point(contents.scheme.Parameters.TEnd));
-    EXPECT_EQ(RunIn(folder, ORBALIS_RUN_PATH, Quoted(scheme + ".skm")), 0)
-        << ReadFileBytes((folder / "stderr.txt").string());
+    EXPECT_EQ(RunIn(work, ORBALIS_RUN_PATH, Quoted(skm)), 0)
+        << ReadFileBytes((work / "stderr.txt").string());
 
     for (const WatchSolution& watch : GetParam().watches) {
       const std::string file = scheme + "-" + std::to_string(watch.watch) + ".dbn";
@@ -317,7 +321,9 @@ class LabTest : public ::testing::TestWithParam<Lab> {
 TEST_P(LabTest, WatchesFollowTheExactSolutionWithinTheMethodsBound) {
   const Lab& lab = GetParam();
   CopyLab(lab.name, run.path());
-  const RunError full = RunAndCheck(run.path(), lab.name);
+  // Started elsewhere, as from a menu: the inputs are found beside the scheme.
+  TempDir elsewhere;
+  const RunError full = RunAndCheck(run.path(), lab.name, elsewhere.path());
   EXPECT_GT(full.samples, 0);
   if (!lab.firstOrder) return;
 
@@ -334,7 +340,8 @@ TEST_P(LabTest, WatchesFollowTheExactSolutionWithinTheMethodsBound) {
   testsupport::WriteFileBytes((half.path() / "half.skm").string(),
                               orbalis::SchemeFileBytes(contents.scheme));
   if (lab.replay != nullptr) GenerateAt(half.path(), lab.replay, 2 / h);
-  const RunError halved = RunAndCheck(half.path(), "half");
+  // Started in the lab's folder, as its README says.
+  const RunError halved = RunAndCheck(half.path(), "half", half.path());
   ASSERT_GT(halved.largest, 0.0);
   const double ratio = full.largest / halved.largest;
   EXPECT_GT(ratio, 1.7) << full.largest << " with the step " << h << ", " << halved.largest

@@ -14,6 +14,7 @@ endif()
 add_library(vizor_drawing
   picture.cpp
   line_raster.cpp
+  program_icon.cpp
 )
 add_library(Vizor::Drawing ALIAS vizor_drawing)
 target_include_directories(vizor_drawing PUBLIC ${PROJECT_SOURCE_DIR})

@@ -19,6 +19,7 @@
 #include "vizor/ui/dialog_frame.h"
 #include "vizor/ui/focus_rect.h"
 #include "vizor/ui/picture.h"
+#include "vizor/ui/program_icon.h"
 #include "vizor/ui/readouts.h"
 #include "vizor/ui/tool_pictures.h"
 
@@ -88,6 +89,11 @@ TForm1::TForm1(TField& field, WindowDialogs& dialogs, QWidget* parent)
       freeGlyph_(FreeSlotGlyph()) {
   setObjectName(QStringLiteral("Form1"));
   setWindowTitle(QStringLiteral("Осцилограф"));
+  QIcon icon;
+  for (const int size : {16, 32, 48, 64})
+    icon.addPixmap(QPixmap::fromImage(OscilloscopeIcon(size)));
+  setWindowIcon(icon);
+  setAcceptDrops(true);
   QFont font = WindowFont();
   font.setStretch(QFont::SemiCondensed);
   setFont(font);

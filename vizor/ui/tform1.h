@@ -7,6 +7,8 @@
 #include <QMainWindow>
 #include <array>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "vizor/store/progress_bar.h"
 #include "vizor/store/slot_dialogs.h"
@@ -52,11 +54,19 @@ class TForm1 : public QMainWindow, private PictureSurface, private SlotDialogs, 
   void N6Click();
   void SlotButtonClick(int slot);
 
+  /// Opens signal files named beforehand (on the command line or dropped on the window), each
+  /// as the menu's Open would into the first free slot, in order: read errors and refusals go
+  /// through the error dialog, the rescale prompt comes once, for the last file opened, and the
+  /// files beyond the free slots are named as not opened.
+  void OpenFiles(const std::vector<std::string>& paths);
+
   // ProgressBar
   void SetProgress(int percent) override;
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
 
  private:
   // PictureSurface

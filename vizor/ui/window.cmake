@@ -11,6 +11,7 @@ add_library(vizor_window
   focus_rect.cpp
   tool_pictures.cpp
   tform1.cpp
+  tform1_files.cpp
   tform3.cpp
   tform4.cpp
   tform5.cpp

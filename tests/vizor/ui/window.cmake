@@ -3,4 +3,5 @@ suite_add_test(vizor_window_tests
     picture_tools_test.cpp
     tform1_test.cpp
     dialogs_test.cpp
-  LIBS Vizor::Window Qt6::Test Tests::QtApplication)
+    file_arguments_test.cpp
+  LIBS Vizor::Window vizor_arguments Qt6::Test Tests::QtApplication)

@@ -11,11 +11,14 @@
 namespace suite {
 namespace {
 
-// The help text with the suite's own usage line in place of CLI11's.
+// The help text headed by the suite's own usage line, then what the program does.
 class UsageFormatter : public CLI::Formatter {
  public:
   explicit UsageFormatter(std::string usage) : usage_(std::move(usage)) {}
-  std::string make_usage(const CLI::App*, std::string) const override { return usage_ + "\n"; }
+  std::string make_description(const CLI::App*) const override { return {}; }
+  std::string make_usage(const CLI::App* app, std::string) const override {
+    return usage_ + "\n\n" + app->get_description() + "\n";
+  }
 
  private:
   std::string usage_;

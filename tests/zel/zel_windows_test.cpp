@@ -21,6 +21,7 @@
 #include "zel/frm_mist_handle.h"
 #include "zel/installed_data.h"
 #include "zel/parameters.h"
+#include "zel/program_icon.h"
 #include "zel/zel_main.h"
 
 namespace {
@@ -156,6 +157,27 @@ TEST_F(ZelWindowsTest, SecondNewBringsTheSameWindowWithItsValues) {
   New(dir.File("third.dbn"));
   EXPECT_EQ(main.ParametersWindow(), first);
   EXPECT_EQ(Find<QLineEdit>("FuncX")->text(), QStringLiteral("Cos(t)+Sin(2*t)"));
+}
+
+TEST_F(ZelWindowsTest, EscAndTheCloseBoxKeepWhatWasTyped) {
+  New(dir.File("kept.dbn"));
+  zel::Parameters* parameters = main.ParametersWindow();
+  SetText("FuncX", "Sin(t)");
+  SetText("Remark", "опыт 1");
+  SetText("finishtime", "5");
+  Find<QLineEdit>("FuncX")->setFocus();
+  QTest::keyClick(Find<QLineEdit>("FuncX"), Qt::Key_Escape);
+  EXPECT_TRUE(parameters->isVisible());
+  EXPECT_TRUE(parameters->IsLoaded());
+  EXPECT_EQ(Find<QLineEdit>("FuncX")->text(), QStringLiteral("Sin(t)"));
+
+  parameters->close();  // the close box hides the window without unloading it
+  EXPECT_FALSE(parameters->isVisible());
+  New(dir.File("kept.dbn"));
+  EXPECT_TRUE(parameters->isVisible());
+  EXPECT_EQ(Find<QLineEdit>("FuncX")->text(), QStringLiteral("Sin(t)"));
+  EXPECT_EQ(Find<QLineEdit>("Remark")->text(), QStringLiteral("опыт 1"));
+  EXPECT_EQ(Find<QLineEdit>("finishtime")->text(), QStringLiteral("5"));
 }
 
 TEST_F(ZelWindowsTest, StoppedRunLeavesOnlyTheHeader) {
@@ -351,6 +373,15 @@ TEST_F(ZelWindowsTest, DescriptionNamedAtStartOpensAsFileOpenDoes) {
       EXPECT_NE(namedDialogs.messages[0].find(path), std::string::npos);
       EXPECT_EQ(named.ParametersWindow(), nullptr);
     }
+  }
+}
+
+TEST_F(ZelWindowsTest, MainWindowCarriesTheInstalledIconAsItsWindowIcon) {
+  for (const int size : {16, 32, 48}) {
+    EXPECT_EQ(main.windowIcon().pixmap(size).toImage().convertToFormat(
+                  QImage::Format_ARGB32_Premultiplied),
+              zel::GeneratorIcon(size))
+        << size;
   }
 }
 

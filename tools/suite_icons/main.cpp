@@ -3,7 +3,6 @@
 // OUTPUT_FOLDER/hicolor/SIZExSIZE/apps/NAME.png for every size the desktop asks for.
 
 #include <QDir>
-#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <QString>
@@ -64,9 +63,7 @@ int main(int argc, char** argv) {
     std::fputs("usage: suite_icons OUTPUT_FOLDER\n", stderr);
     return 2;
   }
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  int appArgc = 1;
-  QGuiApplication app(appArgc, argv);
+  // Shapes and fills only, painted on images and into SVG: no application object, no platform.
   const QString theme = QString::fromLocal8Bit(argv[1]) + QStringLiteral("/hicolor");
   for (const ProgramIcon& icon : kIcons) {
     if (!WriteSvg(icon, theme + QStringLiteral("/scalable/apps"))) {

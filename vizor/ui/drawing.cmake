@@ -13,6 +13,7 @@ if(NOT SUITE_QT)
 endif()
 add_library(vizor_drawing
   picture.cpp
+  picture_file.cpp
   line_raster.cpp
   program_icon.cpp
 )

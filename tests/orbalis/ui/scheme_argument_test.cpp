@@ -7,6 +7,7 @@
 
 #include "apps/orbalis/orbalis_options.h"
 #include "orbalis/ui/main_window.h"
+#include "orbalis/ui/pictures.h"
 #include "tests/support/scripted_dialogs.h"
 #include "tests/support/temp_dir.h"
 
@@ -79,6 +80,17 @@ TEST(SchemeArgument, LoadsAsTheMenuLoadsForGoodAndBadFiles) {
   // The menu's own Load still asks for its file afterwards.
   again.window.DoCommand(orbalis::CmdLoadScheme);
   EXPECT_EQ(again.dialogs.openRequests.size(), 1u);
+}
+
+TEST(WorkbenchWindow, CarriesTheInstalledIconAsItsWindowIcon) {
+  testsupport::TempDir dir;
+  Workbench workbench(dir.path().string());
+  for (const int size : {16, 32, 48}) {
+    EXPECT_EQ(workbench.window.windowIcon().pixmap(size).toImage().convertToFormat(
+                  QImage::Format_ARGB32_Premultiplied),
+              orbalis::WorkbenchIcon(size))
+        << size;
+  }
 }
 
 TEST(SchemeArgument, OneSchemeAtMost) {

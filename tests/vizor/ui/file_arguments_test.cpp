@@ -14,6 +14,7 @@
 #include "apps/vizor/vizor_options.h"
 #include "tests/support/temp_dir.h"
 #include "tests/vizor/ui/scripted_window_dialogs.h"
+#include "vizor/ui/program_icon.h"
 #include "vizor/ui/tform1.h"
 
 namespace {
@@ -173,6 +174,16 @@ TEST_F(FileArgumentsTest, DroppedFilesOpenIntoTheFreeSlots) {
   EXPECT_FALSE(remoteEnter.isAccepted());
 }
 
+TEST(VizorWindow, CarriesTheInstalledIconAsItsWindowIcon) {
+  Oscilloscope scope;
+  for (const int size : {16, 32, 48}) {
+    EXPECT_EQ(scope.form->windowIcon().pixmap(size).toImage().convertToFormat(
+                  QImage::Format_ARGB32_Premultiplied),
+              vizor::OscilloscopeIcon(size))
+        << size;
+  }
+}
+
 TEST(VizorArguments, HelpVersionAndUnknownOptionsFollowTheSuitesConvention) {
   struct Case {
     std::vector<std::string> args;
@@ -183,8 +194,8 @@ TEST(VizorArguments, HelpVersionAndUnknownOptionsFollowTheSuitesConvention) {
   };
   const Case cases[] = {
       {{}, true, 0, "", ""},
-      {{"--help"}, false, 0, "The oscilloscope", ""},
-      {{"-h"}, false, 0, "The oscilloscope", ""},
+      {{"--help"}, false, 0, "usage: vizor [FILE...]\n\nThe oscilloscope", ""},
+      {{"-h"}, false, 0, "usage: vizor [FILE...]\n\nThe oscilloscope", ""},
       {{"--zoom", "a.dbn"}, false, 2, "", "usage: vizor [FILE...]\nvizor: "},
       {{"--", "--zoom"}, true, 0, "", ""},
   };

@@ -3,10 +3,8 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QLibraryInfo>
 #include <QLocale>
 #include <QTimer>
-#include <QTranslator>
 
 #include "apps/command_line/command_line.h"
 #include "apps/orbalis/orbalis_options.h"
@@ -14,6 +12,7 @@
 #include "orbalis/ui/main_window.h"
 #include "orbalis/ui/qt_dialogs.h"
 #include "orbalis/ui/tools.h"
+#include "widgets/russian_texts.h"
 
 namespace {
 
@@ -34,11 +33,8 @@ int main(int argc, char* argv[]) {
   // The toolkit sees no arguments: every one has been read above.
   int appArgc = argc > 0 ? 1 : 0;
   QApplication app(appArgc, argv);
-  // The standard dialogs' own buttons and captions in Russian, like the rest of the program.
-  QTranslator qtTexts;
-  if (qtTexts.load(QLocale(QLocale::Russian), QStringLiteral("qtbase"), QStringLiteral("_"),
-                   QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-    QApplication::installTranslator(&qtTexts);
+  // The toolkit's own texts (standard dialogs, dates, sizes) in Russian, like the program's.
+  widgets::UseRussianTexts(app);
   QApplication::setApplicationName(QStringLiteral("Orbalis"));
   orbalis::QtDialogs dialogs;
   orbalis::ProcessToolLauncher launcher;

@@ -2,16 +2,14 @@
 // signal files named on the command line are opened once the window is up.
 
 #include <QApplication>
-#include <QLibraryInfo>
-#include <QLocale>
 #include <QTimer>
-#include <QTranslator>
 
 #include "apps/command_line/command_line.h"
 #include "apps/vizor/vizor_options.h"
 #include "vizor/store/tfield.h"
 #include "vizor/ui/qt_window_dialogs.h"
 #include "vizor/ui/tform1.h"
+#include "widgets/russian_texts.h"
 
 int main(int argc, char** argv) {
   vizor::VizorArguments arguments;
@@ -21,11 +19,8 @@ int main(int argc, char** argv) {
   // The toolkit sees no arguments: every one has been read above.
   int appArgc = argc > 0 ? 1 : 0;
   QApplication application(appArgc, argv);
-  // The standard dialogs' own buttons and captions in Russian, like the rest of the program.
-  QTranslator qtTexts;
-  if (qtTexts.load(QLocale(QLocale::Russian), QStringLiteral("qtbase"), QStringLiteral("_"),
-                   QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-    QApplication::installTranslator(&qtTexts);
+  // The toolkit's own texts (standard dialogs, dates, sizes) in Russian, like the program's.
+  widgets::UseRussianTexts(application);
   QApplication::setApplicationName(QStringLiteral("Осцилограф"));
 
   vizor::QtWindowDialogs dialogs;

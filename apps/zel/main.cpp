@@ -3,13 +3,11 @@
 // File -> Open opens it.
 
 #include <QApplication>
-#include <QLibraryInfo>
-#include <QLocale>
 #include <QTimer>
-#include <QTranslator>
 
 #include "apps/command_line/command_line.h"
 #include "apps/zel/zel_options.h"
+#include "widgets/russian_texts.h"
 #include "zel/qt_zel_dialogs.h"
 #include "zel/zel_main.h"
 
@@ -20,11 +18,8 @@ int main(int argc, char** argv) {
   // The toolkit sees no arguments: every one has been read above.
   int appArgc = argc > 0 ? 1 : 0;
   QApplication application(appArgc, argv);
-  // The standard dialogs' own buttons and captions in Russian, like the rest of the program.
-  QTranslator qtTexts;
-  if (qtTexts.load(QLocale(QLocale::Russian), QStringLiteral("qtbase"), QStringLiteral("_"),
-                   QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-    QApplication::installTranslator(&qtTexts);
+  // The toolkit's own texts (standard dialogs, dates, sizes) in Russian, like the program's.
+  widgets::UseRussianTexts(application);
   QApplication::setApplicationName(QStringLiteral("Генератор"));
 
   zel::QtZelDialogs dialogs;

@@ -127,6 +127,8 @@ class MainWindow : public QMainWindow, private RunObserver {
 
   void SetPrompt(const std::string& text);
   void SetTitle();
+  /// Shows what a load or save has just changed, before its messages.
+  void ShowChangedScheme(SchemeChange change);
   /// Step 3 of DoCommand: button c pressed and the other mode buttons released.
   void PressModeButton(int c);
   void ReleaseModeButton(int c);

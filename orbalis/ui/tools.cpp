@@ -1,13 +1,12 @@
 #include "orbalis/ui/tools.h"
 
 #include <QCoreApplication>
-#include <QProcess>
 #include <QString>
-#include <QStringList>
 #include <filesystem>
 #include <system_error>
 
 #include "signal/file_names.h"
+#include "widgets/programs.h"
 
 namespace orbalis {
 namespace {
@@ -54,8 +53,7 @@ std::string ProcessToolLauncher::ProgramFolder() const {
 }
 
 bool ProcessToolLauncher::StartDetached(const std::string& program, const std::string& workDir) {
-  return QProcess::startDetached(QString::fromStdString(program), QStringList(),
-                                 QString::fromStdString(workDir));
+  return widgets::StartDetached(program, workDir);
 }
 
 ToolAvailability StartTool(int k, const Options& options, const std::string& workDir,

@@ -48,6 +48,17 @@ check "vizor-render renders" "$bin/vizor-render" -o picture.png lab-1.dbn
 check "the picture is a 460 x 381 PNG" \
   bash -c "file picture.png | grep -q 'PNG image data, 460 x 381'"
 
+# The ready labs in the data folder; one copied out runs, started from another folder.
+labs=$share/analog-suite/examples
+check "the six labs in the data folder" \
+  test "$(cd "$labs" && ls -d */ | tr -d / | sort | tr '\n' ' ')" = \
+  "damped exponent harmonic limiter lissajous replay "
+cp -r "$labs/replay" "$work/replay"
+check "a lab copied out of the data folder runs" \
+  "$bin/orbalis-run" "$work/replay/replay.skm" 2>"$work/replay.txt"
+check "the lab wrote its watch files" \
+  test "$(stat -c %s "$work/replay/replay-2.dbn" 2>/dev/null)" = 511
+
 # Every program: --help and --version to standard output with 0, an unknown option to standard
 # error with 2, and the usage named there.
 for program in orbalis zel vizor orbalis-run zel-gen vizor-render; do

@@ -159,6 +159,27 @@ TEST_F(ZelWindowsTest, SecondNewBringsTheSameWindowWithItsValues) {
   EXPECT_EQ(Find<QLineEdit>("FuncX")->text(), QStringLiteral("Cos(t)+Sin(2*t)"));
 }
 
+TEST_F(ZelWindowsTest, EscAndTheCloseBoxKeepWhatWasTyped) {
+  New(dir.File("kept.dbn"));
+  zel::Parameters* parameters = main.ParametersWindow();
+  SetText("FuncX", "Sin(t)");
+  SetText("Remark", "опыт 1");
+  SetText("finishtime", "5");
+  Find<QLineEdit>("FuncX")->setFocus();
+  QTest::keyClick(Find<QLineEdit>("FuncX"), Qt::Key_Escape);
+  EXPECT_TRUE(parameters->isVisible());
+  EXPECT_TRUE(parameters->IsLoaded());
+  EXPECT_EQ(Find<QLineEdit>("FuncX")->text(), QStringLiteral("Sin(t)"));
+
+  parameters->close();  // the close box hides the window without unloading it
+  EXPECT_FALSE(parameters->isVisible());
+  New(dir.File("kept.dbn"));
+  EXPECT_TRUE(parameters->isVisible());
+  EXPECT_EQ(Find<QLineEdit>("FuncX")->text(), QStringLiteral("Sin(t)"));
+  EXPECT_EQ(Find<QLineEdit>("Remark")->text(), QStringLiteral("опыт 1"));
+  EXPECT_EQ(Find<QLineEdit>("finishtime")->text(), QStringLiteral("5"));
+}
+
 TEST_F(ZelWindowsTest, StoppedRunLeavesOnlyTheHeader) {
   const std::string path = dir.File("stopped.dbn");
   New(path);

@@ -10,6 +10,7 @@ target_include_directories(vizor_viewport PUBLIC ${PROJECT_SOURCE_DIR})
 
 add_library(vizor_drawing
   picture.cpp
+  picture_file.cpp
   line_raster.cpp
   program_icon.cpp
 )

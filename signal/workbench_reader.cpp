@@ -1,7 +1,5 @@
 #include "signal/workbench_reader.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -9,6 +7,7 @@
 
 #include "signal/cp1251.h"
 #include "signal/number_text.h"
+#include "signal/platform_file.h"
 
 namespace signalfile {
 namespace {
@@ -167,7 +166,7 @@ IoResult InputSampleReader::Open(const std::string& path, Layout layout) {
   source_.Reset(fd_);
   if (layout == Layout::Binary) {
     // Samples start behind the header; a file shorter than the header is at its end.
-    ::lseek(fd_, kBinaryHeaderSize, SEEK_SET);
+    platform::SeekTo(fd_, kBinaryHeaderSize);
   } else {
     std::string_view line;
     while (source_.NextLine(line)) {

@@ -8,6 +8,7 @@
 #include "signal/cp1251.h"
 #include "signal/number_text.h"
 #include "signal/output_file.h"
+#include "signal/platform_file.h"
 
 namespace zel {
 namespace {

@@ -8,6 +8,7 @@
 
 #include "signal/byte_source.h"
 #include "signal/number_text.h"
+#include "signal/platform_file.h"
 
 namespace zel {
 namespace {
@@ -211,7 +212,7 @@ std::string Translator::LoadTable(const char* fileName, std::uint8_t* target, st
   // pipe would wait for a writer.
   auto there = [](const std::string& path) {
     std::error_code error;
-    return std::filesystem::exists(path, error);
+    return std::filesystem::exists(signalfile::platform::FileSystemPath(path), error);
   };
   const std::string own = TablePath(fileName);
   if (installedFolder_.empty() || there(own)) return ReadTable(own, target, size, sizeText);

@@ -1,13 +1,12 @@
 #include "orbalis/core/file_bytes.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 
 #include "signal/byte_source.h"
 #include "signal/cp1251.h"
+#include "signal/platform_file.h"
 
 namespace orbalis {
 namespace {

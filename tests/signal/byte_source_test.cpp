@@ -3,10 +3,10 @@
 
 #include "signal/byte_source.h"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/stat.h>
-#include <unistd.h>
+#endif
 
 #include <filesystem>
 #include <string>
@@ -31,14 +31,14 @@ struct Got {
 };
 
 std::vector<Got> Split(const std::string& path, std::size_t chunk) {
-  const int fd = ::open(path.c_str(), O_RDONLY);
-  EXPECT_GE(fd, 0);
-  ByteSource source(fd, chunk);
+  OpenedFile file = OpenForReading(path);
+  EXPECT_TRUE(file.result) << file.result.message;
+  ByteSource source(file.fd, chunk);
   std::vector<Got> lines;
   std::string_view line;
   while (source.NextLine(line))
     lines.push_back({std::string(line), source.overlong(), source.lineLength()});
-  ::close(fd);
+  CloseFile(file.fd);
   return lines;
 }
 
@@ -90,18 +90,21 @@ TEST(ReadFileStart, TakesAtMostTheBytesAskedForAndOnlyFromRegularFiles) {
   EXPECT_TRUE(missing);
   EXPECT_EQ(bytes, "kept");
 
+#ifndef _WIN32
   // A named pipe without a writer would block an ordinary open for ever.
   const std::string pipe = dir.File("pipe.dxt");
   ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
   EXPECT_EQ(ReadFileStart(pipe, 4, bytes, &missing).message,
             "Не удалось открыть файл " + pipe + ".");
   EXPECT_FALSE(missing);
+#endif
   std::filesystem::create_directory(dir.File("folder"));
   EXPECT_EQ(ReadFileStart(dir.File("folder"), 4, bytes).message,
             "Не удалось открыть файл " + dir.File("folder") + ": это папка.");
   EXPECT_EQ(bytes, "kept");
 }
 
+#ifndef _WIN32  // named pipes of this kind are POSIX
 class NullSink : public SignalSink {
  public:
   void Header(const OscilloscopeHeader&) override {}
@@ -124,6 +127,7 @@ TEST(SignalReaders, RefuseANamedPipeInEitherLayoutWithoutWaiting) {
     EXPECT_EQ(reader.Open(pipe, Layout::Text).message, refused);
   }
 }
+#endif
 
 }  // namespace
 }  // namespace signalfile

@@ -2,7 +2,9 @@
 #include "zel/formula_description.h"
 
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/stat.h>
+#endif
 
 #include <filesystem>
 
@@ -102,6 +104,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"TooLarge", "[Zel]\r\n" + std::string(70000, ' '), "файл слишком велик"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+#ifndef _WIN32  // named pipes of this kind are POSIX
 TEST(FormulaDescription, ANamedPipeOrAFolderIsRefusedWithoutWaiting) {
   testsupport::TempDir dir;
   const std::string pipe = dir.File("pipe.zel");
@@ -114,6 +117,7 @@ TEST(FormulaDescription, ANamedPipeOrAFolderIsRefusedWithoutWaiting) {
   EXPECT_FALSE(read.ok);
   EXPECT_EQ(read.message, "Не удалось открыть файл " + dir.File("folder.zel") + ": это папка.");
 }
+#endif
 
 TEST(FormulaDescription, MissingFileIsRefused) {
   testsupport::TempDir dir;

@@ -4,7 +4,9 @@
 #include "zel/translator.h"
 
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/stat.h>
+#endif
 
 #include <cmath>
 #include <filesystem>
@@ -295,6 +297,21 @@ TEST(Translator, MalformedInternalFormsFailInsteadOfLooping) {
   }
 }
 
+TEST(TranslatorTables, AreReadFromAFolderWithACyrillicName) {
+  testsupport::TempDir dir;
+  const std::string folder = dir.File("Генератор");
+  ASSERT_TRUE(std::filesystem::create_directory(testsupport::Utf8Path(folder)));
+  for (const std::string name : {"syntax.dat", "semantic.dat"}) {
+    testsupport::WriteFileBytes(folder + "/" + name,
+                                testsupport::ReadFileBytes(ZEL_TABLE_DIR "/" + name));
+  }
+  zel::Translator translator(folder);
+  RecordingSink sink;
+  EXPECT_TRUE(translator.CheckSyntax("Sin(t)", sink));
+  EXPECT_EQ(sink.messages, std::vector<std::string>{});
+  EXPECT_EQ(translator.LoadSemanticTable(), "");
+}
+
 TEST(TranslatorTables, MissingOrShortFilesAreNamed) {
   testsupport::TempDir dir;
   zel::Translator translator(dir.path().string());
@@ -317,6 +334,7 @@ TEST(TranslatorTables, MissingOrShortFilesAreNamed) {
                                                 " повреждён: он короче 169 байт");
 }
 
+#ifndef _WIN32  // named pipes of this kind are POSIX
 TEST(TranslatorTables, ANamedPipeOrAFolderIsRefusedWithoutWaiting) {
   testsupport::TempDir dir;
   ASSERT_EQ(::mkfifo(dir.File("syntax.dat").c_str(), 0600), 0);
@@ -327,6 +345,7 @@ TEST(TranslatorTables, ANamedPipeOrAFolderIsRefusedWithoutWaiting) {
   EXPECT_EQ(translator.LoadSemanticTable(),
             "Не удалось открыть файл " + dir.File("semantic.dat") + ": это папка.");
 }
+#endif
 
 TEST(TranslatorTables, BracketsAreCheckedBeforeTheSyntaxTableIsRead) {
   testsupport::TempDir dir;  // no tables at all

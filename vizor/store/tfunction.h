@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace vizor {
 
@@ -21,6 +22,31 @@ inline constexpr std::int32_t kBlockCount = 1024;
 inline constexpr std::int32_t kMaxSamples = kBlockSize * kBlockCount;
 
 using TSampleBlock = std::array<TSample, kBlockSize>;
+
+/// Smallest and largest X and Y of a stretch of samples, whether one of its numbers is not a
+/// number (the extremes then leave it out), and its last sample.
+struct SampleBox {
+  float MinX, MaxX, MinY, MaxY;
+  bool NaN;
+  TSample Last;
+};
+
+/// Samples per chunk: a signal keeps the box of every chunk of this many it holds whole, so that
+/// the drawing can tell from the boxes which stretches set no pixel, or only one pixel column.
+inline constexpr std::int32_t kChunkSize = 64;
+
+/// The box of samples[0 ... n), n > 0.
+SampleBox BoxOf(const TSample* samples, std::int32_t n);
+
+/// The box holding both, `b` following `a`.
+inline SampleBox Merged(const SampleBox& a, const SampleBox& b) {
+  return SampleBox{a.MinX < b.MinX ? a.MinX : b.MinX,
+                   a.MaxX > b.MaxX ? a.MaxX : b.MaxX,
+                   a.MinY < b.MinY ? a.MinY : b.MinY,
+                   a.MaxY > b.MaxY ? a.MaxY : b.MaxY,
+                   a.NaN || b.NaN,
+                   b.Last};
+}
 
 /// Smallest and largest X and Y over a signal's samples (samples that are not numbers left out).
 struct SignalBounds {
@@ -52,6 +78,8 @@ class TFunction {
   const TSampleBlock* Block(std::int32_t k) const { return blocks_[k].get(); }
   /// Number of blocks allocated so far.
   std::int32_t BlocksAllocated() const { return (count_ + kBlockSize - 1) / kBlockSize; }
+  /// The box of samples 64 c ... 64 c + 63, for c < Count() / 64 (the chunks held whole).
+  const SampleBox& ChunkBox(std::int32_t c) const { return boxes_[c]; }
 
   /// Stores a sample at index Count(), allocating a block when the index is a multiple of 1024.
   /// False, and nothing stored, when the signal already holds kMaxSamples.
@@ -62,16 +90,24 @@ class TFunction {
     if (place == 0) NewBlock();
     (*blocks_[index / kBlockSize])[place] = TSample{x, y};
     ++count_;
+    if (count_ % kChunkSize == 0) CloseChunk();
     return true;
   }
+
+  /// Stores samples[0 ... n) as Append does one by one; the number stored (fewer than `n` once
+  /// the signal holds kMaxSamples).
+  std::int32_t AppendMany(const TSample* samples, std::int32_t n);
 
  private:
   /// Allocates the block for sample Count(), left uninitialised: only stored samples are read.
   /// Out of line, so that appending within a block stays a few instructions.
   void NewBlock();
+  /// Keeps the box of the chunk just completed.
+  void CloseChunk();
 
   std::int32_t count_ = 0;
   std::array<std::unique_ptr<TSampleBlock>, kBlockCount> blocks_;
+  std::vector<SampleBox> boxes_;  ///< one per chunk held whole
 };
 
 /// The bounds of all samples of `function`.

@@ -3,6 +3,8 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <system_error>
 
 #include "signal/cp1251.h"
@@ -39,13 +41,115 @@ std::string SystemForm(std::string text, char separator) {
 
 }  // namespace
 
+namespace {
+
+// The number text through the general conversion with seven significant digits: exact for
+// every value, and what the quick path below must give.
+std::size_t PutNumberTextExactly(char* out, float value) {
+  char buf[64];
+  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general, 7);
+  std::size_t n = 0;
+  if (ec != std::errc{}) {
+    buf[0] = '0';
+    end = buf + 1;
+  }
+  const char* p = buf;
+  out[n++] = *p == '-' ? '-' : ' ';
+  if (*p == '-') ++p;
+  if (end - p > 1 && p[0] == '0' && p[1] == '.') ++p;  // no digit before the point below 1
+  for (; p < end; ++p) out[n++] = *p == 'e' ? 'E' : *p;
+  return n;
+}
+
+constexpr double kTens[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                            1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+// Two decimal digits of 0 ... 99.
+constexpr char kPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+}  // namespace
+
+std::size_t PutNumberText(char* out, float value) {
+  if (value == 0.0f) {  // also -0: no "-0"
+    out[0] = ' ';
+    out[1] = '0';
+    return 2;
+  }
+  const double magnitude = std::fabs(static_cast<double>(value));
+  // Seven significant digits: the magnitude scaled by a power of ten (exact as a double for
+  // powers up to 22) into [999999.5, 9999999.5), then rounded to a whole number. One rounded
+  // multiplication or division leaves the scaled value within 2^-29 of the exact one, so unless
+  // its fraction lies close to one half the rounding is that of the exact value; near a half,
+  // and for magnitudes beyond the table, the general conversion decides.
+  if (!(magnitude >= 1e-16 && magnitude < 1e22)) return PutNumberTextExactly(out, value);
+  std::uint64_t bits = 0;
+  std::memcpy(&bits, &magnitude, sizeof bits);
+  const int binaryExponent = static_cast<int>((bits >> 52) & 0x7FF) - 1023;
+  int exponent = (binaryExponent * 78913) >> 18;  // floor(binaryExponent x log10 2)
+  double scaled = 0.0;
+  for (int tries = 0;; ++tries) {
+    const int shift = 6 - exponent;
+    if (shift > 22 || shift < -22 || tries > 3) return PutNumberTextExactly(out, value);
+    scaled = shift >= 0 ? magnitude * kTens[shift] : magnitude / kTens[-shift];
+    if (scaled < 999999.5) {
+      --exponent;
+    } else if (scaled >= 9999999.5) {
+      ++exponent;
+    } else {
+      break;
+    }
+  }
+  const double whole = std::floor(scaled);
+  const double fraction = scaled - whole;
+  if (std::fabs(fraction - 0.5) < 1e-7) return PutNumberTextExactly(out, value);
+  auto digits = static_cast<std::uint32_t>(whole) + (fraction > 0.5 ? 1u : 0u);
+  if (digits == 10000000u) {
+    digits = 1000000u;
+    ++exponent;
+  }
+  // The seven digits, and how many are left without the trailing zeros.
+  char d[8];
+  d[0] = static_cast<char>('0' + digits / 1000000u);
+  const std::uint32_t rest = digits % 1000000u;
+  std::memcpy(d + 1, kPairs + 2 * (rest / 10000u), 2);
+  std::memcpy(d + 3, kPairs + 2 * (rest / 100u % 100u), 2);
+  std::memcpy(d + 5, kPairs + 2 * (rest % 100u), 2);
+  int used = 7;
+  while (d[used - 1] == '0') --used;
+
+  std::size_t n = 0;
+  out[n++] = value < 0.0f ? '-' : ' ';
+  if (exponent < -4 || exponent >= 7) {
+    out[n++] = d[0];
+    if (used > 1) {
+      out[n++] = '.';
+      for (int k = 1; k < used; ++k) out[n++] = d[k];
+    }
+    out[n++] = 'E';
+    out[n++] = exponent < 0 ? '-' : '+';
+    const int e = exponent < 0 ? -exponent : exponent;
+    out[n++] = kPairs[2 * e];
+    out[n++] = kPairs[2 * e + 1];
+  } else if (exponent >= 0) {
+    for (int k = 0; k <= exponent; ++k) out[n++] = d[k];
+    if (used > exponent + 1) {
+      out[n++] = '.';
+      for (int k = exponent + 1; k < used; ++k) out[n++] = d[k];
+    }
+  } else {
+    out[n++] = '.';
+    for (int k = 0; k < -exponent - 1; ++k) out[n++] = '0';
+    for (int k = 0; k < used; ++k) out[n++] = d[k];
+  }
+  return n;
+}
+
 std::string NumberText(float value) {
-  if (value == 0.0f) value = 0.0f;  // no "-0"
-  std::string text = SystemForm(GeneralText(value, 7), '.');
-  const bool negative = text[0] == '-';
-  std::string digits = negative ? text.substr(1) : text;
-  if (digits.size() > 1 && digits[0] == '0' && digits[1] == '.') digits.erase(0, 1);
-  return (negative ? "-" : " ") + digits;
+  char text[kMaxNumberText];
+  return std::string(text, PutNumberText(text, value));
 }
 
 std::string SystemNumberText(double value, char decimalSeparator) {

@@ -1,6 +1,7 @@
 #include "signal/number_text.h"
 
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -70,6 +71,18 @@ constexpr char kPairs[] =
     "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
     "8081828384858687888990919293949596979899";
 
+// The eight decimal digits of v < 10^8 as the values of eight bytes, the first digit in the
+// lowest byte: halves, quarters and eighths of the digits split in parallel lanes.
+std::uint64_t DigitBytes(std::uint32_t v) {
+  std::uint64_t x = (v / 10000u) | (static_cast<std::uint64_t>(v % 10000u) << 32);
+  const std::uint64_t hundreds = ((x * 10486u) >> 20) & 0x0000007F0000007Full;
+  x = hundreds | ((x - hundreds * 100u) << 16);
+  const std::uint64_t tens = ((x * 103u) >> 10) & 0x000F000F000F000Full;
+  return tens | ((x - tens * 10u) << 8);
+}
+
+void Store8(char* at, std::uint64_t bytes) { std::memcpy(at, &bytes, 8); }
+
 }  // namespace
 
 std::size_t PutNumberText(char* out, float value) {
@@ -102,49 +115,53 @@ std::size_t PutNumberText(char* out, float value) {
       break;
     }
   }
-  const double whole = std::floor(scaled);
-  const double fraction = scaled - whole;
+  const auto whole = static_cast<std::uint32_t>(scaled);  // below 10^7: exact, and the floor
+  const double fraction = scaled - static_cast<double>(whole);
   if (std::fabs(fraction - 0.5) < 1e-7) return PutNumberTextExactly(out, value);
-  auto digits = static_cast<std::uint32_t>(whole) + (fraction > 0.5 ? 1u : 0u);
+  auto digits = whole + (fraction > 0.5 ? 1u : 0u);
   if (digits == 10000000u) {
     digits = 1000000u;
     ++exponent;
   }
-  // The seven digits, and how many are left without the trailing zeros.
-  char d[8];
-  d[0] = static_cast<char>('0' + digits / 1000000u);
-  const std::uint32_t rest = digits % 1000000u;
-  std::memcpy(d + 1, kPairs + 2 * (rest / 10000u), 2);
-  std::memcpy(d + 3, kPairs + 2 * (rest / 100u % 100u), 2);
-  std::memcpy(d + 5, kPairs + 2 * (rest % 100u), 2);
-  int used = 7;
-  while (d[used - 1] == '0') --used;
-
-  std::size_t n = 0;
-  out[n++] = value < 0.0f ? '-' : ' ';
+  // The seven digits as bytes, the first in the lowest, and how many are left without the
+  // trailing zeros. Whole words are stored, the later ones over the earlier; up to
+  // kMaxNumberText characters at `out` may be written beyond the text's length.
+  const std::uint64_t raw = DigitBytes(digits) >> 8;
+  const int used = 7 - (std::countl_zero(raw) / 8 - 1);
+  const std::uint64_t ascii = raw + 0x3030303030303030ull;
+  out[0] = value < 0.0f ? '-' : ' ';
+  char* p = out + 1;
   if (exponent < -4 || exponent >= 7) {
-    out[n++] = d[0];
+    p[0] = static_cast<char>(ascii & 0xFF);
     if (used > 1) {
-      out[n++] = '.';
-      for (int k = 1; k < used; ++k) out[n++] = d[k];
+      p[1] = '.';
+      Store8(p + 2, ascii >> 8);
+      p += used + 1;
+    } else {
+      p += 1;
     }
-    out[n++] = 'E';
-    out[n++] = exponent < 0 ? '-' : '+';
+    p[0] = 'E';
+    p[1] = exponent < 0 ? '-' : '+';
     const int e = exponent < 0 ? -exponent : exponent;
-    out[n++] = kPairs[2 * e];
-    out[n++] = kPairs[2 * e + 1];
+    p[2] = kPairs[2 * e];
+    p[3] = kPairs[2 * e + 1];
+    p += 4;
   } else if (exponent >= 0) {
-    for (int k = 0; k <= exponent; ++k) out[n++] = d[k];
+    Store8(p, ascii);
     if (used > exponent + 1) {
-      out[n++] = '.';
-      for (int k = exponent + 1; k < used; ++k) out[n++] = d[k];
+      p[exponent + 1] = '.';
+      Store8(p + exponent + 2, ascii >> (8 * (exponent + 1)));
+      p += used + 1;
+    } else {
+      p += exponent + 1;
     }
   } else {
-    out[n++] = '.';
-    for (int k = 0; k < -exponent - 1; ++k) out[n++] = '0';
-    for (int k = 0; k < used; ++k) out[n++] = d[k];
+    std::memcpy(p, ".000", 4);
+    p += -exponent;
+    Store8(p, ascii);
+    p += used;
   }
-  return n;
+  return static_cast<std::size_t>(p - out);
 }
 
 std::string NumberText(float value) {

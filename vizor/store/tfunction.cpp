@@ -83,7 +83,7 @@ void TFunction::CloseChunk() {
   boxes_.push_back(BoxOf(blocks_[first / kBlockSize]->data() + first % kBlockSize, kChunkSize));
 }
 
-std::int32_t TFunction::AppendMany(const TSample* samples, std::int32_t n) {
+std::int32_t TFunction::AppendMany(const float* xy, std::int32_t n) {
   std::int32_t stored = 0;
   while (stored < n && count_ < kMaxSamples) {
     const std::int32_t place = count_ % kBlockSize;
@@ -91,7 +91,8 @@ std::int32_t TFunction::AppendMany(const TSample* samples, std::int32_t n) {
     // Up to the end of the current chunk, so that each completed chunk gets its box.
     const std::int32_t room = kChunkSize - count_ % kChunkSize;
     const std::int32_t take = std::min(room, n - stored);
-    std::memcpy(blocks_[count_ / kBlockSize]->data() + place, samples + stored,
+    static_assert(sizeof(TSample) == 2 * sizeof(float));
+    std::memcpy(blocks_[count_ / kBlockSize]->data() + place, xy + 2 * stored,
                 static_cast<std::size_t>(take) * sizeof(TSample));
     count_ += take;
     stored += take;

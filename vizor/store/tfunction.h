@@ -94,9 +94,9 @@ class TFunction {
     return true;
   }
 
-  /// Stores samples[0 ... n) as Append does one by one; the number stored (fewer than `n` once
-  /// the signal holds kMaxSamples).
-  std::int32_t AppendMany(const TSample* samples, std::int32_t n);
+  /// Stores `n` samples, given as (X, Y) pairs one after another in `xy`, as Append does one by
+  /// one; the number stored (fewer than `n` once the signal holds kMaxSamples).
+  std::int32_t AppendMany(const float* xy, std::int32_t n);
 
  private:
   /// Allocates the block for sample Count(), left uninitialised: only stored samples are read.

@@ -17,16 +17,16 @@ namespace {
 // locale-independent: "0.01", "33.3333333333333", "1e-05".
 std::string GeneralText(double value, int digits) {
   std::array<char, 64> buf{};
-  auto [end, ec] = std::to_chars(buf.data(), buf.data() + buf.size(), value,
-                                 std::chars_format::general, digits);
+  auto [end, ec] =
+      std::to_chars(buf.data(), buf.data() + buf.size(), value, std::chars_format::general, digits);
   if (ec != std::errc{}) return "0";
   return std::string(buf.data(), end);
 }
 
 std::string GeneralText(float value, int digits) {
   std::array<char, 64> buf{};
-  auto [end, ec] = std::to_chars(buf.data(), buf.data() + buf.size(), value,
-                                 std::chars_format::general, digits);
+  auto [end, ec] =
+      std::to_chars(buf.data(), buf.data() + buf.size(), value, std::chars_format::general, digits);
   if (ec != std::errc{}) return "0";
   return std::string(buf.data(), end);
 }
@@ -188,8 +188,7 @@ double ReadLeadingNumber(std::string_view text) {
   bool digitsSeen = false;
   std::size_t pos = 0;
   auto skipBlanks = [&] {
-    while (pos < text.size() && (text[pos] == ' ' || text[pos] == '\t' || text[pos] == '\n'))
-      ++pos;
+    while (pos < text.size() && (text[pos] == ' ' || text[pos] == '\t' || text[pos] == '\n')) ++pos;
   };
   skipBlanks();
   if (pos < text.size() && (text[pos] == '+' || text[pos] == '-')) {
@@ -214,8 +213,8 @@ double ReadLeadingNumber(std::string_view text) {
   }
   if (!digitsSeen) return 0.0;
   // Optional exponent: E or D, optional sign, at least one digit; otherwise it is not taken.
-  if (pos < text.size() && (text[pos] == 'E' || text[pos] == 'e' || text[pos] == 'D' ||
-                            text[pos] == 'd')) {
+  if (pos < text.size() &&
+      (text[pos] == 'E' || text[pos] == 'e' || text[pos] == 'D' || text[pos] == 'd')) {
     std::size_t p = pos + 1;
     std::string exponent = "e";
     auto skip = [&] {
@@ -270,8 +269,8 @@ double Round6(double value) {
   }
   // Near a tie, or huge: write six decimals exactly and read them back.
   std::array<char, 400> buf{};
-  auto [end, ec] = std::to_chars(buf.data(), buf.data() + buf.size(), value,
-                                 std::chars_format::fixed, 6);
+  auto [end, ec] =
+      std::to_chars(buf.data(), buf.data() + buf.size(), value, std::chars_format::fixed, 6);
   if (ec != std::errc{}) return value;
   return ParseNumber(std::string_view(buf.data(), end - buf.data()));
 }

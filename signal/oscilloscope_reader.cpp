@@ -75,8 +75,8 @@ void TimedSamples(const char* bytes, std::size_t n, std::int64_t index, std::uin
       values[0] = TakeFloat(bytes + 4 * k);
       values[1] = TakeFloat(bytes + 4 * k + 4);
     }
-    const __m128 pairs = _mm_unpacklo_ps(times, _mm_castpd_ps(_mm_load_sd(
-                                                    reinterpret_cast<const double*>(values))));
+    const __m128 pairs =
+        _mm_unpacklo_ps(times, _mm_castpd_ps(_mm_load_sd(reinterpret_cast<const double*>(values))));
     _mm_storeu_ps(xy + 2 * k, pairs);
     at = _mm_add_pd(at, two);
   }

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <charconv>
 #include <cfloat>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -28,19 +28,15 @@ TEST_P(NumberTextTest, MatchesTheSampleLineForm) {
   EXPECT_EQ(NumberText(GetParam().value), GetParam().text);
 }
 
-INSTANTIATE_TEST_SUITE_P(Values, NumberTextTest,
-                         ::testing::Values(FloatCase{1.0f, " 1"}, FloatCase{-2.0f, "-2"},
-                                           FloatCase{0.5f, " .5"}, FloatCase{-0.25f, "-.25"},
-                                           FloatCase{100.0f, " 100"}, FloatCase{0.0f, " 0"},
-                                           FloatCase{-0.0f, " 0"},
-                                           FloatCase{0.841471f, " .841471"},
-                                           FloatCase{1e-5f, " 1E-05"},
-                                           FloatCase{-1.5e10f, "-1.5E+10"},
-                                           FloatCase{0.0001f, " .0001"},
-                                           FloatCase{1234567.0f, " 1234567"},
-                                           FloatCase{12345678.0f, " 1.234568E+07"},
-                                           FloatCase{3.14159265f, " 3.141593"},
-                                           FloatCase{0.1f, " .1"}));
+INSTANTIATE_TEST_SUITE_P(
+    Values, NumberTextTest,
+    ::testing::Values(FloatCase{1.0f, " 1"}, FloatCase{-2.0f, "-2"}, FloatCase{0.5f, " .5"},
+                      FloatCase{-0.25f, "-.25"}, FloatCase{100.0f, " 100"}, FloatCase{0.0f, " 0"},
+                      FloatCase{-0.0f, " 0"}, FloatCase{0.841471f, " .841471"},
+                      FloatCase{1e-5f, " 1E-05"}, FloatCase{-1.5e10f, "-1.5E+10"},
+                      FloatCase{0.0001f, " .0001"}, FloatCase{1234567.0f, " 1234567"},
+                      FloatCase{12345678.0f, " 1.234568E+07"}, FloatCase{3.14159265f, " 3.141593"},
+                      FloatCase{0.1f, " .1"}));
 
 struct SystemCase {
   double value;
@@ -123,7 +119,8 @@ TEST(NumberText, EqualsTheGeneralConversionForAllKindsOfSingles) {
     const auto lowest = static_cast<std::uint32_t>(std::ceil(1e7 / five));
     const auto highest = static_cast<std::uint32_t>(std::min(1e8 / five, 16777215.0));
     for (int i = 0; i < 3000 && lowest < highest; ++i) {
-      const std::uint32_t r = (lowest + static_cast<std::uint32_t>(random()) % (highest - lowest)) | 1u;
+      const std::uint32_t r =
+          (lowest + static_cast<std::uint32_t>(random()) % (highest - lowest)) | 1u;
       const float tie = std::ldexp(static_cast<float>(r), -t);
       values.push_back(tie);
       values.push_back(-tie);
@@ -131,8 +128,8 @@ TEST(NumberText, EqualsTheGeneralConversionForAllKindsOfSingles) {
       values.push_back(std::nextafter(tie, INFINITY));
     }
   }
-  values.insert(values.end(), {0.0f, -0.0f, FLT_MIN, -FLT_MIN, FLT_MAX, -FLT_MAX,
-                               FromBits(1), FromBits(0x807FFFFF), INFINITY, -INFINITY, NAN});
+  values.insert(values.end(), {0.0f, -0.0f, FLT_MIN, -FLT_MIN, FLT_MAX, -FLT_MAX, FromBits(1),
+                               FromBits(0x807FFFFF), INFINITY, -INFINITY, NAN});
   int mismatches = 0;
   for (const float value : values) {
     const std::string expected = ReferenceNumberText(value);
@@ -170,11 +167,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(ParseCase{"0,01", 0.01}, ParseCase{"1,5,3", 1.5}, ParseCase{"-,5", -0.5},
                       ParseCase{"", 0.0}, ParseCase{"abc", 0.0}, ParseCase{"12abc", 12.0},
                       ParseCase{" 1 2 ", 12.0}, ParseCase{"\t-3.5\n", -3.5},
-                      ParseCase{"1E3", 1000.0}, ParseCase{"1d-2", 0.01},
-                      ParseCase{"2E", 2.0}, ParseCase{"2E+", 2.0}, ParseCase{"+7", 7.0},
-                      ParseCase{"- 4", -4.0}, ParseCase{".", 0.0}, ParseCase{"-", 0.0},
-                      ParseCase{"1e999", 0.0}, ParseCase{"5.", 5.0},
-                      ParseCase{"33,3333333333333", 33.3333333333333}));
+                      ParseCase{"1E3", 1000.0}, ParseCase{"1d-2", 0.01}, ParseCase{"2E", 2.0},
+                      ParseCase{"2E+", 2.0}, ParseCase{"+7", 7.0}, ParseCase{"- 4", -4.0},
+                      ParseCase{".", 0.0}, ParseCase{"-", 0.0}, ParseCase{"1e999", 0.0},
+                      ParseCase{"5.", 5.0}, ParseCase{"33,3333333333333", 33.3333333333333}));
 
 TEST(ReadLeadingNumber, StopsAtAComma) {
   EXPECT_EQ(ReadLeadingNumber("33,3"), 33.0);

@@ -28,14 +28,14 @@ SampleBox BoxOf(const TSample* samples, std::int32_t n) {
       const __m128 b = _mm_loadu_ps(&samples[j + 2].X);
       const __m128 c = _mm_loadu_ps(&samples[j + 4].X);
       const __m128 d = _mm_loadu_ps(&samples[j + 6].X);
-      low = _mm_min_ps(low, a);
-      low1 = _mm_min_ps(low1, b);
-      low2 = _mm_min_ps(low2, c);
-      low3 = _mm_min_ps(low3, d);
-      high = _mm_max_ps(high, a);
-      high1 = _mm_max_ps(high1, b);
-      high2 = _mm_max_ps(high2, c);
-      high3 = _mm_max_ps(high3, d);
+      low = _mm_min_ps(a, low);
+      low1 = _mm_min_ps(b, low1);
+      low2 = _mm_min_ps(c, low2);
+      low3 = _mm_min_ps(d, low3);
+      high = _mm_max_ps(a, high);
+      high1 = _mm_max_ps(b, high1);
+      high2 = _mm_max_ps(c, high2);
+      high3 = _mm_max_ps(d, high3);
       nan = _mm_or_ps(nan, _mm_or_ps(_mm_cmpunord_ps(a, b), nan1));
       nan1 = _mm_cmpunord_ps(c, d);
     }
@@ -45,15 +45,15 @@ SampleBox BoxOf(const TSample* samples, std::int32_t n) {
   }
   for (; j + 2 <= n; j += 2) {
     const __m128 v = _mm_loadu_ps(&samples[j].X);
-    low = _mm_min_ps(low, v);
-    high = _mm_max_ps(high, v);
+    low = _mm_min_ps(v, low);
+    high = _mm_max_ps(v, high);
     nan = _mm_or_ps(nan, _mm_cmpunord_ps(v, v));
   }
   if (j < n) {
     const __m128 pair = _mm_loadl_pi(_mm_setzero_ps(), reinterpret_cast<const __m64*>(&samples[j]));
     const __m128 v = _mm_movelh_ps(pair, pair);
-    low = _mm_min_ps(low, v);
-    high = _mm_max_ps(high, v);
+    low = _mm_min_ps(v, low);
+    high = _mm_max_ps(v, high);
     nan = _mm_or_ps(nan, _mm_cmpunord_ps(v, v));
   }
   low = _mm_min_ps(low, _mm_movehl_ps(low, low));

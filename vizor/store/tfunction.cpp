@@ -2,7 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <new>
+
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -75,7 +81,27 @@ SampleBox BoxOf(const TSample* samples, std::int32_t n) {
 #endif
 }
 
-void TFunction::NewBlock() { blocks_[count_ / kBlockSize].reset(new TSampleBlock); }
+void TFunction::FreeRegion::operator()(void* region) const { std::free(region); }
+
+void TFunction::NewBlock() {
+  constexpr std::int32_t kSingleBlocks = 32;  // 32768 samples in blocks of their own
+  constexpr std::size_t kRegionBytes = std::size_t{2} << 20;
+  const std::int32_t k = count_ / kBlockSize;
+  if (spareCount_ == 0) {
+    const bool region = k >= kSingleBlocks;
+    const std::size_t bytes = region ? kRegionBytes : sizeof(TSampleBlock);
+    void* memory = region ? std::aligned_alloc(kRegionBytes, bytes) : std::malloc(bytes);
+    if (memory == nullptr) throw std::bad_alloc();
+#if defined(MADV_HUGEPAGE)
+    if (region) ::madvise(memory, bytes, MADV_HUGEPAGE);
+#endif
+    regions_.emplace_back(memory);
+    spare_ = static_cast<TSampleBlock*>(memory);
+    spareCount_ = static_cast<std::int32_t>(bytes / sizeof(TSampleBlock));
+  }
+  blocks_[k] = spare_++;
+  --spareCount_;
+}
 
 void TFunction::CloseChunk() {
   const std::int32_t first = count_ - kChunkSize;

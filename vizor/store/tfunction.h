@@ -75,7 +75,7 @@ class TFunction {
   /// Sample `i`, 0 <= i < Count().
   const TSample& Sample(std::int32_t i) const { return (*blocks_[i / kBlockSize])[i % kBlockSize]; }
   /// The block holding samples 1024 k ... 1024 k + 1023; null when not allocated.
-  const TSampleBlock* Block(std::int32_t k) const { return blocks_[k].get(); }
+  const TSampleBlock* Block(std::int32_t k) const { return blocks_[k]; }
   /// Number of blocks allocated so far.
   std::int32_t BlocksAllocated() const { return (count_ + kBlockSize - 1) / kBlockSize; }
   /// The box of samples 64 c ... 64 c + 63, for c < Count() / 64 (the chunks held whole).
@@ -100,13 +100,22 @@ class TFunction {
 
  private:
   /// Allocates the block for sample Count(), left uninitialised: only stored samples are read.
-  /// Out of line, so that appending within a block stays a few instructions.
+  /// Out of line, so that appending within a block stays a few instructions. The first blocks
+  /// are allocated one by one; a long signal's later ones are cut from regions of 2 MiB, asked
+  /// of the system as huge pages where it offers them, so that filling them costs one page
+  /// fault a region instead of two a block. Throws std::bad_alloc when out of memory.
   void NewBlock();
   /// Keeps the box of the chunk just completed.
   void CloseChunk();
 
   std::int32_t count_ = 0;
-  std::array<std::unique_ptr<TSampleBlock>, kBlockCount> blocks_;
+  struct FreeRegion {
+    void operator()(void* region) const;
+  };
+  std::array<TSampleBlock*, kBlockCount> blocks_{};         ///< within regions_
+  std::vector<std::unique_ptr<void, FreeRegion>> regions_;  ///< owns the blocks
+  TSampleBlock* spare_ = nullptr;  ///< next unused block of the newest region
+  std::int32_t spareCount_ = 0;
   std::vector<SampleBox> boxes_;  ///< one per chunk held whole
 };
 

@@ -65,6 +65,14 @@ std::size_t PutNumberTextExactly(char* out, float value) {
 constexpr double kTens[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
                             1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 
+// Powers of ten from 1e-17 on, the nearest doubles: where the quick path looks for the power of
+// ten of a magnitude (an error there only costs a second try).
+constexpr int kLowestPower = -17;
+constexpr double kPowers[] = {
+    1e-17, 1e-16, 1e-15, 1e-14, 1e-13, 1e-12, 1e-11, 1e-10, 1e-9, 1e-8, 1e-7, 1e-6, 1e-5, 1e-4,
+    1e-3,  1e-2,  1e-1,  1e0,   1e1,   1e2,   1e3,   1e4,   1e5,  1e6,  1e7,  1e8,  1e9,  1e10,
+    1e11,  1e12,  1e13,  1e14,  1e15,  1e16,  1e17,  1e18,  1e19, 1e20, 1e21, 1e22, 1e23};
+
 // Two decimal digits of 0 ... 99.
 constexpr char kPairs[] =
     "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
@@ -101,7 +109,9 @@ std::size_t PutNumberText(char* out, float value) {
   std::uint64_t bits = 0;
   std::memcpy(&bits, &magnitude, sizeof bits);
   const int binaryExponent = static_cast<int>((bits >> 52) & 0x7FF) - 1023;
-  int exponent = (binaryExponent * 78913) >> 18;  // floor(binaryExponent x log10 2)
+  // floor(binaryExponent x log10 2) is the power of ten of the magnitude or one below it.
+  int exponent = (binaryExponent * 78913) >> 18;
+  exponent += magnitude >= kPowers[exponent + 1 - kLowestPower] ? 1 : 0;
   double scaled = 0.0;
   for (int tries = 0;; ++tries) {
     const int shift = 6 - exponent;

@@ -11,8 +11,8 @@
 
 #include "signal/byte_source.h"
 #include "signal/cp1251.h"
-#include "signal/file_names.h"
 #include "signal/number_text.h"
+#include "signal/output_file.h"
 
 namespace signalfile {
 namespace {
@@ -42,27 +42,6 @@ std::size_t PutPairLine(char* out, float x, float y) {
   return n;
 }
 
-std::string CreateFailed(const std::string& path, int error) {
-  std::string reason;
-  if (error == ENOENT || error == ENOTDIR) {
-    reason = ": папка не найдена.";
-  } else if (error == EACCES || error == EPERM || error == EROFS) {
-    reason = ": нет прав на запись.";
-  } else if (error == EISDIR) {
-    reason = ": это папка.";
-  } else if (IsDiskFull(error)) {
-    reason = ": нет места на диске.";
-  } else {
-    reason = ".";
-  }
-  return "Не удалось создать файл " + path + reason;
-}
-
-std::string WriteFailed(const std::string& path, int error) {
-  if (IsDiskFull(error)) return "Не удалось записать файл " + path + ": нет места на диске.";
-  return "Ошибка записи в файл " + path + ".";
-}
-
 // Writes `bytes` (whole samples: `sampleSize` bytes each, or text lines when 0) behind `offset`.
 // When the disk fills up part-way, the samples that reached the file whole are kept and the cut
 // one is removed, so the file stays a valid signal file holding everything written before.
@@ -81,64 +60,6 @@ bool WriteSamples(int fd, off_t offset, std::string_view bytes, std::size_t samp
     ::lseek(fd, offset + static_cast<off_t>(keep), SEEK_SET);
   }
   return false;
-}
-
-// Creates `path` holding `header` and returns it open for writing. The header goes into a
-// fresh file beside the target that then takes the target's name, so a failure (a full disk)
-// leaves an earlier file of that name whole. Where no new file can be made in the folder, the
-// existing file itself is truncated and written.
-int CreateWithHeader(const std::string& path, std::string_view header, IoResult& result) {
-  // An existing file that may not be written (read-only) is refused, not replaced.
-  struct stat existing {};
-  if (::stat(path.c_str(), &existing) == 0 && S_ISREG(existing.st_mode)) {
-    const int probe = ::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NONBLOCK);
-    if (probe < 0) {
-      result = IoResult::Failure(CreateFailed(path, errno));
-      return -1;
-    }
-    ::close(probe);
-  }
-  static unsigned counter = 0;
-  const std::string temp = std::string(FolderPart(path)) + "." + std::string(BareName(path)) + "." +
-                           std::to_string(::getpid()) + "-" + std::to_string(++counter) + ".tmp";
-  int error = 0;
-  int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-  if (fd >= 0) {
-    struct stat target {};
-    if (::stat(path.c_str(), &target) == 0 && S_ISDIR(target.st_mode)) {
-      ::close(fd);
-      ::unlink(temp.c_str());
-      result = IoResult::Failure(CreateFailed(path, EISDIR));
-      return -1;
-    }
-    if (!WriteAll(fd, header.data(), header.size(), error)) {
-      ::close(fd);
-      ::unlink(temp.c_str());
-      result = IoResult::Failure(CreateFailed(path, error));
-      return -1;
-    }
-    if (::rename(temp.c_str(), path.c_str()) != 0) {
-      error = errno;
-      ::close(fd);
-      ::unlink(temp.c_str());
-      result = IoResult::Failure(CreateFailed(path, error));
-      return -1;
-    }
-    result = IoResult::Success();
-    return fd;
-  }
-  fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (fd < 0) {
-    result = IoResult::Failure(CreateFailed(path, errno));
-    return -1;
-  }
-  if (!WriteAll(fd, header.data(), header.size(), error)) {
-    ::close(fd);
-    result = IoResult::Failure(CreateFailed(path, error));
-    return -1;
-  }
-  result = IoResult::Success();
-  return fd;
 }
 
 }  // namespace
@@ -186,14 +107,14 @@ std::string WorkbenchTextHeaderBytes(std::string_view blockName, std::string_vie
   return ToCp1251(text);
 }
 
-SignalWriter::~SignalWriter() { Close(); }
+SignalWriter::~SignalWriter() { Abandon(); }
 
 SignalWriter::SignalWriter(SignalWriter&& other) noexcept { *this = std::move(other); }
 
 SignalWriter& SignalWriter::operator=(SignalWriter&& other) noexcept {
   if (this != &other) {
-    Close();
-    fd_ = std::exchange(other.fd_, -1);
+    Abandon();
+    file_ = std::move(other.file_);
     layout_ = other.layout_;
     path_ = std::move(other.path_);
     buffer_ = std::move(other.buffer_);
@@ -206,35 +127,37 @@ SignalWriter& SignalWriter::operator=(SignalWriter&& other) noexcept {
 
 IoResult SignalWriter::Create(const std::string& path, Layout layout,
                               std::string_view headerBytes) {
-  Close();
+  Abandon();
   path_ = path;
   layout_ = layout;
   buffer_.resize(kWriterBuffer);
   used_ = 0;
   sampleSize_ = layout == Layout::Binary ? 4 : 0;
-  fd_ = CreateWithHeader(path, headerBytes, status_);
+  status_ = file_.Open(path);
+  int error = 0;
+  if (status_ && !file_.Write(headerBytes, &error)) {
+    // Not even the header could be written: the file could not be made.
+    file_.Abandon();
+    status_ = IoResult::Failure(CreateFailedMessage(path, error));
+  }
   return status_;
 }
 
 void SignalWriter::Spill() {
-  if (used_ == 0 || fd_ < 0) return;
-  const off_t before = ::lseek(fd_, 0, SEEK_CUR);
-  int error = 0;
-  if (!WriteSamples(fd_, before, std::string_view(buffer_.data(), used_), sampleSize_, error)) {
-    status_ = IoResult::Failure(WriteFailed(path_, error));
-  }
+  if (used_ == 0 || !file_.is_open()) return;
+  if (status_) status_ = file_.Write(std::string_view(buffer_.data(), used_));
   used_ = 0;
 }
 
-// Binary samples of one size are cut back whole after a failed write; a change of size (never
-// made by our callers) first writes out what is collected.
+// Binary samples of one size go out together; a change of size (never made by our callers)
+// first writes out what is collected.
 void SignalWriter::Retype(std::size_t sampleSize) {
   Spill();
   sampleSize_ = sampleSize;
 }
 
 bool SignalWriter::Append(float value) {
-  if (fd_ < 0 || !status_.ok) return false;
+  if (!file_.is_open() || !status_.ok) return false;
   if (buffer_.size() - used_ < kMaxSampleText) {
     Spill();
     if (!status_.ok) return false;
@@ -250,7 +173,7 @@ bool SignalWriter::Append(float value) {
 }
 
 bool SignalWriter::AppendPair(float x, float y) {
-  if (fd_ < 0 || !status_.ok) return false;
+  if (!file_.is_open() || !status_.ok) return false;
   if (buffer_.size() - used_ < kMaxSampleText) {
     Spill();
     if (!status_.ok) return false;
@@ -266,43 +189,41 @@ bool SignalWriter::AppendPair(float x, float y) {
   return true;
 }
 
+IoResult SignalWriter::AppendBlock(std::span<const float> x, std::span<const float> y) {
+  if (!file_.is_open()) return status_;
+  if (!y.empty() && y.size() != x.size()) {
+    status_ = IoResult::Failure(WriteFailedMessage(path_, EINVAL));
+    return status_;
+  }
+  Spill();
+  if (status_) status_ = file_.Write(SampleBlockBytes(layout_, x, y));
+  return status_;
+}
+
 IoResult SignalWriter::Flush() {
   if (status_.ok) Spill();
   return status_;
 }
 
 IoResult SignalWriter::Close() {
-  if (fd_ < 0) return status_;
+  if (!file_.is_open()) return status_;
   Flush();
-  if (::close(fd_) != 0 && status_.ok) status_ = IoResult::Failure(WriteFailed(path_, errno));
-  fd_ = -1;
+  if (status_) {
+    status_ = file_.Commit(false);
+  } else {
+    file_.Abandon();
+  }
   used_ = 0;
   return status_;
 }
 
-IoResult WriteSignalHeader(const std::string& path, Layout layout, const SignalHeader& header) {
-  const std::string bytes =
-      layout == Layout::Binary ? BinaryHeaderBytes(header) : GeneratorTextHeader(header);
-  IoResult result;
-  int fd = CreateWithHeader(path, bytes, result);
-  if (fd >= 0 && ::close(fd) != 0) result = IoResult::Failure(WriteFailed(path, errno));
-  return result;
+void SignalWriter::Abandon() {
+  file_.Abandon();
+  used_ = 0;
 }
 
-IoResult AppendSignalSamples(const std::string& path, Layout layout, std::span<const float> x,
-                             std::span<const float> y) {
+std::string SampleBlockBytes(Layout layout, std::span<const float> x, std::span<const float> y) {
   const bool pairs = !y.empty();
-  if (pairs && y.size() != x.size()) {
-    return IoResult::Failure("Ошибка записи в файл " + path + ".");
-  }
-  // The file must be the one the header step made; a file removed meanwhile is not re-created
-  // headless.
-  int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
-  if (fd < 0) {
-    const int error = errno;
-    if (error == ENOENT) return IoResult::Failure("Файл " + path + " не найден.");
-    return IoResult::Failure(WriteFailed(path, error));
-  }
   std::string block;
   if (layout == Layout::Binary) {
     block.resize(x.size() * (pairs ? 8 : 4));
@@ -324,14 +245,40 @@ IoResult AppendSignalSamples(const std::string& path, Layout layout, std::span<c
     }
     block.resize(n);
   }
+  return block;
+}
+
+IoResult WriteSignalHeader(const std::string& path, Layout layout, const SignalHeader& header) {
+  const std::string bytes =
+      layout == Layout::Binary ? BinaryHeaderBytes(header) : GeneratorTextHeader(header);
+  SignalWriter writer;
+  if (IoResult created = writer.Create(path, layout, bytes); !created) return created;
+  return writer.Close();
+}
+
+IoResult AppendSignalSamples(const std::string& path, Layout layout, std::span<const float> x,
+                             std::span<const float> y) {
+  const bool pairs = !y.empty();
+  if (pairs && y.size() != x.size()) {
+    return IoResult::Failure("Ошибка записи в файл " + path + ".");
+  }
+  // The file must be the one the header step made; a file removed meanwhile is not re-created
+  // headless.
+  int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+  if (fd < 0) {
+    const int error = errno;
+    if (error == ENOENT) return IoResult::Failure("Файл " + path + " не найден.");
+    return IoResult::Failure(WriteFailedMessage(path, error));
+  }
+  const std::string block = SampleBlockBytes(layout, x, y);
   IoResult result;
   const off_t before = ::lseek(fd, 0, SEEK_END);
   const std::size_t sampleSize = layout == Layout::Binary ? (pairs ? 8 : 4) : 0;
   int error = 0;
   if (!WriteSamples(fd, before, block, sampleSize, error)) {
-    result = IoResult::Failure(WriteFailed(path, error));
+    result = IoResult::Failure(WriteFailedMessage(path, error));
   }
-  if (::close(fd) != 0 && result.ok) result = IoResult::Failure(WriteFailed(path, errno));
+  if (::close(fd) != 0 && result.ok) result = IoResult::Failure(WriteFailedMessage(path, errno));
   return result;
 }
 

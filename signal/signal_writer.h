@@ -1,7 +1,7 @@
 #pragma once
-// The signal-file writers: the header forms of the workbench and of the generator, the
-// workbench's writer that stays open for a whole run, and the generator's block appends that open
-// and close the file for every block.
+// The signal-file writers: the header forms of the workbench and of the generator, and the
+// writer that both programs' runs keep open while they write. The file is written under its
+// temporary name (output_file.h) and takes the target's name only when the run closes it.
 
 #include <cstddef>
 #include <span>
@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "signal/output_file.h"
 #include "signal/signal_header.h"
 
 namespace signalfile {
@@ -29,20 +30,21 @@ std::string GeneratorTextHeader(const SignalHeader& header);
 std::string WorkbenchTextHeaderBytes(std::string_view blockName, std::string_view freqText,
                                      std::string_view startTimeText);
 
-/// A signal file being written, kept open between appends (the workbench's run output).
-/// Samples collect in memory and reach the disk in large writes; a failed write is remembered,
-/// later appends are dropped and `Close` (or `status`) reports it with the path.
+/// A signal file being written, kept open between appends (a run's output). Samples collect in
+/// memory and reach the temporary file in large writes; a failed write is remembered, later
+/// appends are dropped and `Close` (or `status`) reports it with the path. Only a `Close` after
+/// which nothing failed puts the file in place of the target.
 class SignalWriter {
  public:
   SignalWriter() = default;
-  ~SignalWriter();  ///< closes without reporting; call Close to learn of a failure
+  ~SignalWriter();  ///< abandons a file that was not closed: the target stays as it was
   SignalWriter(const SignalWriter&) = delete;
   SignalWriter& operator=(const SignalWriter&) = delete;
   SignalWriter(SignalWriter&& other) noexcept;
   SignalWriter& operator=(SignalWriter&& other) noexcept;
 
-  /// Creates `path` holding `headerBytes` and keeps it open. An existing file of that name is
-  /// replaced only once the header is on disk, so a failure leaves the earlier file whole.
+  /// Starts a new file for `path` holding `headerBytes` and keeps it open. The target itself is
+  /// not touched before Close.
   IoResult Create(const std::string& path, Layout layout, std::string_view headerBytes);
 
   /// Appends one sample (4 bytes, or one number-text line). False once the file has failed.
@@ -50,12 +52,19 @@ class SignalWriter {
   /// Appends one (X, Y) pair (8 bytes, or an "X,Y" line).
   bool AppendPair(float x, float y);
 
-  /// Writes everything collected so far to the file.
-  IoResult Flush();
-  /// Flushes and closes; reports the first failure since Create. Safe to call twice.
-  IoResult Close();
+  /// Writes a whole block at once: `x` alone, or (X, Y) pairs when `y` has the size of `x`.
+  IoResult AppendBlock(std::span<const float> x, std::span<const float> y = {});
 
-  bool is_open() const { return fd_ >= 0; }
+  /// Writes everything collected so far to the temporary file.
+  IoResult Flush();
+  /// Flushes and closes. When nothing has failed since Create the file replaces the target;
+  /// otherwise it is removed and the earlier file stays. Reports the first failure. Safe to call
+  /// twice.
+  IoResult Close();
+  /// Closes and removes the file without replacing the target.
+  void Abandon();
+
+  bool is_open() const { return file_.is_open(); }
   bool failed() const { return !status_.ok; }
   const IoResult& status() const { return status_; }
   const std::string& path() const { return path_; }
@@ -64,7 +73,7 @@ class SignalWriter {
   void Spill();
   void Retype(std::size_t sampleSize);
 
-  int fd_ = -1;
+  OutputFile file_;
   Layout layout_ = Layout::Binary;
   std::string path_;
   std::vector<char> buffer_;
@@ -73,13 +82,18 @@ class SignalWriter {
   IoResult status_;
 };
 
-/// The generator's header step: replaces `path` with a file holding only the header (binary
-/// bytes or the generator's text lines). A failure leaves an earlier file of that name whole.
+/// The bytes of a block of samples: 4-byte singles or number-text lines; (X, Y) pairs when `y`
+/// is not empty.
+std::string SampleBlockBytes(Layout layout, std::span<const float> x, std::span<const float> y);
+
+/// Replaces `path` with a file holding only the generator's header (binary bytes or text lines).
+/// A failure leaves an earlier file of that name whole.
 IoResult WriteSignalHeader(const std::string& path, Layout layout, const SignalHeader& header);
 
-/// The generator's block append: opens `path`, writes the samples behind its last byte, closes.
-/// One-variable blocks pass an empty `y`; two-variable blocks pass `y` of the same size as `x`
-/// and are written as (X, Y) pairs.
+/// Opens `path`, writes the samples behind its last byte, closes: for building files in place
+/// (tests, seeds, benchmarks). A full disk keeps the whole samples that fit. The programs' runs
+/// write through SignalWriter instead. One-variable blocks pass an empty `y`; two-variable blocks
+/// pass `y` of the same size as `x` and are written as (X, Y) pairs.
 IoResult AppendSignalSamples(const std::string& path, Layout layout, std::span<const float> x,
                              std::span<const float> y = {});
 

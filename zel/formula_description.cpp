@@ -6,6 +6,7 @@
 
 #include "signal/cp1251.h"
 #include "signal/number_text.h"
+#include "signal/output_file.h"
 
 namespace zel {
 namespace {
@@ -135,11 +136,7 @@ std::string WriteFormulaDescription(const std::string& path, const FormulaDescri
   std::string message;
   const std::string bytes = DescriptionBytes(d, &message);
   if (!message.empty()) return message;
-  std::ofstream file(path, std::ios::binary | std::ios::trunc);
-  if (file) file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  if (file) file.close();
-  if (!file) return "Не удаётся записать файл описания функции " + path;
-  return {};
+  return signalfile::ReplaceFile(path, bytes).message;
 }
 
 }  // namespace zel

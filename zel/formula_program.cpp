@@ -200,6 +200,12 @@ float FormulaProgram::Run(float t, const char** failure) const {
   return values[0];
 }
 
+const char* FormulaProgram::FailureAtEveryPoint() const {
+  // Recording ends at the first such failure, so it can only be the last step.
+  if (!code_.empty() && code_.back().step == Step::Fail) return code_.back().message;
+  return nullptr;
+}
+
 Evaluation FormulaProgram::Evaluate(float t) const {
   const char* failure = nullptr;
   const float value = Run(t, &failure);

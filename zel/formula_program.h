@@ -22,6 +22,11 @@ class FormulaProgram {
   /// The same as an Evaluation, as Translator::Evaluate gives it.
   Evaluation Evaluate(float t) const;
 
+  /// The message of a failure that every point meets whatever t is (more pending operations or
+  /// values than the 128-entry stacks hold, a malformed form), found while recording; nullptr
+  /// when some point can be evaluated. A run refuses such a formula before it writes anything.
+  const char* FailureAtEveryPoint() const;
+
  private:
   enum class Step : unsigned char {
     PushT,

@@ -119,41 +119,67 @@ RunResult RunGeneration(const GenerationParameters& parameters, Translator& tran
     observer.ShowMessage(message);
     return RunResult{RunOutcome::Refused, FocusBox::None, 0};
   }
-  const std::string& path = parameters.OutFileName;
-  if (signalfile::IoResult written = signalfile::WriteSignalHeader(path, parameters.layout, header);
-      !written) {
-    observer.SetProgressVisible(false);
-    observer.ShowMessage(written.message);
-    return RunResult{RunOutcome::Failed, FocusBox::None, 0};
-  }
+  // Everything that refuses the run without evaluating a point comes before the output file is
+  // touched, so a refused run leaves an earlier file of that name as it was.
   const FormulaProgram programX(translator, translator.Compile(parameters.FormulaX));
   const std::optional<FormulaProgram> programY =
       parameters.TwoVariables
           ? std::optional<FormulaProgram>(std::in_place, translator,
                                           translator.Compile(parameters.FormulaY))
           : std::nullopt;
+  for (const FormulaProgram* program : {&programX, programY ? &*programY : nullptr}) {
+    if (program == nullptr) continue;
+    if (const char* failure = program->FailureAtEveryPoint()) {
+      observer.SetProgressVisible(false);
+      observer.ShowMessage(failure);
+      return RunResult{RunOutcome::Refused,
+                       program == &programX ? FocusBox::FormulaX : FocusBox::FormulaY, 0};
+    }
+  }
+
+  const std::string& path = parameters.OutFileName;
+  const std::string headerBytes = parameters.layout == signalfile::Layout::Binary
+                                      ? signalfile::BinaryHeaderBytes(header)
+                                      : signalfile::GeneratorTextHeader(header);
+  signalfile::SignalWriter file;
+  if (signalfile::IoResult created = file.Create(path, parameters.layout, headerBytes); !created) {
+    observer.SetProgressVisible(false);
+    observer.ShowMessage(created.message);
+    return RunResult{RunOutcome::Failed, FocusBox::None, 0};
+  }
 
   std::vector<float> bufX(kBlockSize);
   std::vector<float> bufY(parameters.TwoVariables ? kBlockSize : 0);
   std::int64_t written = 0;
 
-  // Appends the first `count` samples of the block; false once the file has failed.
+  // Appends the first `count` samples of the block; false once the file has failed, which
+  // removes the new file and keeps the earlier one.
   auto appendBlock = [&](int count) {
     observer.SetWritingNotice(true);
     const std::span<const float> x(bufX.data(), static_cast<std::size_t>(count));
     const std::span<const float> y =
         programY ? std::span<const float>(bufY.data(), static_cast<std::size_t>(count))
                  : std::span<const float>();
-    const signalfile::IoResult result =
-        signalfile::AppendSignalSamples(path, parameters.layout, x, y);
+    const signalfile::IoResult result = file.AppendBlock(x, y);
     observer.SetWritingNotice(false);
     if (!result) {
+      file.Abandon();
       observer.SetProgressVisible(false);
       observer.ShowMessage(result.message);
       return false;
     }
     written += count;
     return true;
+  };
+  // Puts the finished file (the whole run, or the header and the blocks kept by a stop) in place
+  // of the target.
+  auto finishFile = [&] {
+    const signalfile::IoResult closed = file.Close();
+    if (!closed) {
+      observer.SetProgressVisible(false);
+      observer.ShowMessage(closed.message);
+    }
+    return closed.ok;
   };
 
   // One sample of one formula; false when the user ends the run at a failed point.
@@ -172,6 +198,7 @@ RunResult RunGeneration(const GenerationParameters& parameters, Translator& tran
     if (!sample(programX, t, bufX[static_cast<std::size_t>(fill - 1)]) ||
         (programY && !sample(*programY, t, bufY[static_cast<std::size_t>(fill - 1)]))) {
       observer.SetProgressVisible(false);
+      if (!finishFile()) return RunResult{RunOutcome::Failed, FocusBox::None, written};
       return RunResult{RunOutcome::Stopped, FocusBox::None, written};
     }
     const float next = t + dt;
@@ -186,14 +213,16 @@ RunResult RunGeneration(const GenerationParameters& parameters, Translator& tran
       // Ruled out before the run except where dt is exactly half a unit of t: keep what has been
       // computed and end instead of repeating the same t for ever.
       observer.SetProgressVisible(false);
-      if (!appendBlock(fill - 1)) return RunResult{RunOutcome::Failed, FocusBox::None, written};
+      if (!appendBlock(fill - 1) || !finishFile())
+        return RunResult{RunOutcome::Failed, FocusBox::None, written};
       observer.ShowMessage(kStepTooSmall);
       return RunResult{RunOutcome::Failed, FocusBox::None, written};
     }
     t = next;
   }
   observer.SetProgressVisible(false);
-  if (!appendBlock(fill - 1)) return RunResult{RunOutcome::Failed, FocusBox::None, written};
+  if (!appendBlock(fill - 1) || !finishFile())
+    return RunResult{RunOutcome::Failed, FocusBox::None, written};
   observer.ShowMessage(kDone);
   return RunResult{RunOutcome::Completed, FocusBox::None, written};
 }

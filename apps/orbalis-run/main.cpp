@@ -4,7 +4,8 @@
 // external inputs reconnected), checks the inputs, prepares the run and presses
 // "&Вычислить все", or "В&ычислить пошагово" N times; the watch files are written beside the
 // scheme. Boxes and questions go to standard error. Exit status: 0 the presses ran, 1 the load or
-// the run was refused, 2 a usage error.
+// the run was refused or an error box appeared (an external input removed, a file not written),
+// 2 a usage error.
 
 #include <QLocale>
 #include <QString>
@@ -101,12 +102,14 @@ int main(int argc, char** argv) {
   orbalis::InputFiles inputs(dialogs, options, workDir, separator);
   orbalis::SchemeFiles files(dialogs, options, inputs);
   orbalis::Scheme scheme;
+  // An external input removed because its file could not be loaded, at the load or at the
+  // input check, is an error box like any other: the run goes on without it and ends in 1.
+  const int errorsBefore = dialogs.errorCount();
   if (!files.LoadSchemeFrom(scheme, args.scheme)) return kRefused;
 
   inputs.CheckInputFiles(scheme);
   SilentObserver observer;
   orbalis::SimulationRun run(scheme, dialogs, observer, separator);
-  const int errorsBefore = dialogs.errorCount();
   if (!run.PrepareRun()) return kRefused;
   if (args.steps == 0) {
     run.CalculateAll();

@@ -1,7 +1,11 @@
 // vizor-render: the oscilloscope's picture without a window. Loads each FILE into the next free
 // slot (the rescale question answered No), applies --window, then --fit, composes the picture
-// once and writes it as a 460 x 381 PNG. Every error message goes to standard error.
+// once and writes it as a 460 x 381 PNG, which replaces an earlier file only when it is whole.
+// Every error message goes to standard error; a file that could not be loaded (the picture is
+// still written without it) or a picture that could not be written ends in exit status 1.
 
+#include <QBuffer>
+#include <QByteArray>
 #include <QGuiApplication>
 #include <QImage>
 #include <QString>
@@ -10,6 +14,7 @@
 #include <vector>
 
 #include "apps/vizor-render/render_options.h"
+#include "signal/output_file.h"
 #include "vizor/store/tfield.h"
 #include "vizor/ui/picture.h"
 
@@ -59,10 +64,12 @@ int main(int argc, char** argv) {
 
   StderrErrors errors;
   vizor::TField field(errors);
+  bool allLoaded = true;
   for (const std::string& file : options->files) {
     GivenFile dialogs(file);
-    field.OpenSignal(0, dialogs, nullptr);
+    allLoaded = field.OpenSignal(0, dialogs, nullptr) && allLoaded;
   }
+
   if (options->hasWindow) {
     field.Position.SetWindow(options->window[0], options->window[1], options->window[2],
                              options->window[3]);
@@ -71,10 +78,19 @@ int main(int argc, char** argv) {
 
   QImage picture = vizor::NewPicture();
   vizor::RedrawAll(field, picture, nullptr);
-  const QString output = QString::fromStdString(options->output);
-  if (!picture.save(output, "PNG")) {
-    std::fprintf(stderr, "vizor-render: could not write %s\n", options->output.c_str());
+  QByteArray png;
+  QBuffer buffer(&png);
+  buffer.open(QIODevice::WriteOnly);
+  if (!picture.save(&buffer, "PNG")) {
+    std::fprintf(stderr, "%s\n", signalfile::WriteFailedMessage(options->output, 0).c_str());
     return 1;
   }
-  return 0;
+  const signalfile::IoResult written = signalfile::ReplaceFile(
+      options->output, std::string_view(png.constData(), static_cast<std::size_t>(png.size())));
+  if (!written) {
+    std::fprintf(stderr, "%s\n", written.message.c_str());
+    return 1;
+  }
+  // The picture shows what could be loaded; a file that could not be is a failure all the same.
+  return allLoaded ? 0 : 1;
 }

@@ -1,20 +1,26 @@
 // zel-gen: the generator's run without a window, for scripts and for checking. Every message the
 // window would show goes to standard error; the error window's answer is fixed by --on-error.
 
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <system_error>
 
+#include "signal/file_names.h"
 #include "zel/generation_run.h"
 #include "zel/translator.h"
 
 namespace {
 
 constexpr const char* kUsage =
-    "usage: zel-gen [--text] [--y FORMULA] [--remark TEXT] [--freq TEXT] [--start TEXT]\n"
+    "usage: zel-gen [--text|--binary] [--y FORMULA] [--remark TEXT] [--freq TEXT] [--start TEXT]\n"
     "               [--end TEXT] [--on-error stop|skip|skip-all] [--] FORMULA OUTPUT\n";
+
+constexpr const char* kContradictingLayout =
+    "расширение выходного файла задаёт другой формат: .dbn двоичный, .dxt текстовый";
 
 class ConsoleObserver : public zel::GenerationObserver {
  public:
@@ -52,6 +58,19 @@ int Usage() {
   return 2;
 }
 
+// The layout the output's extension names: ".dxt" text, ".dbn" binary (either letter case),
+// none for any other name.
+std::optional<signalfile::Layout> LayoutOfName(std::string_view path) {
+  const std::string_view bare = signalfile::BareName(path);
+  const std::size_t dot = bare.rfind('.');
+  if (dot == std::string_view::npos) return std::nullopt;
+  std::string extension(bare.substr(dot + 1));
+  for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  if (extension == "dxt") return signalfile::Layout::Text;
+  if (extension == "dbn") return signalfile::Layout::Binary;
+  return std::nullopt;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -60,6 +79,7 @@ int main(int argc, char** argv) {
   std::string positional[2];
   int positionalCount = 0;
   bool optionsEnded = false;
+  std::optional<signalfile::Layout> asked;  // --text or --binary
 
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
@@ -68,8 +88,10 @@ int main(int argc, char** argv) {
         optionsEnded = true;
         continue;
       }
-      if (arg == "--text") {
-        parameters.layout = signalfile::Layout::Text;
+      if (arg == "--text" || arg == "--binary") {
+        const auto layout = arg == "--text" ? signalfile::Layout::Text : signalfile::Layout::Binary;
+        if (asked && *asked != layout) return Usage();
+        asked = layout;
         continue;
       }
       if (i + 1 >= argc) return Usage();
@@ -105,6 +127,14 @@ int main(int argc, char** argv) {
   if (positionalCount != 2) return Usage();
   parameters.FormulaX = positional[0];
   parameters.OutFileName = positional[1];
+  // The layout follows the output's extension unless a flag says; a flag that contradicts it
+  // would write a file that the other programs read in the other layout.
+  const std::optional<signalfile::Layout> named = LayoutOfName(parameters.OutFileName);
+  if (asked && named && *asked != *named) {
+    std::fprintf(stderr, "zel-gen: %s\n", kContradictingLayout);
+    return Usage();
+  }
+  parameters.layout = asked.value_or(named.value_or(signalfile::Layout::Binary));
 
   zel::Translator translator(OwnFolder(argv[0]));
   zel::ErrorHandlingState errorState;

@@ -1,13 +1,9 @@
 #include "orbalis/core/file_bytes.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 
 #include "signal/byte_source.h"
@@ -17,32 +13,6 @@ namespace orbalis {
 namespace {
 
 constexpr std::size_t kMaxCountedText = 32767;
-
-std::string CreateFailed(const std::string& path) {
-  return "Не удалось создать файл " + path + ".";
-}
-
-std::string WriteFailed(const std::string& path) {
-  return "Не удалось записать файл " + path + ".";
-}
-
-// A name beside `path` that no other writer of this process or another one uses at once.
-std::string SiblingTempName(const std::string& path) {
-  static std::atomic<unsigned> counter{0};
-  return path + ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
-}
-
-bool WriteAll(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    bytes.remove_prefix(static_cast<std::size_t>(n));
-  }
-  return true;
-}
 
 }  // namespace
 
@@ -136,35 +106,6 @@ bool ReadFileStart(const std::string& path, std::size_t maxBytes, std::string& b
   data.resize(used);
   bytes = std::move(data);
   return true;
-}
-
-std::string ReplaceFileWith(const std::string& path, std::string_view bytes) {
-  // An existing file that may not be written (read-only) is refused, not replaced behind its back.
-  struct stat existing {};
-  if (::stat(path.c_str(), &existing) == 0 && S_ISREG(existing.st_mode)) {
-    const int probe = ::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NONBLOCK);
-    if (probe < 0) {
-      if (errno == EACCES || errno == EPERM || errno == EROFS)
-        return "Не удалось создать файл " + path + ": нет прав на запись.";
-      return CreateFailed(path);
-    }
-    ::close(probe);
-  }
-  const std::string temp = SiblingTempName(path);
-  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-  if (fd < 0) return CreateFailed(path);
-  bool ok = WriteAll(fd, bytes);
-  ok = ::fsync(fd) == 0 && ok;
-  ok = ::close(fd) == 0 && ok;
-  if (!ok) {
-    ::unlink(temp.c_str());
-    return WriteFailed(path);
-  }
-  if (std::rename(temp.c_str(), path.c_str()) != 0) {
-    ::unlink(temp.c_str());
-    return WriteFailed(path);
-  }
-  return {};
 }
 
 }  // namespace orbalis

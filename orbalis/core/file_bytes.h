@@ -1,6 +1,7 @@
 #pragma once
 // Little-endian byte building and bounds-checked reading for the workbench's own binary files
-// (scheme and settings files), and the whole-file read and safe replacing write they share.
+// (scheme and settings files), and the whole-file read they share. They are written through
+// signalfile::ReplaceFile (signal/output_file.h), the suite's one rule for replacing a file.
 
 #include <cstddef>
 #include <cstdint>
@@ -49,10 +50,5 @@ class ByteReader {
 /// Reads the file into `bytes`, at most its first `maxBytes` (a layout's largest valid size, so
 /// that a wrong choice of a huge file costs nothing). False when it cannot be opened or read.
 bool ReadFileStart(const std::string& path, std::size_t maxBytes, std::string& bytes);
-
-/// Writes `bytes` into a new file beside `path` and only then puts it in place of `path`, so a
-/// failure never harms an existing file; an existing file that may not be written is refused.
-/// Returns the message for the user, empty on success.
-std::string ReplaceFileWith(const std::string& path, std::string_view bytes);
 
 }  // namespace orbalis

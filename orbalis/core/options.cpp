@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "orbalis/core/file_bytes.h"
+#include "signal/output_file.h"
 
 namespace orbalis {
 namespace {
@@ -54,7 +55,7 @@ std::string SaveOptions(const std::string& workDir, const Options& options) {
     out.U8(flag ? kTrue : 0);
   out.CountedText(options.ZelPath);
   out.CountedText(options.VizorPath);
-  return ReplaceFileWith(OptionsFilePath(workDir), out.bytes());
+  return signalfile::ReplaceFile(OptionsFilePath(workDir), out.bytes()).message;
 }
 
 }  // namespace orbalis

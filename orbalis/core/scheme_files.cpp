@@ -9,6 +9,7 @@
 #include "orbalis/core/operation_result.h"
 #include "signal/cp1251.h"
 #include "signal/file_names.h"
+#include "signal/output_file.h"
 
 namespace orbalis {
 namespace {
@@ -211,7 +212,7 @@ void SchemeFiles::ShowError(const std::string& text) {
 }
 
 std::string SchemeFiles::WriteSchemeFile(const Scheme& scheme, const std::string& path) {
-  return ReplaceFileWith(path, SchemeFileBytes(scheme));
+  return signalfile::ReplaceFile(path, SchemeFileBytes(scheme)).message;
 }
 
 bool SchemeFiles::SaveScheme(Scheme& scheme) {
@@ -285,6 +286,13 @@ bool SchemeFiles::LoadSchemeFrom(Scheme& scheme, const std::string& path) {
   return true;
 }
 
+std::string InputFilePath(const std::string& fileName, const std::string& schemeFileName) {
+  if (!signalfile::FolderPart(fileName).empty() || signalfile::FileExistsWithName(fileName))
+    return fileName;
+  const std::string beside = std::string(signalfile::FolderPart(schemeFileName)) + fileName;
+  return signalfile::FileExistsWithName(beside) ? beside : fileName;
+}
+
 void SchemeFiles::ReconnectInputs(Scheme& scheme) {
   for (int n = 1; n <= scheme.BlockCount;) {
     Block& block = scheme.BlockAt(n);
@@ -293,7 +301,8 @@ void SchemeFiles::ReconnectInputs(Scheme& scheme) {
       continue;
     }
     const std::string storedName = block.GetBlockName();
-    if (inputs_.LoadInputFile(block, block.GetFileName(), scheme.Parameters)) {
+    if (inputs_.LoadInputFile(block, InputFilePath(block.GetFileName(), scheme.SchemeFileName),
+                              scheme.Parameters)) {
       if (!storedName.empty()) block.SetBlockName(storedName);
       ++n;
       continue;

@@ -43,6 +43,11 @@ struct SchemeFileContents {
 /// number out of range, counters that disagree with the blocks) makes the file Damaged.
 SchemeFileContents ReadSchemeBytes(std::string_view bytes);
 
+/// The path an external input of a loaded scheme is read from: its stored file name, or, for a
+/// name without a folder that the work folder does not hold, the same name beside the scheme
+/// file, so that a scheme copied together with its signal files still finds them.
+std::string InputFilePath(const std::string& fileName, const std::string& schemeFileName);
+
 class SchemeFiles {
  public:
   /// `inputs` reconnects external inputs after a load and gives the work folder.

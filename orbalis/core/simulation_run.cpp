@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "signal/cp1251.h"
+#include "signal/file_names.h"
 #include "signal/number_text.h"
 #include "signal/signal_writer.h"
 #include "signal/workbench_reader.h"
@@ -65,8 +66,10 @@ struct SimulationRun::Files {
 };
 
 std::string OutputFileName(const std::string& schemeFileName, int watchNum, FileFormat format) {
-  const std::size_t chars = signalfile::CharCount(schemeFileName);
-  std::string name(signalfile::LeftChars(schemeFileName, chars > 4 ? chars - 4 : 0));
+  const std::size_t bare = schemeFileName.size() - signalfile::BareName(schemeFileName).size();
+  const std::size_t dot = schemeFileName.rfind('.');
+  std::string name =
+      dot != std::string::npos && dot >= bare ? schemeFileName.substr(0, dot) : schemeFileName;
   name += "-" + std::to_string(watchNum);
   name += format == FileFormat::Binary ? ".dbn" : ".dxt";
   return name;
@@ -81,6 +84,8 @@ SimulationRun::SimulationRun(Scheme& scheme, Dialogs& dialogs, RunObserver& obse
       files_(std::make_unique<Files>()) {}
 
 SimulationRun::~SimulationRun() {
+  // Ending the program between presses ends the run as "&Отмена" does: the files keep what the
+  // run wrote.
   for (auto& writer : files_->output) writer.Close();
   for (auto& reader : files_->input) reader.Close();
 }
@@ -171,7 +176,7 @@ bool SimulationRun::CheckRunParameters() {
   displayStep_ = displayStep;
   if (!p.SaveData) return true;
 
-  CloseOutputFiles();  // a repeated check creates the files afresh
+  AbandonOutputFiles();  // a repeated check creates the files afresh
   const auto layout =
       p.OutputFormat == FileFormat::Binary ? signalfile::Layout::Binary : signalfile::Layout::Text;
   for (int n = 1; n <= scheme_.BlockCount; ++n) {
@@ -195,7 +200,7 @@ bool SimulationRun::CheckRunParameters() {
     const signalfile::IoResult created =
         files_->output[static_cast<std::size_t>(n - 1)].Create(path, layout, header);
     if (!created) {
-      for (auto& writer : files_->output) writer.Close();
+      AbandonOutputFiles();
       return Refuse(created.message);
     }
   }
@@ -325,7 +330,7 @@ bool SimulationRun::WriteAndCheck() {
     for (int n = 1; n <= scheme_.BlockCount; ++n) {
       const Block& block = scheme_.BlockAt(n);
       if (block.GetWatchNum() != 0 && std::fabs(block.GetCurState()) >= kSingleOverflow) {
-        FailRun(OverflowMessage(block));
+        FailRun(OverflowMessage(block), true);
         return false;
       }
     }
@@ -333,7 +338,7 @@ bool SimulationRun::WriteAndCheck() {
   WriteSamples();
   for (const auto& writer : files_->output) {
     if (writer.failed()) {
-      FailRun(writer.status().message);
+      FailRun(writer.status().message, false);
       return false;
     }
   }
@@ -343,7 +348,7 @@ bool SimulationRun::WriteAndCheck() {
 bool SimulationRun::CheckOverflow() {
   if (overflowBlock_ == 0) return true;
   StorePlan();
-  FailRun(OverflowMessage(scheme_.BlockAt(overflowBlock_)));
+  FailRun(OverflowMessage(scheme_.BlockAt(overflowBlock_)), true);
   return false;
 }
 
@@ -466,9 +471,13 @@ void SimulationRun::Finish() {
   CloseOutputFiles();
 }
 
-void SimulationRun::FailRun(const std::string& message) {
+void SimulationRun::FailRun(const std::string& message, bool keepFiles) {
   runState_ = RunState::Finished;
-  for (auto& writer : files_->output) writer.Close();
+  if (keepFiles) {
+    for (auto& writer : files_->output) writer.Close();
+  } else {
+    AbandonOutputFiles();
+  }
   observer_.RunStateChanged(RunState::Finished);
   observer_.ShowStatusText("");
   observer_.RedrawScheme();
@@ -476,12 +485,26 @@ void SimulationRun::FailRun(const std::string& message) {
 }
 
 void SimulationRun::CloseOutputFiles() {
-  // A sample that could not reach the disk is reported once, with its file's path.
+  // A sample that could not reach the disk is reported once, with its file's path, and then no
+  // file of the run replaces its target: the earlier files all stay as they were.
+  bool failed = false;
+  for (auto& writer : files_->output) {
+    if (!writer.is_open()) continue;
+    if (!writer.Flush()) {
+      ShowError(writer.status().message);
+      failed = true;
+    }
+  }
+  if (failed) return AbandonOutputFiles();
   for (auto& writer : files_->output) {
     if (!writer.is_open()) continue;
     const signalfile::IoResult closed = writer.Close();
     if (!closed) ShowError(closed.message);
   }
+}
+
+void SimulationRun::AbandonOutputFiles() {
+  for (auto& writer : files_->output) writer.Abandon();
 }
 
 void SimulationRun::CloseInputFiles() {

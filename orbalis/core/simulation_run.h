@@ -13,8 +13,9 @@
 
 namespace orbalis {
 
-/// The output file of a watched block: `SchemeFileName` less its last four characters, "-",
-/// the watch number, ".dbn" or ".dxt".
+/// The output file of a watched block: `SchemeFileName` less its extension (from the last "."
+/// of its bare name on; a name without one is kept whole), "-", the watch number, ".dbn" or
+/// ".dxt". A name ending in ".skm" loses those four characters.
 std::string OutputFileName(const std::string& schemeFileName, int watchNum, FileFormat format);
 
 class SimulationRun {
@@ -69,7 +70,10 @@ class SimulationRun {
   bool CheckOverflow();
   std::string OverflowMessage(const Block& block) const;
   void Finish();
-  void FailRun(const std::string& message);
+  /// Ends the run on a failure. `keepFiles`: the files replace their targets with what they
+  /// hold (a stopped run); otherwise they are removed and the earlier files stay (a failed write).
+  void FailRun(const std::string& message, bool keepFiles);
+  void AbandonOutputFiles();
   void CloseOutputFiles();
   void CloseInputFiles();
   bool Refuse(const std::string& message);

@@ -1,6 +1,5 @@
 // The generation run against disk faults: a missing folder and a full disk are reported with
-// the path, an earlier file survives a header that cannot be written, and a run stopped by a full
-// disk leaves a valid signal file.
+// the path, and an earlier file survives a header or a block that cannot be written.
 
 #include <gtest/gtest.h>
 
@@ -46,7 +45,7 @@ TEST(GeneratorFaults, AMissingFolderIsReportedWithThePath) {
                                       ": папка не найдена.\n");
 }
 
-TEST(GeneratorFaults, AFullDiskKeepsTheEarlierFileOrTheWholeBlocks) {
+TEST(GeneratorFaults, AFullDiskKeepsTheEarlierFile) {
   testsupport::TempDir dir;
   GenerationParameters parameters;
   parameters.OutFileName = dir.File("sine.dbn");
@@ -67,7 +66,8 @@ TEST(GeneratorFaults, AFullDiskKeepsTheEarlierFileOrTheWholeBlocks) {
   const std::string blocks =
       faulttest::RunInChild({.fileSizeLimit = kLimit}, [&] { return Generate(parameters); });
   EXPECT_EQ(blocks, kFailed + full);
-  EXPECT_EQ(fs::file_size(parameters.OutFileName), 107u + 16383u * 4u + 4u);
+  EXPECT_EQ(ReadFileBytes(parameters.OutFileName), earlier) << "a failed run replaces nothing";
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), {}), 1) << "no stray file";
 }
 
 }  // namespace

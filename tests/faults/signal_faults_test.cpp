@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "signal/oscilloscope_reader.h"
+#include "signal/output_file.h"
 #include "signal/signal_writer.h"
 #include "signal/workbench_reader.h"
 #include "tests/faults/child_process.h"
@@ -90,9 +91,11 @@ TEST_F(SignalFaults, AMissingFolderIsReported) {
   EXPECT_FALSE(fs::exists(dir_.File("gone")));
 }
 
-TEST_F(SignalFaults, AFullDiskDuringARunKeepsTheWholeSamplesWritten) {
+TEST_F(SignalFaults, AFullDiskDuringARunKeepsTheEarlierFile) {
   for (const Layout layout : {Layout::Binary, Layout::Text}) {
     const std::string path = dir_.File(layout == Layout::Binary ? "full.dbn" : "full.dxt");
+    const std::string earlier = "the earlier run's file, kept byte for byte";
+    WriteFileBytes(path, earlier);
     const std::string header = layout == Layout::Binary ? BinaryHeaderBytes(Sine())
                                                         : WorkbenchTextHeaderBytes("x", "10", "0");
     const std::string answer = faulttest::RunInChild({.fileSizeLimit = 5003}, [&] {
@@ -103,16 +106,10 @@ TEST_F(SignalFaults, AFullDiskDuringARunKeepsTheWholeSamplesWritten) {
       return writer.Close().message;
     });
     EXPECT_EQ(answer, "Не удалось записать файл " + path + ": нет места на диске.");
-    const std::string bytes = ReadFileBytes(path);
-    ASSERT_GT(bytes.size(), header.size() + 500);
-    ASSERT_LE(bytes.size(), 5003u);
-    std::string expected = header;
-    for (int i = 0; expected.size() < bytes.size(); ++i) {
-      expected += layout == Layout::Binary ? LeFloat(static_cast<float>(i))
-                                           : std::string(" ") + std::to_string(i) + "\r\n";
-    }
-    EXPECT_EQ(bytes, expected) << "the file ends in a whole sample";
+    EXPECT_EQ(ReadFileBytes(path), earlier);
+    EXPECT_FALSE(fs::exists(PartialFileName(path)));
   }
+  EXPECT_EQ(EntriesIn(dir_.path()), 2u);
 }
 
 TEST_F(SignalFaults, AFullDiskKeepsTheGeneratorsEarlierFileAndWholeBlocks) {

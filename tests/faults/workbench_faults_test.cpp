@@ -1,5 +1,5 @@
 // The workbench's scheme files and runs against disk faults: a failed save keeps the old scheme
-// file whole, a failed run keeps what it had written, and every failure is shown with the path.
+// file whole, a failed run keeps the earlier watch files, and every failure is shown with the path.
 
 #include <gtest/gtest.h>
 
@@ -170,11 +170,16 @@ TEST_F(WorkbenchFaults, ARunIntoAMissingOrReadOnlyFolderIsRefused) {
   EXPECT_EQ(ReadFileBytes(output), earlier);
 }
 
-TEST_F(WorkbenchFaults, AFullDiskStopsTheRunAndKeepsWhatItWrote) {
+TEST_F(WorkbenchFaults, AFullDiskStopsTheRunAndKeepsTheEarlierFiles) {
   const std::string output = dir_.File("lab-1.dbn");
+  const std::string earlier = "an earlier run's samples";
+  WriteFileBytes(output, earlier);
   constexpr rlim_t kLimit = 200000;
   const std::string answer = faulttest::RunInChild({.fileSizeLimit = kLimit}, [&] {
     Scheme scheme = WatchedIntegrator(dir_.File("lab.skm"));
+    scheme.AddBlock(2, BlockType::Invertor, true, nullptr);
+    scheme.AddLine(2, 1, true);
+    scheme.AddWatch(2);
     scheme.Parameters.TEnd = "100000";
     scheme.Parameters.DisplayStep = "0,01";
     testsupport::ScriptedDialogs dialogs;
@@ -188,10 +193,10 @@ TEST_F(WorkbenchFaults, AFullDiskStopsTheRunAndKeepsWhatItWrote) {
             std::string::npos)
       << answer;
   EXPECT_EQ(answer.find("Вычисления закончены."), std::string::npos) << answer;
-  const auto size = fs::file_size(output);
-  EXPECT_GT(size, 107u + 4u * 1000u);
-  EXPECT_LE(size, kLimit);
-  EXPECT_EQ((size - 107) % 4, 0u) << "the file ends in a whole sample";
+  EXPECT_EQ(ReadFileBytes(output), earlier);
+  EXPECT_FALSE(fs::exists(dir_.File("lab-2.dbn")))
+      << "no file of the failed run replaces its target";
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir_.path()), {}), 1) << "no stray file";
 }
 
 }  // namespace

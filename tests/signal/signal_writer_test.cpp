@@ -5,11 +5,13 @@
 #include <filesystem>
 #include <vector>
 
+#include "signal/output_file.h"
 #include "tests/support/temp_dir.h"
 
 namespace signalfile {
 namespace {
 
+namespace fs = std::filesystem;
 using testsupport::Le16;
 using testsupport::LeFloat;
 using testsupport::ReadFileBytes;
@@ -102,8 +104,17 @@ TEST(SignalWriter, WritesTextLinesAndPairs) {
     writer.AppendPair(0.5f, 1.5f);
     writer.AppendPair(-1.0f, -0.25f);
     writer.Append(1e-5f);
-  }  // the destructor flushes too
+    EXPECT_FALSE(fs::exists(path)) << "nothing reaches the target before Close";
+    ASSERT_TRUE(writer.Close());
+  }
   EXPECT_EQ(ReadFileBytes(path), header + " .841471\r\n-2\r\n .5, 1.5\r\n-1,-.25\r\n 1E-05\r\n");
+  {
+    SignalWriter dropped;
+    ASSERT_TRUE(dropped.Create(path, Layout::Text, header));
+    dropped.Append(7.0f);
+  }  // a writer dropped without Close leaves the earlier file
+  EXPECT_EQ(ReadFileBytes(path), header + " .841471\r\n-2\r\n .5, 1.5\r\n-1,-.25\r\n 1E-05\r\n");
+  EXPECT_FALSE(fs::exists(PartialFileName(path)));
 }
 
 TEST(SignalWriter, LongRunsKeepEverySampleInOrder) {

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -125,6 +126,55 @@ TEST_F(ZelGenTest, RefusalsExitOneAndUsageErrorsTwo) {
     EXPECT_EQ(usage.exitCode, 2);
     EXPECT_EQ(usage.errors.rfind("usage: zel-gen", 0), 0u) << usage.errors;
   }
+}
+
+TEST_F(ZelGenTest, TheLayoutFollowsTheExtensionUnlessAFlagSays) {
+  struct Case {
+    std::vector<std::string> flags;
+    const char* name;
+    int exitCode;
+    bool text;  ///< the file holds the text layout
+  };
+  for (const Case& c : std::vector<Case>{{{}, "a.dxt", 0, true},
+                                         {{}, "b.DBN", 0, false},
+                                         {{}, "c.dat", 0, false},
+                                         {{}, "d", 0, false},
+                                         {{"--text"}, "e.dat", 0, true},
+                                         {{"--text"}, "f.dxt", 0, true},
+                                         {{"--binary"}, "g.dbn", 0, false},
+                                         {{"--binary"}, "h.dxt", 2, false},
+                                         {{"--text"}, "i.dbn", 2, false},
+                                         {{"--text", "--binary"}, "j.dat", 2, false}}) {
+    std::vector<std::string> args = c.flags;
+    const std::string out = dir.File(c.name);
+    args.insert(args.end(), {"--end", "0.05", "t", out});
+    const Outcome outcome = Run(args);
+    EXPECT_EQ(outcome.exitCode, c.exitCode) << c.name << ": " << outcome.errors;
+    if (c.exitCode == 2) {
+      EXPECT_NE(outcome.errors.find("usage: zel-gen"), std::string::npos) << c.name;
+      EXPECT_FALSE(std::filesystem::exists(out)) << c.name;
+    } else {
+      EXPECT_EQ(ReadFileBytes(out).rfind("[Init]", 0) == 0, c.text) << c.name;
+    }
+  }
+}
+
+TEST_F(ZelGenTest, AFormulaTooDeepForTheStacksIsRefusedBeforeTheFileIsTouched) {
+  const std::string out = dir.File("keep.dbn");
+  ASSERT_EQ(Run({"--end", "10", "Sin(t)", out}).exitCode, 0);
+  const std::string earlier = ReadFileBytes(out);
+  const std::string deep = std::string(200, '(') + "t" + std::string(200, ')');
+  for (const char* answer : {"stop", "skip-all"}) {
+    const Outcome outcome = Run({"--on-error", answer, deep, out});
+    EXPECT_EQ(outcome.exitCode, 1) << answer;
+    EXPECT_EQ(outcome.errors,
+              "Формула слишком сложна: больше 128 незавершённых операций или значений\n")
+        << answer;
+    EXPECT_EQ(ReadFileBytes(out), earlier) << answer;
+  }
+  // 127 pending brackets and the frame still fit.
+  const std::string fits = std::string(126, '(') + "t" + std::string(126, ')');
+  EXPECT_EQ(Run({"--end", "0.05", fits, out}).exitCode, 0);
 }
 
 }  // namespace

@@ -188,7 +188,7 @@ TEST_F(OrbalisRunTest, MissingInputIsRemovedAndTheSettingsFileIsRead) {
   Save(scheme);
 
   const Outcome outcome = Run("lab.skm");
-  EXPECT_EQ(outcome.status, 0);
+  EXPECT_EQ(outcome.status, 1) << "a removed input block is a failure";
   EXPECT_EQ(outcome.errors,
             "Восстановление схемы из файла: Файл LAB успешно загружен.\n"
             "Ошибка: Файл " +

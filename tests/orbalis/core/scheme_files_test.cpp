@@ -489,5 +489,28 @@ TEST_F(SchemeFilesTest, ReconnectionAsksAgainstTheLoadedRunParameters) {
   EXPECT_EQ(loaded.Parameters.TEnd, "10");
 }
 
+TEST_F(SchemeFilesTest, InputNamedWithoutAFolderIsFoundBesideTheScheme) {
+  WriteFileBytes(dir.File("s.dbn"), SineFile("s"));
+  Scheme scheme;
+  dialogs.paths = {dir.File("s.dbn")};
+  ASSERT_TRUE(scheme.AddBlock(1, BlockType::ExternalInput, false, &inputs));
+  scheme.BlockAt(1).SetFileName("s.dbn");
+  const std::string path = dir.File("beside.skm");
+  ASSERT_EQ(files.WriteSchemeFile(scheme, path), "");
+  dialogs.messages.clear();
+
+  // The work folder (the test's current folder) holds no s.dbn.
+  Scheme loaded;
+  ASSERT_TRUE(files.LoadSchemeFrom(loaded, path));
+  EXPECT_TRUE(dialogs.messages.empty());
+  ASSERT_EQ(loaded.BlockCount, 1);
+  EXPECT_EQ(loaded.BlockAt(1).GetFileName(), dir.File("s.dbn"));
+
+  // A name with a folder is kept as stored, and so is a bare name found nowhere.
+  EXPECT_EQ(InputFilePath(dir.File("gone.dbn"), path), dir.File("gone.dbn"));
+  EXPECT_EQ(InputFilePath("gone.dbn", path), "gone.dbn");
+  EXPECT_EQ(InputFilePath("s.dbn", "beside.skm"), "s.dbn");
+}
+
 }  // namespace
 }  // namespace orbalis

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "signal/output_file.h"
 #include "tests/support/scripted_dialogs.h"
 #include "tests/support/temp_dir.h"
 
@@ -114,7 +115,12 @@ TEST(OutputFileNameTest, DropsTheExtensionAndAddsTheWatchNumber) {
             "/home/u/lab/lab1-1.dbn");
   EXPECT_EQ(OutputFileName("Untitled.skm", 12, FileFormat::Text), "Untitled-12.dxt");
   EXPECT_EQ(OutputFileName("/д/схема.skm", 2, FileFormat::Binary), "/д/схема-2.dbn");
-  EXPECT_EQ(OutputFileName("a.b", 3, FileFormat::Binary), "-3.dbn");
+  // Only an extension is dropped: a name without one keeps every character, and a "." in a
+  // folder's name is not an extension.
+  EXPECT_EQ(OutputFileName("a.b", 3, FileFormat::Binary), "a-3.dbn");
+  EXPECT_EQ(OutputFileName("e/fg/h", 1, FileFormat::Binary), "e/fg/h-1.dbn");
+  EXPECT_EQ(OutputFileName("/lab.v2/lab", 1, FileFormat::Text), "/lab.v2/lab-1.dxt");
+  EXPECT_EQ(OutputFileName("lab.old.skm", 4, FileFormat::Binary), "lab.old-4.dbn");
 }
 
 TEST_F(RunTest, DefaultRunWritesAHeaderAnd101Samples) {
@@ -265,6 +271,29 @@ TEST_F(RunTest, StepPressesWriteTheStartSampleOnceAndCalculateAllContinues) {
   ASSERT_EQ(samples.size(), 11u);
   for (int i = 0; i <= 10; ++i) EXPECT_NEAR(samples[i], i * 0.1, 1e-6) << i;
   EXPECT_EQ(observer.normalisations, 1);  // one start only
+}
+
+TEST_F(RunTest, StepByStepFilesStayTemporaryUntilTheRunFinishesOrIsCancelled) {
+  MakeRamp();
+  SetTimes("0", "0,3", "0,1", "0,1");
+  for (const bool cancel : {false, true}) {
+    SCOPED_TRACE(cancel ? "cancelled" : "finished");
+    WriteFileBytes(Output(), "the earlier run");
+    ASSERT_TRUE(run.PrepareRun());
+    run.CalculateStep();
+    run.CalculateStep();
+    EXPECT_EQ(ReadFileBytes(Output()), "the earlier run") << "between presses";
+    EXPECT_TRUE(std::filesystem::exists(signalfile::PartialFileName(Output())));
+    if (cancel) {
+      run.CancelRun();
+    } else {
+      run.CalculateStep();
+      EXPECT_EQ(run.GetRunState(), RunState::Finished);
+    }
+    EXPECT_EQ(BinarySamples(ReadFileBytes(Output())).size(), cancel ? 3u : 4u);
+    EXPECT_FALSE(std::filesystem::exists(signalfile::PartialFileName(Output())));
+    run.CancelRun();
+  }
 }
 
 class EqualTimesTest : public RunTest, public ::testing::WithParamInterface<bool> {};

@@ -103,14 +103,14 @@ TEST(VizorRender, WindowThenFitBothApplyInThatOrder) {
   EXPECT_NE(Expected({sine}, window, 0), Expected({sine}, window, 1));
 }
 
-TEST(VizorRender, PrintsEveryErrorAndStillWritesThePicture) {
+TEST(VizorRender, PrintsEveryErrorWritesThePictureAndExitsWithOne) {
   testsupport::TempDir dir;
   const std::string sine = GeneratorSine(dir);
   const std::string missing = dir.File("missing.dxt");
   const std::string out = dir.File("e.png");
   const RenderRun run =
       Render(dir, {"-o", out, "--window", "7,5,7,-5", missing, "--fit", "2", sine});
-  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_EQ(run.exitCode, 1) << "an input that could not be read";
   EXPECT_EQ(run.errors, "Файл " + missing + " не найден.\n" + vizor::kTimeScaleTooLarge + "\n" +
                             vizor::kNoSignalToFit + "\n");
   ExpectSamePicture(out, Expected({sine}, nullptr, 0));

@@ -1,0 +1,303 @@
+// lab_files TABLE_FOLDER OUTPUT_FOLDER
+//
+// Writes the ready labs of examples/ into OUTPUT_FOLDER, one folder each: the schemes through the
+// workbench's scheme model and scheme-file writer, the generator descriptions through the ".zel"
+// writer, and their signal files through the generator's own run (tables from TABLE_FOLDER).
+// The labs are spelled out below; the files are never edited by hand. Exit 0 when every file was
+// written, 1 otherwise, 2 on a usage error.
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "orbalis/core/dialogs.h"
+#include "orbalis/core/input_files.h"
+#include "orbalis/core/options.h"
+#include "orbalis/core/scheme.h"
+#include "orbalis/core/scheme_files.h"
+#include "zel/formula_description.h"
+#include "zel/generation_run.h"
+#include "zel/translator.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using orbalis::BlockType;
+using orbalis::Scheme;
+
+void Complain(const std::string& text) { std::fprintf(stderr, "lab_files: %s\n", text.c_str()); }
+
+// The generator's run has nobody to ask: every message is a failure of the lab's description.
+class FailingObserver : public zel::GenerationObserver {
+ public:
+  void ShowMessage(const std::string& text) override {
+    if (text != zel::kDone) Complain(text);
+  }
+  void SetProgressRange(int, int) override {}
+  void SetProgressValue(int) override {}
+  void SetProgressVisible(bool) override {}
+  void SetWritingNotice(bool) override {}
+  zel::ErrorChoice AskFailedPoint(const std::string& message) override {
+    Complain(message);
+    return zel::ErrorChoice::Finish;
+  }
+};
+
+// The workbench's boxes: the input dialog is given the lab's signal file, and any box at all
+// (a time-base question, a refusal) means that the lab's run parameters do not fit its file.
+class GivenFileDialogs : public orbalis::Dialogs {
+ public:
+  std::string file;
+  bool asked = false;
+
+  orbalis::MessageAnswer ShowMessage(const std::string& caption, const std::string& text,
+                                     orbalis::MessageIcon, orbalis::MessageButtons) override {
+    Complain(caption + ": " + text);
+    asked = true;
+    return orbalis::MessageAnswer::No;
+  }
+  std::string OpenFile(const orbalis::FileDialogRequest&) override { return file; }
+  std::string SaveFile(const orbalis::FileDialogRequest&) override { return {}; }
+};
+
+class LabWriter {
+ public:
+  LabWriter(std::string tableFolder, fs::path outputFolder)
+      : translator_(std::move(tableFolder)), output_(std::move(outputFolder)) {}
+
+  bool ok() const { return ok_; }
+
+  // Starts the lab folder `name`; the files that follow go there.
+  void BeginLab(const std::string& name) {
+    folder_ = output_ / name;
+    std::error_code error;
+    fs::create_directories(folder_, error);
+    if (error) Fail("cannot create " + folder_.string());
+  }
+
+  // NAME.zel holding `description` and NAME.dbn, the generator's binary file for it.
+  void Generated(const std::string& name, const zel::FormulaDescription& description) {
+    const std::string described = zel::WriteFormulaDescription(Path(name + ".zel"), description);
+    if (!described.empty()) Fail(described);
+
+    zel::GenerationParameters run;
+    run.FormulaX = description.FormulaX;
+    run.FormulaY = description.FormulaY;
+    run.TwoVariables = description.TwoVariables;
+    run.Remark = description.Remark;
+    run.FrequencyText = description.FrequencyText;
+    run.StartText = description.StartText;
+    run.EndText = description.EndText;
+    run.OutFileName = Path(name + ".dbn");
+    run.layout = signalfile::Layout::Binary;
+    zel::ErrorHandlingState errors;
+    FailingObserver observer;
+    if (zel::RunGeneration(run, translator_, errors, observer).outcome !=
+        zel::RunOutcome::Completed)
+      Fail("the generator did not complete " + run.OutFileName);
+  }
+
+  // Appends a block of `type` named `name` with the initial condition `nu`; its number.
+  int Add(Scheme& scheme, BlockType type, const std::string& name, double nu = 0.0) {
+    const int number = scheme.BlockCount + 1;
+    if (!scheme.AddBlock(number, type, false, nullptr).ok) Fail("cannot add " + name);
+    scheme.BlockAt(number).SetBlockName(name);
+    scheme.BlockAt(number).SetNU(nu);
+    return number;
+  }
+
+  // Appends an external input replaying `file` of the lab folder, chosen as the user chooses it
+  // in the workbench started in that folder: the scheme keeps the bare name, so the lab works
+  // wherever its folder is copied.
+  int AddInput(Scheme& scheme, const std::string& file) {
+    const fs::path before = fs::current_path();
+    fs::current_path(folder_);
+    GivenFileDialogs dialogs;
+    dialogs.file = file;
+    orbalis::Options options;
+    orbalis::SetDefaultOptions(options);
+    orbalis::InputFiles inputs(dialogs, options, folder_.string(), ',');
+    const int number = scheme.BlockCount + 1;
+    if (!scheme.AddBlock(number, BlockType::ExternalInput, false, &inputs).ok || dialogs.asked)
+      Fail("the input " + file + " does not fit its scheme");
+    fs::current_path(before);
+    return number;
+  }
+
+  // Feeds block `target` from `source` with the coefficient `k`. The coefficients are put in
+  // when the scheme is saved, after its lines have been sorted: a workbench that sorts lines on
+  // loading keeps every coefficient with its slot, so the lines are stored in sorted order.
+  void Line(Scheme& scheme, int source, int target, double k) {
+    if (!scheme.AddLine(source, target, false).ok) Fail("cannot draw a line");
+    coefficients_.push_back({source, target, k});
+  }
+
+  void Watch(Scheme& scheme, int number) {
+    if (!scheme.AddWatch(number).ok) Fail("cannot watch a block");
+  }
+
+  // NAME.skm holding `scheme`.
+  void SaveScheme(Scheme& scheme, const std::string& name) {
+    scheme.SortLines(true);
+    for (const Coefficient& c : coefficients_) {
+      orbalis::Block& block = scheme.BlockAt(c.target);
+      for (int slot = 1; slot <= 5; ++slot) {
+        if (block.GetInputs(slot) == c.source) block.SetK(slot, c.k);
+      }
+    }
+    coefficients_.clear();
+    GivenFileDialogs dialogs;
+    orbalis::Options options;
+    orbalis::SetDefaultOptions(options);
+    orbalis::InputFiles inputs(dialogs, options, folder_.string(), ',');
+    orbalis::SchemeFiles files(dialogs, options, inputs);
+    const std::string written = files.WriteSchemeFile(scheme, Path(name + ".skm"));
+    if (!written.empty()) Fail(written);
+  }
+
+ private:
+  std::string Path(const std::string& name) const { return (folder_ / name).string(); }
+  void Fail(const std::string& text) {
+    Complain(text);
+    ok_ = false;
+  }
+
+  struct Coefficient {
+    int source;
+    int target;
+    double k;
+  };
+
+  zel::Translator translator_;
+  std::vector<Coefficient> coefficients_;
+  fs::path output_;
+  fs::path folder_;
+  bool ok_ = true;
+};
+
+// A generator description starting at 0; an empty `y` makes it one of one variable.
+zel::FormulaDescription Formula(const char* x, const char* y, const char* remark,
+                                const char* frequency, const char* end) {
+  zel::FormulaDescription description;
+  description.TwoVariables = *y != '\0';
+  description.FormulaX = x;
+  description.FormulaY = y;
+  description.Remark = remark;
+  description.FrequencyText = frequency;
+  description.StartText = "0";
+  description.EndText = end;
+  return description;
+}
+
+Scheme WithTimes(const char* tEnd, const char* computeStep, const char* displayStep) {
+  Scheme scheme;
+  scheme.Parameters.TEnd = tEnd;
+  scheme.Parameters.ComputeStep = computeStep;
+  scheme.Parameters.DisplayStep = displayStep;
+  return scheme;
+}
+
+// x'' = -2*zeta*x' - x, x(0) = 1: block 1 integrates x' into x, block 2 integrates -x into x',
+// block 3 inverts x' for block 1, closing the ring; with damping, x' is fed back into its own
+// integrator through a second slot weighted 2*zeta. The watches show x and x'.
+void Oscillator(LabWriter& lab, const std::string& name, const char* tEnd, double zeta) {
+  lab.BeginLab(name);
+  Scheme scheme = WithTimes(tEnd, "0,01", "0,1");
+  const int x = lab.Add(scheme, BlockType::Integrator, "x", 1.0);
+  const int v = lab.Add(scheme, BlockType::Integrator, "x'");
+  const int minusV = lab.Add(scheme, BlockType::Invertor, "-x'");
+  lab.Line(scheme, minusV, x, 1.0);
+  lab.Line(scheme, x, v, 1.0);
+  if (zeta != 0.0) lab.Line(scheme, v, v, 2 * zeta);
+  lab.Line(scheme, v, minusV, 1.0);
+  lab.Watch(scheme, x);
+  lab.Watch(scheme, v);
+  lab.SaveScheme(scheme, name);
+}
+
+// The harmonic oscillator, x'' = -x: cos t and -sin t.
+void Harmonic(LabWriter& lab) { Oscillator(lab, "harmonic", "10", 0.0); }
+
+// The damped oscillator with zeta = 0.2.
+void Damped(LabWriter& lab) { Oscillator(lab, "damped", "20", 0.2); }
+
+// Two integrators, each feeding itself: k = +0.5 gives x' = -0.5 x (decay, e^(-t/2)),
+// k = -0.5 gives x' = 0.5 x (growth, e^(t/2)); both start at 1.
+void Exponent(LabWriter& lab) {
+  lab.BeginLab("exponent");
+  Scheme scheme = WithTimes("4", "0,01", "0,1");
+  const int decay = lab.Add(scheme, BlockType::Integrator, "Спад", 1.0);
+  const int growth = lab.Add(scheme, BlockType::Integrator, "Рост", 1.0);
+  lab.Line(scheme, decay, decay, 0.5);
+  lab.Line(scheme, growth, growth, -0.5);
+  lab.Watch(scheme, decay);
+  lab.Watch(scheme, growth);
+  lab.SaveScheme(scheme, "exponent");
+}
+
+// The generator's ramp t - 1 over 0..2 s, replayed into a limiter with bounds -0.5 and 0.5 and
+// into a determinator; with k = -1 both pass the ramp unchanged until it leaves their range.
+void Limiter(LabWriter& lab) {
+  lab.BeginLab("limiter");
+  lab.Generated("ramp", Formula("t-1", "", "Рампа t-1", "100", "2"));
+
+  Scheme scheme = WithTimes("2", "0,01", "0,01");
+  const int input = lab.AddInput(scheme, "ramp.dbn");
+  const int limiter = lab.Add(scheme, BlockType::Limitator, "Срез ±0,5");
+  scheme.BlockAt(limiter).SetBlockMin(-0.5);
+  scheme.BlockAt(limiter).SetBlockMax(0.5);
+  const int determinator = lab.Add(scheme, BlockType::Determinator, "Полуволна");
+  lab.Line(scheme, input, limiter, -1.0);
+  lab.Line(scheme, input, determinator, -1.0);
+  lab.Watch(scheme, input);
+  lab.Watch(scheme, limiter);
+  lab.Watch(scheme, determinator);
+  lab.SaveScheme(scheme, "limiter");
+}
+
+// A 5 Hz sine from the generator at 1000 Hz, replayed into an integrator with k = -10: its
+// output is 10 times the integral of the sine, (1 - cos(10*pi*t)) / pi.
+void Replay(LabWriter& lab) {
+  lab.BeginLab("replay");
+  lab.Generated("sine5", Formula("Sin(2*PI*5*t)", "", "Синус 5 Гц", "1000", "1"));
+
+  Scheme scheme = WithTimes("1", "0,001", "0,01");
+  const int input = lab.AddInput(scheme, "sine5.dbn");
+  const int integral = lab.Add(scheme, BlockType::Integrator, "Интеграл");
+  lab.Line(scheme, input, integral, -10.0);
+  lab.Watch(scheme, input);
+  lab.Watch(scheme, integral);
+  lab.SaveScheme(scheme, "replay");
+}
+
+// The pair X(t) = Sin(3t), Y(t) = Sin(2t) over one full period, 0..6.3 s at 100 Hz: the
+// oscilloscope draws it as a Lissajous figure.
+void Lissajous(LabWriter& lab) {
+  lab.BeginLab("lissajous");
+  lab.Generated("lissajous", Formula("Sin(3*t)", "Sin(2*t)", "Фигура Лиссажу 3:2", "100", "6.3"));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 3) {
+    std::fputs("usage: lab_files TABLE_FOLDER OUTPUT_FOLDER\n", stderr);
+    return 2;
+  }
+  std::error_code error;
+  const fs::path output = fs::absolute(argv[2], error);
+  if (error) {
+    Complain(std::string("bad output folder ") + argv[2]);
+    return 1;
+  }
+  LabWriter lab(argv[1], output);
+  Harmonic(lab);
+  Damped(lab);
+  Exponent(lab);
+  Limiter(lab);
+  Replay(lab);
+  Lissajous(lab);
+  return lab.ok() ? 0 : 1;
+}

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "signal/number_text.h"
 #include "signal/signal_writer.h"
 #include "zel/formula_program.h"
 #include "zel/generation_run.h"
@@ -214,6 +215,46 @@ void BM_SameTextFile(benchmark::State& state) {
   std::filesystem::remove(b);
 }
 
+// One number text: the signal files' writer and std::to_chars with seven digits, over the
+// values of the text run.
+const std::vector<float>& RunValues() {
+  static const std::vector<float> values = [] {
+    std::vector<float> v;
+    const float dt = 1.0f / static_cast<float>(kFreq);
+    for (float t = 0.0f; v.size() < (1u << 20); t = t + dt) {
+      v.push_back(static_cast<float>(std::cos(double{t})) +
+                  static_cast<float>(std::sin(double{2.0f * t})));
+    }
+    return v;
+  }();
+  return values;
+}
+
+void BM_NumberText(benchmark::State& state) {
+  char text[signalfile::kMaxNumberText];
+  for (auto _ : state) {
+    std::size_t n = 0;
+    for (const float v : RunValues()) n += signalfile::PutNumberText(text, v);
+    benchmark::DoNotOptimize(n);
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(RunValues().size()));
+}
+
+void BM_BareToChars(benchmark::State& state) {
+  char text[32];
+  for (auto _ : state) {
+    std::size_t n = 0;
+    for (const float v : RunValues()) {
+      n += static_cast<std::size_t>(
+          std::to_chars(text, text + sizeof text, v, std::chars_format::general, 7).ptr - text);
+    }
+    benchmark::DoNotOptimize(n);
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(RunValues().size()));
+}
+
+BENCHMARK(BM_NumberText)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareToChars)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EvaluateSample);
 BENCHMARK(BM_ProgramSample);
 BENCHMARK(BM_GenerationRun)->Unit(benchmark::kMillisecond);

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <cstring>
 #include <new>
 
@@ -81,21 +80,27 @@ SampleBox BoxOf(const TSample* samples, std::int32_t n) {
 #endif
 }
 
-void TFunction::FreeRegion::operator()(void* region) const { std::free(region); }
+void TFunction::FreeRegion::operator()(void* region) const {
+  if (large) {
+    ::operator delete (region, std::align_val_t{kRegionBytes});
+  } else {
+    ::operator delete(region);
+  }
+}
 
 void TFunction::NewBlock() {
   constexpr std::int32_t kSingleBlocks = 32;  // 32768 samples in blocks of their own
-  constexpr std::size_t kRegionBytes = std::size_t{2} << 20;
   const std::int32_t k = count_ / kBlockSize;
   if (spareCount_ == 0) {
-    const bool region = k >= kSingleBlocks;
-    const std::size_t bytes = region ? kRegionBytes : sizeof(TSampleBlock);
-    void* memory = region ? std::aligned_alloc(kRegionBytes, bytes) : std::malloc(bytes);
-    if (memory == nullptr) throw std::bad_alloc();
+    const bool large = k >= kSingleBlocks;
+    const std::size_t bytes = large ? kRegionBytes : sizeof(TSampleBlock);
+    // Throws std::bad_alloc when out of memory, as every allocation of the store does.
+    void* memory =
+        large ? ::operator new (bytes, std::align_val_t{kRegionBytes}) : ::operator new(bytes);
+    regions_.emplace_back(memory, FreeRegion{large});
 #if defined(MADV_HUGEPAGE)
-    if (region) ::madvise(memory, bytes, MADV_HUGEPAGE);
+    if (large) ::madvise(memory, bytes, MADV_HUGEPAGE);
 #endif
-    regions_.emplace_back(memory);
     spare_ = static_cast<TSampleBlock*>(memory);
     spareCount_ = static_cast<std::int32_t>(bytes / sizeof(TSampleBlock));
   }
@@ -127,6 +132,12 @@ std::int32_t TFunction::AppendMany(const float* xy, std::int32_t n) {
   return stored;
 }
 
+namespace {
+
+bool Ordinary(float v) { return v != 0.0f && std::isfinite(v); }
+
+}  // namespace
+
 SignalBounds Bounds(const TFunction& function) {
   SignalBounds bounds;
   const std::int32_t count = function.Count();
@@ -140,13 +151,13 @@ SignalBounds Bounds(const TFunction& function) {
     if (minY < bounds.MinY) bounds.MinY = minY;
     if (maxY > bounds.MaxY) bounds.MaxY = maxY;
   };
-  // Whole chunks from their boxes; sample by sample those holding a NaN, and those with an
-  // extreme of 0, whose sign is that of the first sample reaching it.
+  // Whole chunks from their boxes; sample by sample those holding a NaN, those with an extreme
+  // of 0, whose sign is that of the first sample reaching it, and those with an infinite one.
   for (std::int32_t first = 0; first < count; first += kChunkSize) {
     const std::int32_t chunk = first / kChunkSize;
     const SampleBox* whole = first + kChunkSize <= count ? &function.ChunkBox(chunk) : nullptr;
-    if (whole != nullptr && !whole->NaN && whole->MinX != 0.0f && whole->MaxX != 0.0f &&
-        whole->MinY != 0.0f && whole->MaxY != 0.0f) {
+    if (whole != nullptr && !whole->NaN && Ordinary(whole->MinX) && Ordinary(whole->MaxX) &&
+        Ordinary(whole->MinY) && Ordinary(whole->MaxY)) {
       const SampleBox& box = *whole;
       take(box.MinX, box.MaxX, box.MinY, box.MaxY);
       continue;

@@ -63,6 +63,11 @@ TEST(Bounds, FromChunkBoxesEqualTheScanOfEverySample) {
     for (int i = 0; i < count; ++i) {
       for (int k = 0; k < 2; ++k) {
         const bool special = random() % (round % 2 == 0 ? 500 : 8) == 0;
+        if (round % 4 == 1) {  // few values, zeros of both signs among them the smallest
+          const float few[] = {0.0f, -0.0f, 1.0f, 2.0f};
+          xy.push_back(few[random() % 4]);
+          continue;
+        }
         xy.push_back(special ? specials[random() % std::size(specials)]
                              : std::ldexp(static_cast<float>(random() % 2001) - 1000.0f, -4));
       }

@@ -99,16 +99,16 @@ std::size_t PutNumberText(char* out, float value) {
     out[1] = '0';
     return 2;
   }
-  const double magnitude = std::fabs(static_cast<double>(value));
   // Seven significant digits: the magnitude scaled by a power of ten (exact as a double for
   // powers up to 22) into [999999.5, 9999999.5), then rounded to a whole number. One rounded
   // multiplication or division leaves the scaled value within 2^-29 of the exact one, so unless
   // its fraction lies close to one half the rounding is that of the exact value; near a half,
-  // and for magnitudes beyond the table, the general conversion decides.
-  if (!(magnitude >= 1e-16 && magnitude < 1e22)) return PutNumberTextExactly(out, value);
-  std::uint64_t bits = 0;
-  std::memcpy(&bits, &magnitude, sizeof bits);
-  const int binaryExponent = static_cast<int>((bits >> 52) & 0x7FF) - 1023;
+  // and for magnitudes outside [2^-53, 2^73), the general conversion decides.
+  std::uint32_t bits = 0;
+  std::memcpy(&bits, &value, sizeof bits);
+  const int binaryExponent = static_cast<int>((bits >> 23) & 0xFF) - 127;
+  if (binaryExponent < -53 || binaryExponent > 72) return PutNumberTextExactly(out, value);
+  const double magnitude = std::fabs(static_cast<double>(value));
   // floor(binaryExponent x log10 2) is the power of ten of the magnitude or one below it.
   int exponent = (binaryExponent * 78913) >> 18;
   exponent += magnitude >= kPowers[exponent + 1 - kLowestPower] ? 1 : 0;
@@ -125,10 +125,14 @@ std::size_t PutNumberText(char* out, float value) {
       break;
     }
   }
-  const auto whole = static_cast<std::uint32_t>(scaled);  // below 10^7: exact, and the floor
-  const double fraction = scaled - static_cast<double>(whole);
-  if (std::fabs(fraction - 0.5) < 1e-7) return PutNumberTextExactly(out, value);
-  auto digits = whole + (fraction > 0.5 ? 1u : 0u);
+  // Rounded to a whole number by adding 1.5 x 2^52, whose last place is 1: the sum's low bits
+  // hold it.
+  constexpr double kRound = 6755399441055744.0;
+  const double shifted = scaled + kRound;
+  if (std::fabs(scaled - (shifted - kRound)) > 0.5 - 1e-7) return PutNumberTextExactly(out, value);
+  std::uint64_t roundedBits = 0;
+  std::memcpy(&roundedBits, &shifted, sizeof roundedBits);
+  auto digits = static_cast<std::uint32_t>(roundedBits);
   if (digits == 10000000u) {
     digits = 1000000u;
     ++exponent;

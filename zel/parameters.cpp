@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QFocusEvent>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -254,7 +255,15 @@ void Parameters::cmdCancel_Click() {
   hide();
 }
 
-void Parameters::reject() { cmdCancel_Click(); }
+void Parameters::reject() { hide(); }
+
+void Parameters::keyPressEvent(QKeyEvent* event) {
+  if (event->matches(QKeySequence::Cancel)) {
+    event->accept();
+    return;
+  }
+  QDialog::keyPressEvent(event);
+}
 
 void Parameters::cmdSaveDescription_Click() {
   FileRequest request;

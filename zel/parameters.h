@@ -59,11 +59,13 @@ class Parameters : public QDialog, private GenerationObserver {
   void cmdSaveDescription_Click();
 
  public slots:
-  /// Esc: as "Отмена".
+  /// The close box: the window is hidden and keeps what was typed; only "Отмена" unloads it.
   void reject() override;
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
+  /// Esc has no role here: it neither closes nor unloads the window.
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   // GenerationObserver

@@ -5,6 +5,7 @@
 #include <QMessageBox>
 
 #include "signal/file_names.h"
+#include "widgets/russian_texts.h"
 
 namespace zel {
 namespace {
@@ -15,6 +16,7 @@ std::optional<std::string> RunFileDialog(const FileRequest& request, bool save) 
                      QString::fromStdString(signalfile::DialogFilter(request.filter)));
   dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
   dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+  widgets::ShowFileDetailsInRussian(dialog);
   if (!request.fileName.empty()) dialog.selectFile(QString::fromStdString(request.fileName));
   if (!request.defaultSuffix.empty())
     dialog.setDefaultSuffix(QString::fromStdString(request.defaultSuffix));

@@ -185,6 +185,9 @@ std::string FormulaErrorMessage(int code) {
 
 Translator::Translator(std::string tableFolder) : tableFolder_(std::move(tableFolder)) {}
 
+Translator::Translator(std::string tableFolder, std::string installedFolder)
+    : tableFolder_(std::move(tableFolder)), installedFolder_(std::move(installedFolder)) {}
+
 std::string Translator::TablePath(const char* fileName) const {
   if (tableFolder_.empty()) return fileName;
   std::string path = tableFolder_;
@@ -192,14 +195,25 @@ std::string Translator::TablePath(const char* fileName) const {
   return path + fileName;
 }
 
+std::string Translator::LoadTable(const char* fileName, std::uint8_t* target, std::size_t size,
+                                  const char* sizeText) const {
+  const std::string own = TablePath(fileName);
+  if (installedFolder_.empty() || std::ifstream(own, std::ios::binary))
+    return ReadTable(own, target, size, sizeText);
+  std::string installed = installedFolder_;
+  if (installed.back() != '/') installed += '/';
+  installed += fileName;
+  if (std::ifstream(installed, std::ios::binary))
+    return ReadTable(installed, target, size, sizeText);
+  return "Не удаётся открыть файл таблицы транслятора: его нет ни в " + own + ", ни в " + installed;
+}
+
 std::string Translator::LoadSyntaxTable() {
-  return ReadTable(TablePath(kSyntaxFileName), syntaxTable_.data(), syntaxTable_.size(),
-                   "81 байта");
+  return LoadTable(kSyntaxFileName, syntaxTable_.data(), syntaxTable_.size(), "81 байта");
 }
 
 std::string Translator::LoadSemanticTable() {
-  return ReadTable(TablePath(kSemanticFileName), semanticTable_.data(), semanticTable_.size(),
-                   "169 байт");
+  return LoadTable(kSemanticFileName, semanticTable_.data(), semanticTable_.size(), "169 байт");
 }
 
 void Translator::ShowFormulaError(int code, MessageSink& sink) {

@@ -136,6 +136,9 @@ class Translator {
  public:
   /// `tableFolder`: the folder holding "syntax.dat" and "semantic.dat" ("" for the current one).
   explicit Translator(std::string tableFolder);
+  /// As above; a table missing from `tableFolder` is read from `installedFolder` (the suite's
+  /// installed data folder), and the message for a table in neither names both places.
+  Translator(std::string tableFolder, std::string installedFolder);
 
   const std::string& tableFolder() const { return tableFolder_; }
 
@@ -166,8 +169,11 @@ class Translator {
 
  private:
   std::string TablePath(const char* fileName) const;
+  std::string LoadTable(const char* fileName, std::uint8_t* target, std::size_t size,
+                        const char* sizeText) const;
 
   std::string tableFolder_;
+  std::string installedFolder_;
   std::array<std::uint8_t, kSyntaxTableSize> syntaxTable_{};
   std::array<std::uint8_t, kSemanticTableSize> semanticTable_{};
   bool stop_ = false;

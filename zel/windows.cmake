@@ -12,8 +12,9 @@ add_library(zel_windows
   parameters.cpp
   zel_main.cpp
   qt_zel_dialogs.cpp
+  program_icon.cpp
   zel_dialogs.h
 )
 add_library(Zel::Windows ALIAS zel_windows)
 target_include_directories(zel_windows PUBLIC ${PROJECT_SOURCE_DIR})
-target_link_libraries(zel_windows PUBLIC Zel::Core Zel::Description Qt6::Widgets)
+target_link_libraries(zel_windows PUBLIC Zel::Core Zel::Description Suite::Widgets Qt6::Widgets)

@@ -3,18 +3,28 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QIcon>
 #include <QLabel>
 #include <QMenuBar>
+#include <QPixmap>
 #include <QScreen>
 
 #include "zel/formula_description.h"
+#include "zel/installed_data.h"
+#include "zel/program_icon.h"
 
 namespace zel {
 
 ZelMain::ZelMain(std::string folder, ZelDialogs& dialogs, QWidget* parent)
-    : QMainWindow(parent), folder_(std::move(folder)), dialogs_(dialogs), translator_(folder_) {
+    : QMainWindow(parent),
+      folder_(std::move(folder)),
+      dialogs_(dialogs),
+      translator_(folder_, InstalledDataFolder(folder_)) {
   setObjectName(QStringLiteral("ZelMain"));
   setWindowTitle(QStringLiteral("Генератор"));
+  QIcon icon;
+  for (const int size : {16, 32, 48, 64}) icon.addPixmap(QPixmap::fromImage(GeneratorIcon(size)));
+  setWindowIcon(icon);
 
   auto* explanation = new QLabel(
       QStringLiteral(
@@ -105,12 +115,16 @@ void ZelMain::cmdOpen_Click() {
   request.defaultSuffix = "zel";
   const std::optional<std::string> path = dialogs_.OpenFile(request);
   if (!path) return;
-  const DescriptionRead read = ReadFormulaDescription(*path);
+  OpenDescriptionFile(*path);
+}
+
+void ZelMain::OpenDescriptionFile(const std::string& path) {
+  const DescriptionRead read = ReadFormulaDescription(path);
   if (!read.ok) {
     dialogs_.ShowMessage(read.message);
     return;
   }
-  inFileName_ = *path;
+  inFileName_ = path;
   if (!AskOutput()) return;
   ShowParameters(&read.description);
 }

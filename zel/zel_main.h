@@ -38,6 +38,8 @@ class ZelMain : public QMainWindow {
   void Form_Load();
   void cmdNew_Click();
   void cmdOpen_Click();
+  /// File -> Open with the description file at `path` in place of its file dialog.
+  void OpenDescriptionFile(const std::string& path);
   void cmdOptions_Click() {}
   void cmdExit_Click();
 

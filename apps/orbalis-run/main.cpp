@@ -9,14 +9,14 @@
 
 #include <QLocale>
 #include <QString>
-#include <charconv>
 #include <cstdio>
 #include <filesystem>
 #include <string>
-#include <string_view>
 #include <system_error>
 
+#include "apps/command_line/command_line.h"
 #include "apps/orbalis-run/console_dialogs.h"
+#include "apps/orbalis-run/run_options.h"
 #include "orbalis/core/input_files.h"
 #include "orbalis/core/options.h"
 #include "orbalis/core/run_observer.h"
@@ -28,26 +28,6 @@ namespace {
 
 constexpr int kRan = 0;
 constexpr int kRefused = 1;
-constexpr int kUsage = 2;
-
-struct Arguments {
-  bool yes = false;
-  long long steps = 0;  ///< 0: "&Вычислить все"
-  std::string scheme;
-};
-
-int Usage(const char* problem) {
-  std::fprintf(stderr,
-               "orbalis-run: %s\n"
-               "usage: orbalis-run [--yes] [--step N] SCHEME\n",
-               problem);
-  return kUsage;
-}
-
-bool ParseCount(std::string_view text, long long& count) {
-  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), count);
-  return ec == std::errc{} && end == text.data() + text.size() && count >= 1;
-}
 
 // A status text, a redraw or a panel state has nothing to show without a window.
 class SilentObserver : public orbalis::RunObserver {
@@ -74,24 +54,9 @@ std::string CurrentFolder() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  Arguments args;
-  for (int i = 1; i < argc; ++i) {
-    const std::string_view arg = argv[i];
-    if (arg == "--yes") {
-      args.yes = true;
-    } else if (arg == "--step") {
-      if (i + 1 >= argc || !ParseCount(argv[i + 1], args.steps))
-        return Usage("--step needs a whole number of presses, 1 or more");
-      ++i;
-    } else if (arg.size() > 1 && arg[0] == '-') {
-      return Usage("unknown option");
-    } else if (args.scheme.empty()) {
-      args.scheme = arg;
-    } else {
-      return Usage("one scheme file only");
-    }
-  }
-  if (args.scheme.empty()) return Usage("no scheme file");
+  orbalis::RunArguments args;
+  const suite::CommandLine line = orbalis::ParseRunArguments(suite::ArgumentsOf(argc, argv), args);
+  if (!line.run) return suite::Finish(line);
 
   const std::string workDir = CurrentFolder();
   orbalis::Options options;

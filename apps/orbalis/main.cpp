@@ -1,15 +1,18 @@
-// The workbench: the main window in the current folder, shown once the start-up notice allows.
+// The workbench: the main window in the current folder, shown once the start-up notice allows;
+// then the scheme named on the command line is loaded as "Загрузить схему" loads it.
 
 #include <QApplication>
 #include <QDir>
-#include <QLibraryInfo>
 #include <QLocale>
-#include <QTranslator>
+#include <QTimer>
 
+#include "apps/command_line/command_line.h"
+#include "apps/orbalis/orbalis_options.h"
 #include "orbalis/ui/frm_message.h"
 #include "orbalis/ui/main_window.h"
 #include "orbalis/ui/qt_dialogs.h"
 #include "orbalis/ui/tools.h"
+#include "widgets/russian_texts.h"
 
 namespace {
 
@@ -23,12 +26,15 @@ char SystemDecimalSeparator() {
 }  // namespace
 
 int main(int argc, char* argv[]) {
-  QApplication app(argc, argv);
-  // The standard dialogs' own buttons and captions in Russian, like the rest of the program.
-  QTranslator qtTexts;
-  if (qtTexts.load(QLocale(QLocale::Russian), QStringLiteral("qtbase"), QStringLiteral("_"),
-                   QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-    QApplication::installTranslator(&qtTexts);
+  orbalis::OrbalisArguments arguments;
+  const suite::CommandLine line =
+      orbalis::ParseOrbalisArguments(suite::ArgumentsOf(argc, argv), arguments);
+  if (!line.run) return suite::Finish(line);
+  // The toolkit sees no arguments: every one has been read above.
+  int appArgc = argc > 0 ? 1 : 0;
+  QApplication app(appArgc, argv);
+  // The toolkit's own texts (standard dialogs, dates, sizes) in Russian, like the program's.
+  widgets::UseRussianTexts(app);
   QApplication::setApplicationName(QStringLiteral("Orbalis"));
   orbalis::QtDialogs dialogs;
   orbalis::ProcessToolLauncher launcher;
@@ -36,5 +42,7 @@ int main(int argc, char* argv[]) {
                              SystemDecimalSeparator());
   dialogs.SetWindow(&window);
   if (!orbalis::ShowStartupNotice(&window)) return 0;
+  if (!arguments.scheme.empty())
+    QTimer::singleShot(0, &window, [&] { window.LoadSchemeFile(arguments.scheme); });
   return app.exec();
 }

@@ -4,19 +4,16 @@
 // Every error message goes to standard error; a file that could not be loaded (the picture is
 // still written without it) or a picture that could not be written ends in exit status 1.
 
-#include <QBuffer>
-#include <QByteArray>
 #include <QGuiApplication>
-#include <QImage>
 #include <QString>
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "apps/command_line/command_line.h"
 #include "apps/vizor-render/render_options.h"
-#include "signal/output_file.h"
 #include "vizor/store/tfield.h"
-#include "vizor/ui/picture.h"
+#include "vizor/ui/picture_file.h"
 
 namespace {
 
@@ -47,13 +44,10 @@ void QuietQtMessages(QtMsgType type, const QMessageLogContext&, const QString& t
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::vector<std::string> args(argv + 1, argv + argc);
-  std::string error;
-  const std::optional<vizor::RenderOptions> options = vizor::ParseRenderOptions(args, error);
-  if (!options) {
-    std::fprintf(stderr, "vizor-render: %s\n%s\n", error.c_str(), vizor::kRenderUsage);
-    return 2;
-  }
+  vizor::RenderOptions parsed;
+  const suite::CommandLine line = vizor::ReadRenderOptions(suite::ArgumentsOf(argc, argv), parsed);
+  if (!line.run) return suite::Finish(line);
+  const vizor::RenderOptions* options = &parsed;
 
   // Text needs a QGuiApplication; no window is ever shown, so the offscreen platform will do.
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -76,17 +70,8 @@ int main(int argc, char** argv) {
   }
   if (options->fitSlot != 0) field.FitToFunction(options->fitSlot);
 
-  QImage picture = vizor::NewPicture();
-  vizor::RedrawAll(field, picture, nullptr);
-  QByteArray png;
-  QBuffer buffer(&png);
-  buffer.open(QIODevice::WriteOnly);
-  if (!picture.save(&buffer, "PNG")) {
-    std::fprintf(stderr, "%s\n", signalfile::WriteFailedMessage(options->output, 0).c_str());
-    return 1;
-  }
-  const signalfile::IoResult written = signalfile::ReplaceFile(
-      options->output, std::string_view(png.constData(), static_cast<std::size_t>(png.size())));
+  const signalfile::IoResult written =
+      vizor::WritePicturePng(vizor::RenderPicture(field), options->output);
   if (!written) {
     std::fprintf(stderr, "%s\n", written.message.c_str());
     return 1;

@@ -38,65 +38,38 @@ bool ParseWindow(const std::string& text, double (&window)[4]) {
 
 }  // namespace
 
+suite::CommandLine ReadRenderOptions(const std::vector<std::string>& args, RenderOptions& options) {
+  suite::CommandLineApp line("vizor-render", kRenderUsage,
+                             "The oscilloscope's picture without a window: each FILE loaded into "
+                             "the next free slot, the picture written as a 460 x 381 PNG.");
+  CLI::App& app = line.app();
+  std::optional<std::string> fit;
+  std::optional<std::string> window;
+  app.add_option("-o,--output", options.output, "the PNG file written")->type_name("OUTPUT.png");
+  app.add_option("--fit", fit, "fit the view to slot N (1 ... 8) after --window")->type_name("N");
+  app.add_option("--window", window, "the view's left, top, right and bottom")
+      ->type_name("L,T,R,B");
+  app.add_option("FILE", options.files, "signal files, loaded in order")->type_name("");
+  suite::CommandLine read = line.Read(args);
+  if (!read.run) return read;
+  if (fit && (!ParseInt(*fit, options.fitSlot) || options.fitSlot < 1 || options.fitSlot > 8))
+    return line.UsageError("--fit needs a slot number 1 ... 8, not " + *fit);
+  if (window) {
+    if (!ParseWindow(*window, options.window))
+      return line.UsageError("--window needs four numbers L,T,R,B, not " + *window);
+    options.hasWindow = true;
+  }
+  if (options.output.empty()) return line.UsageError("the output file (-o OUTPUT.png) is missing");
+  return read;
+}
+
 std::optional<RenderOptions> ParseRenderOptions(const std::vector<std::string>& args,
                                                 std::string& error) {
   RenderOptions options;
-  bool hasOutput = false;
-  bool onlyFiles = false;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& arg = args[i];
-    if (onlyFiles || arg.empty() || arg[0] != '-' || arg == "-") {
-      options.files.push_back(arg);
-      continue;
-    }
-    if (arg == "--") {
-      onlyFiles = true;
-      continue;
-    }
-    std::string name = arg;
-    std::optional<std::string> value;
-    if (arg.rfind("--", 0) == 0) {
-      if (const std::size_t eq = arg.find('='); eq != std::string::npos) {
-        name = arg.substr(0, eq);
-        value = arg.substr(eq + 1);
-      }
-    }
-    if (name != "-o" && name != "--output" && name != "--fit" && name != "--window") {
-      error = "unknown option " + arg;
-      return std::nullopt;
-    }
-    if (!value) {
-      if (i + 1 >= args.size()) {
-        error = "option " + name + " needs a value";
-        return std::nullopt;
-      }
-      value = args[++i];
-    }
-    if (name == "-o" || name == "--output") {
-      if (value->empty()) {
-        error = "the output file name is empty";
-        return std::nullopt;
-      }
-      options.output = *value;
-      hasOutput = true;
-    } else if (name == "--fit") {
-      if (!ParseInt(*value, options.fitSlot) || options.fitSlot < 1 || options.fitSlot > 8) {
-        error = "--fit needs a slot number 1 ... 8, not " + *value;
-        return std::nullopt;
-      }
-    } else {
-      if (!ParseWindow(*value, options.window)) {
-        error = "--window needs four numbers L,T,R,B, not " + *value;
-        return std::nullopt;
-      }
-      options.hasWindow = true;
-    }
-  }
-  if (!hasOutput) {
-    error = "the output file (-o OUTPUT.png) is missing";
-    return std::nullopt;
-  }
-  return options;
+  const suite::CommandLine read = ReadRenderOptions(args, options);
+  if (read.run) return options;
+  error = read.errors.empty() ? read.output : read.errors;
+  return std::nullopt;
 }
 
 }  // namespace vizor

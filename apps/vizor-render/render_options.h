@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "apps/command_line/command_line.h"
+
 namespace vizor {
 
 struct RenderOptions {
@@ -17,7 +19,12 @@ struct RenderOptions {
   double window[4] = {0, 0, 0, 0};  ///< left, top, right, bottom
 };
 
-/// The options, or nothing with `error` set to a usage message.
+/// Reads the arguments after the program's name into `options`, in the suite's convention
+/// ("--help", "--version", usage errors with status 2).
+suite::CommandLine ReadRenderOptions(const std::vector<std::string>& args, RenderOptions& options);
+
+/// The options, or nothing with `error` set to the problem (also for "--help" and "--version",
+/// which render nothing).
 std::optional<RenderOptions> ParseRenderOptions(const std::vector<std::string>& args,
                                                 std::string& error);
 

@@ -1,26 +1,33 @@
-// vizor: the oscilloscope. The signal store first, then the main window and its dialogs.
+// vizor: the oscilloscope. The signal store first, then the main window and its dialogs; the
+// signal files named on the command line are opened once the window is up.
 
 #include <QApplication>
-#include <QLibraryInfo>
-#include <QLocale>
-#include <QTranslator>
+#include <QTimer>
 
+#include "apps/command_line/command_line.h"
+#include "apps/vizor/vizor_options.h"
 #include "vizor/store/tfield.h"
 #include "vizor/ui/qt_window_dialogs.h"
 #include "vizor/ui/tform1.h"
+#include "widgets/russian_texts.h"
 
 int main(int argc, char** argv) {
-  QApplication application(argc, argv);
-  // The standard dialogs' own buttons and captions in Russian, like the rest of the program.
-  QTranslator qtTexts;
-  if (qtTexts.load(QLocale(QLocale::Russian), QStringLiteral("qtbase"), QStringLiteral("_"),
-                   QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-    QApplication::installTranslator(&qtTexts);
+  vizor::VizorArguments arguments;
+  const suite::CommandLine line =
+      vizor::ParseVizorArguments(suite::ArgumentsOf(argc, argv), arguments);
+  if (!line.run) return suite::Finish(line);
+  // The toolkit sees no arguments: every one has been read above.
+  int appArgc = argc > 0 ? 1 : 0;
+  QApplication application(appArgc, argv);
+  // The toolkit's own texts (standard dialogs, dates, sizes) in Russian, like the program's.
+  widgets::UseRussianTexts(application);
   QApplication::setApplicationName(QStringLiteral("Осцилограф"));
 
   vizor::QtWindowDialogs dialogs;
   vizor::TField field(dialogs);
   vizor::TForm1 form1(field, dialogs);
   form1.show();
+  if (!arguments.files.empty())
+    QTimer::singleShot(0, &form1, [&] { form1.OpenFiles(arguments.files); });
   return QApplication::exec();
 }

@@ -1,24 +1,31 @@
-// zel: the function generator. It reads its translation tables from its own folder.
+// zel: the function generator. It reads its translation tables from its own folder, or from the
+// suite's installed data folder; a formula description named on the command line is opened as
+// File -> Open opens it.
 
 #include <QApplication>
-#include <QLibraryInfo>
-#include <QLocale>
-#include <QTranslator>
+#include <QTimer>
 
+#include "apps/command_line/command_line.h"
+#include "apps/zel/zel_options.h"
+#include "widgets/russian_texts.h"
 #include "zel/qt_zel_dialogs.h"
 #include "zel/zel_main.h"
 
 int main(int argc, char** argv) {
-  QApplication application(argc, argv);
-  // The standard dialogs' own buttons and captions in Russian, like the rest of the program.
-  QTranslator qtTexts;
-  if (qtTexts.load(QLocale(QLocale::Russian), QStringLiteral("qtbase"), QStringLiteral("_"),
-                   QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-    QApplication::installTranslator(&qtTexts);
+  zel::ZelArguments arguments;
+  const suite::CommandLine line = zel::ParseZelArguments(suite::ArgumentsOf(argc, argv), arguments);
+  if (!line.run) return suite::Finish(line);
+  // The toolkit sees no arguments: every one has been read above.
+  int appArgc = argc > 0 ? 1 : 0;
+  QApplication application(appArgc, argv);
+  // The toolkit's own texts (standard dialogs, dates, sizes) in Russian, like the program's.
+  widgets::UseRussianTexts(application);
   QApplication::setApplicationName(QStringLiteral("Генератор"));
 
   zel::QtZelDialogs dialogs;
   zel::ZelMain zelMain(QCoreApplication::applicationDirPath().toStdString(), dialogs);
   zelMain.show();
+  if (!arguments.description.empty())
+    QTimer::singleShot(0, &zelMain, [&] { zelMain.OpenDescriptionFile(arguments.description); });
   return QApplication::exec();
 }

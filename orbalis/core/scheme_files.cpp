@@ -211,6 +211,10 @@ void SchemeFiles::ShowError(const std::string& text) {
   dialogs_.ShowMessage(kErrorCaption, text, MessageIcon::Error, MessageButtons::Ok);
 }
 
+void SchemeFiles::SchemeChanged(SchemeChange change) {
+  if (schemeChanged_) schemeChanged_(change);
+}
+
 std::string SchemeFiles::WriteSchemeFile(const Scheme& scheme, const std::string& path) {
   return signalfile::ReplaceFile(path, SchemeFileBytes(scheme)).message;
 }
@@ -236,6 +240,7 @@ bool SchemeFiles::SaveScheme(Scheme& scheme) {
     return false;
   }
   scheme.SchemeFileName = path;
+  SchemeChanged(SchemeChange::Renamed);
   if (options_.MsgOpenSave)
     dialogs_.ShowMessage(kSaveSchemeTitle,
                          "Файл " + UpperText(SchemeName(path)) + " успешно сохранен.",
@@ -265,6 +270,7 @@ bool SchemeFiles::LoadSchemeFrom(Scheme& scheme, const std::string& path) {
   switch (read.status) {
     case SchemeFileContents::Status::NotSchemeFile:
       scheme.SchemeFileName = kUntitledSchemeFileName;
+      SchemeChanged(SchemeChange::Renamed);
       ShowError("Загружаемый файл " + UpperText(path) +
                 " либо не файл схемы, либо старого формата.\r\n" + kCannotLoad);
       return false;
@@ -278,6 +284,7 @@ bool SchemeFiles::LoadSchemeFrom(Scheme& scheme, const std::string& path) {
   scheme = std::move(read.scheme);
   scheme.SchemeFileName = path;
   if (options_.MakeSortLines) scheme.SortLines(true);
+  SchemeChanged(SchemeChange::Replaced);
   if (options_.MsgOpenSave)
     dialogs_.ShowMessage(kLoadSchemeTitle,
                          "Файл " + UpperText(SchemeName(path)) + " успешно загружен.",
@@ -311,6 +318,7 @@ void SchemeFiles::ReconnectInputs(Scheme& scheme) {
               " не существует, либо имеет неправильный формат.\r\nСоответствующий блок \"" +
               block.GetBlockName() + "\" будет удален.");
     scheme.DeleteBlock(n, options_.MakeSortLines);
+    SchemeChanged(SchemeChange::Replaced);
   }
 }
 

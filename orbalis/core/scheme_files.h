@@ -2,6 +2,7 @@
 // Scheme files (".skm"): the byte layout that begins with "Orbalis2", saving and loading through
 // the file dialogs, the window title, and the reconnection of a loaded scheme's external inputs.
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -48,10 +49,22 @@ SchemeFileContents ReadSchemeBytes(std::string_view bytes);
 /// file, so that a scheme copied together with its signal files still finds them.
 std::string InputFilePath(const std::string& fileName, const std::string& schemeFileName);
 
+/// What a load or save has just changed in the scheme, for the window to show it.
+enum class SchemeChange {
+  Renamed,   ///< only SchemeFileName changed: the title
+  Replaced,  ///< the blocks changed (loaded, or an input dropped): the whole window
+};
+
 class SchemeFiles {
  public:
   /// `inputs` reconnects external inputs after a load and gives the work folder.
   SchemeFiles(Dialogs& dialogs, const Options& options, InputFiles& inputs);
+
+  /// Called as soon as a load or save has changed the scheme and before any message or question
+  /// about it, so the boxes come over the scheme they speak of, under its new title.
+  void OnSchemeChanged(std::function<void(SchemeChange)> shown) {
+    schemeChanged_ = std::move(shown);
+  }
 
   /// Asks for a file name (confirming an overwrite) and writes the scheme there. True when
   /// the file was written; SchemeFileName is then the chosen path. A failure is reported with
@@ -73,10 +86,12 @@ class SchemeFiles {
  private:
   void ReconnectInputs(Scheme& scheme);
   void ShowError(const std::string& text);
+  void SchemeChanged(SchemeChange change);
 
   Dialogs& dialogs_;
   const Options& options_;
   InputFiles& inputs_;
+  std::function<void(SchemeChange)> schemeChanged_;
 };
 
 }  // namespace orbalis

@@ -40,7 +40,7 @@ std::string BlockPanelCaption(int number, int count) {
 }
 
 BlockPanel::BlockPanel(const PanelContext& context, QWidget* parent)
-    : QGroupBox(QStringLiteral("Блок № 0"), parent), context_(context) {
+    : PanelFrame(QStringLiteral("Блок № 0"), parent), context_(context) {
   setObjectName(QStringLiteral("fraBlock"));
   UseControlFont(this);
   resize(Twips(9255), Twips(1215));

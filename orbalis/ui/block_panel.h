@@ -8,10 +8,10 @@
 // txtInput5 for `txtInput(1)` .. `txtInput(5)`, and the labels lblBlockType, lblBlockNam,
 // lblInputNU, lblMin, lblMax, lblInput1 .. lblInput5.
 
-#include <QGroupBox>
 #include <array>
 
 #include "orbalis/ui/panel_context.h"
+#include "orbalis/ui/panel_frame.h"
 
 class QComboBox;
 class QLabel;
@@ -29,7 +29,7 @@ void CheckLimiterBounds(Scheme& scheme, int number, Dialogs& dialogs, char decim
 /// "Блок № " + number + " из " + count: the caption of the block and input panels.
 std::string BlockPanelCaption(int number, int count);
 
-class BlockPanel : public QGroupBox {
+class BlockPanel : public PanelFrame {
   Q_OBJECT
 
  public:

@@ -36,7 +36,7 @@ QPushButton* AddButton(QWidget* parent, const char* name, const QString& caption
 }  // namespace
 
 CalculatePanel::CalculatePanel(const PanelContext& context, SimulationRun& run, QWidget* parent)
-    : QGroupBox(QStringLiteral("Введите параметры расчётов : "), parent),
+    : PanelFrame(QStringLiteral("Введите параметры расчётов : "), parent),
       context_(context),
       run_(run) {
   setObjectName(QStringLiteral("fraCalculate"));
@@ -160,7 +160,7 @@ void CalculatePanel::RunPressed(bool all) {
 
 void CalculatePanel::showEvent(QShowEvent* event) {
   ShowRunParameters();
-  QGroupBox::showEvent(event);
+  PanelFrame::showEvent(event);
 }
 
 }  // namespace orbalis

@@ -9,12 +9,12 @@
 // end, display step), lblT0 .. lblT3, chkSaveData, lblFormat, optFBinary, optFText, cmdStart,
 // cmdStep, cmdStop.
 
-#include <QGroupBox>
 #include <array>
 
 #include "orbalis/core/run_observer.h"
 #include "orbalis/core/simulation_run.h"
 #include "orbalis/ui/panel_context.h"
+#include "orbalis/ui/panel_frame.h"
 
 class QCheckBox;
 class QPushButton;
@@ -24,7 +24,7 @@ namespace orbalis {
 
 class NumberLineEdit;
 
-class CalculatePanel : public QGroupBox {
+class CalculatePanel : public PanelFrame {
   Q_OBJECT
 
  public:

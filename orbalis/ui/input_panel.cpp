@@ -21,7 +21,7 @@ QLineEdit* AddReadOnlyField(QWidget* parent, const char* name, int left, int top
 }  // namespace
 
 InputPanel::InputPanel(const PanelContext& context, InputFiles& inputFiles, QWidget* parent)
-    : QGroupBox(parent), context_(context), inputFiles_(inputFiles) {
+    : PanelFrame(QString(), parent), context_(context), inputFiles_(inputFiles) {
   setObjectName(QStringLiteral("fraInput"));
   UseControlFont(this);
   resize(Twips(9255), Twips(1215));

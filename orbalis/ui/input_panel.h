@@ -8,10 +8,9 @@
 // txtTBeg, txtTEnd, txtTDelta, and the labels lblInputType, lblInputFileName, lblInputName,
 // lblInputFn, lblTBeg, lblTEnd, lblTDelta.
 
-#include <QGroupBox>
-
 #include "orbalis/core/input_files.h"
 #include "orbalis/ui/panel_context.h"
+#include "orbalis/ui/panel_frame.h"
 
 class QComboBox;
 class QLineEdit;
@@ -19,7 +18,7 @@ class QPushButton;
 
 namespace orbalis {
 
-class InputPanel : public QGroupBox {
+class InputPanel : public PanelFrame {
   Q_OBJECT
 
  public:

@@ -115,7 +115,9 @@ MainWindow::MainWindow(Dialogs& dialogs, ToolLauncher& launcher, std::string wor
       inputFiles_(dialogs_, options_, workDir_, decimalSeparator),
       schemeFiles_(dialogs_, options_, inputFiles_) {
   setObjectName(QStringLiteral("frmMain"));
-  setWindowIcon(QIcon(QPixmap::fromImage(WorkbenchIcon(32))));
+  QIcon icon;
+  for (const int size : {16, 32, 48, 64}) icon.addPixmap(QPixmap::fromImage(WorkbenchIcon(size)));
+  setWindowIcon(icon);
   RunObserver& observer = *this;
   run_ = std::make_unique<SimulationRun>(scheme_, dialogs_, observer, separator_);
 
@@ -140,6 +142,7 @@ MainWindow::MainWindow(Dialogs& dialogs, ToolLauncher& launcher, std::string wor
   CheckTbrCall();
   UpdateScrollRange(0);
   fraCalculate_->ShowRunParameters();
+  schemeFiles_.OnSchemeChanged([this](SchemeChange change) { ShowChangedScheme(change); });
 
   const int menuHeight = menuBar()->sizeHint().height();
   const int statusHeight = statusBar()->sizeHint().height();
@@ -506,6 +509,25 @@ void MainWindow::SetPrompt(const std::string& text) {
   statusPrompt_->setText(QString::fromStdString(text));
 }
 
+void MainWindow::ShowChangedScheme(SchemeChange change) {
+  if (change == SchemeChange::Replaced) {
+    selectedBlock_ = 0;
+    fraBlock_->hide();
+    fraInput_->hide();
+    imgInfo_->show();
+    workMode_ = 0;
+    ShowTargets(scheme_.BlockCount);
+    fraCalculate_->ShowRunParameters();
+    RefreshScreen();
+    UpdateBlockCommands();
+    UpdateLineCommands();
+    UpdateWatchCommands();
+    UpdateScrollRange(0);
+    hsbMain_->setValue(0);
+  }
+  SetTitle();
+}
+
 void MainWindow::SetTitle() {
   setWindowTitle(QString::fromStdString(SchemeTitle(scheme_.SchemeFileName)));
 }
@@ -550,7 +572,8 @@ void MainWindow::UpdateWatchCommands() {
 }
 
 void MainWindow::CheckTbrCall() {
-  const ToolAvailability available = orbalis::CheckTbrCall(options_, workDir_);
+  const ToolAvailability available =
+      orbalis::CheckTbrCall(options_, workDir_, launcher_.ProgramFolder());
   callZel_->setEnabled(available.zel);
   mnuRunZel_->setEnabled(available.zel);
   callVizor_->setEnabled(available.vizor);
@@ -583,6 +606,12 @@ void MainWindow::CloseSelection() {
 }
 
 // ---- the dispatcher -----------------------------------------------------------------------
+
+void MainWindow::LoadSchemeFile(const std::string& path) {
+  givenScheme_ = path;
+  DoCommand(CmdLoadScheme);
+  givenScheme_.reset();
+}
 
 void MainWindow::DoCommand(int c) {
   // 1. End the current mode.
@@ -634,27 +663,16 @@ void MainWindow::DoCommand(int c) {
       UpdateWatchCommands();
       UpdateScrollRange(0);
       break;
-    case CmdLoadScheme: {
-      const bool loaded = schemeFiles_.LoadScheme(scheme_);
-      if (loaded) {
-        selectedBlock_ = 0;
-        fraBlock_->hide();
-        fraInput_->hide();
-        imgInfo_->show();
+    case CmdLoadScheme:
+      // A loaded scheme is shown as soon as it is read (ShowChangedScheme), before its messages.
+      if (givenScheme_) {
+        schemeFiles_.LoadSchemeFrom(scheme_, *givenScheme_);
+      } else {
+        schemeFiles_.LoadScheme(scheme_);
       }
       workMode_ = 0;
-      // The input blocks a load removes, or a refused file, also change what is shown.
-      ShowTargets(scheme_.BlockCount);
-      fraCalculate_->ShowRunParameters();
-      RefreshScreen();
-      UpdateBlockCommands();
-      UpdateLineCommands();
-      UpdateWatchCommands();
-      UpdateScrollRange(0);
-      if (loaded) hsbMain_->setValue(0);
       SetTitle();
       break;
-    }
     case CmdSaveScheme:
       lineFrom_ = 0;
       workMode_ = 0;
@@ -726,7 +744,9 @@ void MainWindow::EnterCalculationMode() {
   for (int index = 1; index <= 20; ++index) {
     if (QAction* button = ModeButton(index)) button->setEnabled(index == CmdCalculate);
   }
-  mnuEditor_->menuAction()->setEnabled(false);
+  // The menu itself is switched off, not only its title: a menu follows its window's enabled
+  // state, so a title switched off alone came back on when a modal box re-enabled the window.
+  mnuEditor_->setEnabled(false);
   mnuCalculate_->setEnabled(false);
   mnuNewScheme_->setEnabled(false);
   mnuLoadScheme_->setEnabled(false);
@@ -745,7 +765,7 @@ void MainWindow::LeaveCalculationMode() {
     if (QAction* button = ModeButton(index)) button->setEnabled(true);
   }
   ModeButton(CmdCalculate)->setChecked(false);
-  mnuEditor_->menuAction()->setEnabled(true);
+  mnuEditor_->setEnabled(true);
   mnuCalculate_->setEnabled(true);
   mnuNewScheme_->setEnabled(true);
   mnuLoadScheme_->setEnabled(true);

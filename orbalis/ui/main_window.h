@@ -12,6 +12,7 @@
 #include <QMainWindow>
 #include <array>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "orbalis/core/dialogs.h"
@@ -69,6 +70,8 @@ class MainWindow : public QMainWindow, private RunObserver {
 
   /// The command dispatcher: ends the current mode, then carries out command `c`.
   void DoCommand(int c);
+  /// "Загрузить схему" with the scheme file at `path` in place of its file dialog.
+  void LoadSchemeFile(const std::string& path);
   /// A press on click target `n` (1..15): the mouse editing of the current mode.
   void BlockPressed(int n, Qt::MouseButton button);
 
@@ -103,6 +106,9 @@ class MainWindow : public QMainWindow, private RunObserver {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  /// The scheme file LoadSchemeFile names while its command runs; none for the file dialog.
+  std::optional<std::string> givenScheme_;
+
   // RunObserver
   void ShowStatusText(const std::string& text) override;
   void RedrawScheme() override;
@@ -121,6 +127,8 @@ class MainWindow : public QMainWindow, private RunObserver {
 
   void SetPrompt(const std::string& text);
   void SetTitle();
+  /// Shows what a load or save has just changed, before its messages.
+  void ShowChangedScheme(SchemeChange change);
   /// Step 3 of DoCommand: button c pressed and the other mode buttons released.
   void PressModeButton(int c);
   void ReleaseModeButton(int c);

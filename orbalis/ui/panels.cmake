@@ -7,6 +7,7 @@ add_library(orbalis_panels
   frm_options.cpp
   input_panel.cpp
   number_line_edit.cpp
+  panel_frame.cpp
   panel_layout.cpp
   panel_widgets.cpp
   pictures.cpp
@@ -15,4 +16,4 @@ add_library(orbalis_panels
 )
 add_library(Orbalis::Panels ALIAS orbalis_panels)
 target_include_directories(orbalis_panels PUBLIC ${PROJECT_SOURCE_DIR})
-target_link_libraries(orbalis_panels PUBLIC Orbalis::Core Qt6::Widgets)
+target_link_libraries(orbalis_panels PUBLIC Orbalis::Core Suite::Widgets Qt6::Widgets)

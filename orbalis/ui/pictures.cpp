@@ -43,6 +43,11 @@ QImage WorkbenchIcon(int size) {
   QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
   image.fill(Qt::transparent);
   QPainter painter(&image);
+  PaintWorkbenchIcon(painter, size);
+  return image;
+}
+
+void PaintWorkbenchIcon(QPainter& painter, int size) {
   painter.setRenderHint(QPainter::Antialiasing);
   const QRectF tile(0.5, 0.5, size - 1.0, size - 1.0);
   QLinearGradient shade(tile.topLeft(), tile.bottomRight());
@@ -53,7 +58,6 @@ QImage WorkbenchIcon(int size) {
   painter.drawRoundedRect(tile, size * 0.15, size * 0.15);
   painter.setPen(QPen(Qt::black, qMax(1.0, size / 32.0)));
   DrawGlyph(painter, tile.adjusted(size * 0.05, size * 0.05, -size * 0.05, -size * 0.05));
-  return image;
 }
 
 QImage InfoBannerImage(QSize size) {

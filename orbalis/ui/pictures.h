@@ -4,6 +4,7 @@
 
 #include <QImage>
 #include <QLabel>
+#include <QPainter>
 #include <QSize>
 
 namespace orbalis {
@@ -13,6 +14,8 @@ inline constexpr char kWorkbenchVersion[] = "версия 0.70 (beta).";
 
 /// The icon: an integrator glyph, its rectangle joined to a triangle, on a square tile.
 QImage WorkbenchIcon(int size);
+/// The same icon painted into the square (0, 0, size, size) of any paint device.
+void PaintWorkbenchIcon(QPainter& painter, int size);
 
 /// The banner: the icon, "Orbalis" and the version, on a light panel of `size` pixels.
 QImage InfoBannerImage(QSize size);

@@ -4,6 +4,7 @@
 #include <QMessageBox>
 
 #include "signal/file_names.h"
+#include "widgets/russian_texts.h"
 
 namespace orbalis {
 
@@ -82,6 +83,7 @@ std::string QtDialogs::RunFileDialog(const FileDialogRequest& request, bool save
   // Overwriting is asked by the workbench itself, in its own words.
   dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
   dialog.setOption(QFileDialog::ReadOnly, false);
+  widgets::ShowFileDetailsInRussian(dialog);
   if (!request.fileName.empty()) {
     dialog.selectFile(QString::fromStdString(request.fileName));
   }

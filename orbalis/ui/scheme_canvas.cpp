@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cmath>
+#include <limits>
 #include <optional>
 
 #include "signal/cp1251.h"
@@ -15,8 +16,18 @@ constexpr double kDotRadius = 45.0;
 
 double SlotY(int k) { return 420.0 + 240.0 * k; }
 
+/// A number on the canvas; one that is no number at all shows as the out-of-range mark.
 std::string NumberOf(double value, const CanvasView& view) {
+  if (!std::isfinite(value)) return kOutOfRangeMark;
   return signalfile::SystemNumberText(value, view.DecimalSeparator);
+}
+
+/// A block's value during a run, in single precision like the signal files; a value beyond
+/// that range in double precision, and one that is no number at all as the out-of-range mark.
+std::string BlockValueText(double value, const CanvasView& view) {
+  if (!std::isfinite(value) || std::fabs(value) > std::numeric_limits<float>::max())
+    return NumberOf(value, view);
+  return signalfile::SystemNumberTextSingle(static_cast<float>(value), view.DecimalSeparator);
 }
 
 /// Text and box positions are whole twips; halves go to the even neighbour.
@@ -115,8 +126,7 @@ void DrawBlockName(DrawSurface& s, const Block& block, double x0, const CanvasVi
 void DrawBlockValue(DrawSurface& s, const Block& block, double x0, const CanvasView& v) {
   std::string text;
   if (v.WorkMode == kCalculationMode) {
-    text = signalfile::SystemNumberTextSingle(static_cast<float>(block.GetCurState()),
-                                              v.DecimalSeparator);
+    text = BlockValueText(block.GetCurState(), v);
   } else {
     if (block.GetBlockType() != BlockType::Integrator) return;
     text = NumberOf(block.GetNU(), v);

@@ -20,6 +20,8 @@ inline constexpr int kCanvasFontSize = 8;
 inline constexpr int kDeterminatorFontSize = 12;
 /// WorkMode of the calculation mode: values show CurState and the time label is drawn.
 inline constexpr int kCalculationMode = 18;
+/// Shown for a block value that is no number (an infinity or a NaN after leaving the range).
+inline constexpr char kOutOfRangeMark[] = "вне диапазона";
 
 /// What the drawing depends on besides the scheme.
 struct CanvasView {

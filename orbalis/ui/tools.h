@@ -16,17 +16,21 @@ struct ToolAvailability {
   bool vizor = false;
 };
 
-/// `path` made absolute against the work folder when it is relative.
-std::string ToolPath(const std::string& path, const std::string& workDir);
+/// `path` made absolute against the work folder when it is relative. A bare name (no folder
+/// part) that is not in the work folder names the file of that name in `programFolder`, the
+/// workbench's own folder, when there is one there ("" looks nowhere else).
+std::string ToolPath(const std::string& path, const std::string& workDir,
+                     const std::string& programFolder = {});
 
 /// True when `path` names an existing file whose own name equals `executableName`, ignoring
 /// letter case (the file system's report of the name, without the folder).
 bool ToolAvailable(const std::string& path, const std::string& executableName,
-                   const std::string& workDir);
+                   const std::string& workDir, const std::string& programFolder = {});
 
 /// CheckTbrCall: the generator is available when ZelPath names an existing file called
 /// kZelExecutable, the oscilloscope when VizorPath names one called kVizorExecutable.
-ToolAvailability CheckTbrCall(const Options& options, const std::string& workDir);
+ToolAvailability CheckTbrCall(const Options& options, const std::string& workDir,
+                              const std::string& programFolder = {});
 
 /// Starts a program as a process of its own, without waiting for it.
 class ToolLauncher {
@@ -35,12 +39,17 @@ class ToolLauncher {
   /// Starts `program` with no arguments and `workDir` as its current folder; false when it
   /// could not be started.
   virtual bool StartDetached(const std::string& program, const std::string& workDir) = 0;
+  /// The folder where bare program names are also looked for (the workbench's own); "" for none.
+  virtual std::string ProgramFolder() const { return {}; }
 };
 
 /// The real launcher: a detached QProcess.
 class ProcessToolLauncher : public ToolLauncher {
  public:
   bool StartDetached(const std::string& program, const std::string& workDir) override;
+  /// The folder of the workbench's executable, so that an installed workbench finds the
+  /// installed generator and oscilloscope beside it.
+  std::string ProgramFolder() const override;
 };
 
 inline constexpr char kStartToolCaption[] = "Ошибка :";

@@ -16,4 +16,4 @@ add_library(orbalis_ui
 )
 add_library(Orbalis::Ui ALIAS orbalis_ui)
 target_include_directories(orbalis_ui PUBLIC ${PROJECT_SOURCE_DIR})
-target_link_libraries(orbalis_ui PUBLIC Orbalis::Canvas Orbalis::Panels Orbalis::Core Qt6::Widgets)
+target_link_libraries(orbalis_ui PUBLIC Orbalis::Canvas Orbalis::Panels Orbalis::Core Suite::Widgets Qt6::Widgets)

@@ -12,12 +12,16 @@
 #include <QTest>
 #include <QTimer>
 #include <deque>
+#include <filesystem>
 
+#include "apps/zel/zel_options.h"
 #include "tests/support/temp_dir.h"
 #include "zel/formula_description.h"
 #include "zel/frm_file_type.h"
 #include "zel/frm_mist_handle.h"
+#include "zel/installed_data.h"
 #include "zel/parameters.h"
+#include "zel/program_icon.h"
 #include "zel/zel_main.h"
 
 namespace {
@@ -153,6 +157,27 @@ TEST_F(ZelWindowsTest, SecondNewBringsTheSameWindowWithItsValues) {
   New(dir.File("third.dbn"));
   EXPECT_EQ(main.ParametersWindow(), first);
   EXPECT_EQ(Find<QLineEdit>("FuncX")->text(), QStringLiteral("Cos(t)+Sin(2*t)"));
+}
+
+TEST_F(ZelWindowsTest, EscAndTheCloseBoxKeepWhatWasTyped) {
+  New(dir.File("kept.dbn"));
+  zel::Parameters* parameters = main.ParametersWindow();
+  SetText("FuncX", "Sin(t)");
+  SetText("Remark", "опыт 1");
+  SetText("finishtime", "5");
+  Find<QLineEdit>("FuncX")->setFocus();
+  QTest::keyClick(Find<QLineEdit>("FuncX"), Qt::Key_Escape);
+  EXPECT_TRUE(parameters->isVisible());
+  EXPECT_TRUE(parameters->IsLoaded());
+  EXPECT_EQ(Find<QLineEdit>("FuncX")->text(), QStringLiteral("Sin(t)"));
+
+  parameters->close();  // the close box hides the window without unloading it
+  EXPECT_FALSE(parameters->isVisible());
+  New(dir.File("kept.dbn"));
+  EXPECT_TRUE(parameters->isVisible());
+  EXPECT_EQ(Find<QLineEdit>("FuncX")->text(), QStringLiteral("Sin(t)"));
+  EXPECT_EQ(Find<QLineEdit>("Remark")->text(), QStringLiteral("опыт 1"));
+  EXPECT_EQ(Find<QLineEdit>("finishtime")->text(), QStringLiteral("5"));
 }
 
 TEST_F(ZelWindowsTest, StoppedRunLeavesOnlyTheHeader) {
@@ -307,6 +332,85 @@ TEST_F(ZelWindowsTest, MalformedDescriptionChangesNothing) {
   EXPECT_EQ(main.InFileName(), "");
   EXPECT_EQ(Find<QLineEdit>("FuncX")->text(), QStringLiteral("Sin(t)"));
   EXPECT_EQ(main.OutFileName(), dir.File("x.dbn"));
+}
+
+TEST_F(ZelWindowsTest, DescriptionNamedAtStartOpensAsFileOpenDoes) {
+  const std::string description = dir.File("wave.zel");
+  const std::string bad = dir.File("bad.zel");
+  New(dir.File("x.dbn"));
+  SetText("FuncX", "Sin(2*t)");
+  SetText("Remark", "Волна");
+  const zel::FormulaDescription written = main.ParametersWindow()->Description();
+  dialogs.savePaths.push_back(description);
+  Click("cmdSaveDescription");
+  testsupport::WriteFileBytes(bad, "[Init]\r\nRemark=x\r\n");
+
+  for (const std::string& path : {description, bad, dir.File("missing.zel")}) {
+    zel::ZelArguments arguments;
+    ASSERT_TRUE(zel::ParseZelArguments({path}, arguments).run);
+    ScriptedZelDialogs namedDialogs;
+    zel::ZelMain named(ZEL_TABLE_DIR, namedDialogs);
+    namedDialogs.savePaths.push_back(dir.File("out.dbn"));
+    named.OpenDescriptionFile(arguments.description);
+
+    ScriptedZelDialogs menuDialogs;
+    zel::ZelMain menu(ZEL_TABLE_DIR, menuDialogs);
+    menuDialogs.openPaths.push_back(path);
+    menuDialogs.savePaths.push_back(dir.File("out.dbn"));
+    menu.cmdOpen_Click();
+
+    EXPECT_TRUE(namedDialogs.openRequests.empty());
+    EXPECT_EQ(namedDialogs.messages, menuDialogs.messages) << path;
+    EXPECT_EQ(namedDialogs.saveRequests.size(), menuDialogs.saveRequests.size()) << path;
+    EXPECT_EQ(named.InFileName(), menu.InFileName());
+    EXPECT_EQ(named.ParametersWindow() != nullptr, menu.ParametersWindow() != nullptr) << path;
+    if (path == description) {
+      ASSERT_NE(named.ParametersWindow(), nullptr);
+      EXPECT_EQ(named.ParametersWindow()->Description(), written);
+      EXPECT_EQ(named.ParametersWindow()->OutFileName(), dir.File("out.dbn"));
+    } else {
+      ASSERT_EQ(namedDialogs.messages.size(), 1u);
+      EXPECT_NE(namedDialogs.messages[0].find(path), std::string::npos);
+      EXPECT_EQ(named.ParametersWindow(), nullptr);
+    }
+  }
+}
+
+TEST_F(ZelWindowsTest, MainWindowCarriesTheInstalledIconAsItsWindowIcon) {
+  for (const int size : {16, 32, 48}) {
+    EXPECT_EQ(main.windowIcon().pixmap(size).toImage().convertToFormat(
+                  QImage::Format_ARGB32_Premultiplied),
+              zel::GeneratorIcon(size))
+        << size;
+  }
+}
+
+TEST_F(ZelWindowsTest, TablesFromTheInstalledDataFolderWhenNotBesideTheProgram) {
+  // An installed tree: the program in bin/, its tables in share/analog-suite.
+  const std::string bin = dir.File("bin");
+  const std::string data = dir.File("share/analog-suite");
+  std::filesystem::create_directories(bin);
+  std::filesystem::create_directories(data);
+  EXPECT_EQ(zel::InstalledDataFolder(bin), data);
+  for (const char* table : {zel::kSyntaxFileName, zel::kSemanticFileName}) {
+    std::filesystem::copy_file(std::string(ZEL_TABLE_DIR) + "/" + table, data + "/" + table);
+  }
+  ScriptedZelDialogs installedDialogs;
+  zel::ZelMain installed(bin, installedDialogs);
+  installedDialogs.savePaths.push_back(dir.File("sine.dbn"));
+  installed.cmdNew_Click();
+  ASSERT_NE(installed.ParametersWindow(), nullptr);
+  installed.ParametersWindow()->findChild<QPushButton*>(QStringLiteral("cmdGenerate"))->click();
+  EXPECT_EQ(installedDialogs.messages, std::vector<std::string>{"Done"});
+  EXPECT_EQ(testsupport::ReadFileBytes(dir.File("sine.dbn")).size(), 107u + 404u);
+
+  // Neither place holds them: the message names both.
+  std::filesystem::remove(data + "/" + zel::kSyntaxFileName);
+  installed.ParametersWindow()->findChild<QPushButton*>(QStringLiteral("cmdGenerate"))->click();
+  ASSERT_EQ(installedDialogs.messages.size(), 2u);
+  EXPECT_EQ(installedDialogs.messages[1],
+            "Не удаётся открыть файл таблицы транслятора: его нет ни в " + bin + "/syntax.dat" +
+                ", ни в " + data + "/syntax.dat");
 }
 
 TEST(FrmFileType, EnterAndEscBothConfirmAndItOpensOnBinary) {

@@ -8,8 +8,10 @@
 namespace vizor {
 
 /// The open-file dialog's settings.
+/// The file types are named in Russian, as the dialog around them is.
 inline constexpr const char* kOpenFilter =
-    "Data Files|*.dbn; *.dxt|Text Data Files|*.dxt|Binary Data Files|*.dbn|All Files|*.*";
+    "Файлы данных|*.dbn; *.dxt|Текстовые файлы данных|*.dxt|Двоичные файлы данных|*.dbn|"
+    "Все файлы|*.*";
 inline constexpr const char* kOpenDefaultExtension = "dxt";
 
 /// The rescale prompt TForm4.

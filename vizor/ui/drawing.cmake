@@ -10,7 +10,9 @@ target_include_directories(vizor_viewport PUBLIC ${PROJECT_SOURCE_DIR})
 
 add_library(vizor_drawing
   picture.cpp
+  picture_file.cpp
   line_raster.cpp
+  program_icon.cpp
 )
 add_library(Vizor::Drawing ALIAS vizor_drawing)
 target_include_directories(vizor_drawing PUBLIC ${PROJECT_SOURCE_DIR})

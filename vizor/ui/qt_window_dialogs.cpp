@@ -1,11 +1,14 @@
 #include "vizor/ui/qt_window_dialogs.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QMenu>
 
 #include "signal/file_names.h"
 #include "vizor/store/slot_dialogs.h"
+#include "widgets/programs.h"
+#include "widgets/russian_texts.h"
 
 namespace vizor {
 
@@ -25,6 +28,7 @@ std::optional<std::string> QtWindowDialogs::ChooseSignalFile() {
                      QString::fromStdString(signalfile::DialogFilter(kOpenFilter)));
   dialog.setAcceptMode(QFileDialog::AcceptOpen);
   dialog.setFileMode(QFileDialog::ExistingFile);
+  widgets::ShowFileDetailsInRussian(dialog);
   dialog.setDefaultSuffix(QString::fromLatin1(kOpenDefaultExtension));
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
   return dialog.selectedFiles().front().toStdString();
@@ -37,6 +41,23 @@ void QtWindowDialogs::ShowSignalInfo(const SignalInfoTexts& info) { form5_->Show
 void QtWindowDialogs::PopUpMenu(QMenu& menu, const QPoint& at) {
   // Right-aligned: the menu's right edge at the point.
   menu.exec(at - QPoint(menu.sizeHint().width(), 0));
+}
+
+std::optional<std::string> QtWindowDialogs::ChoosePictureFile() {
+  QFileDialog dialog(QApplication::activeWindow(), QString::fromUtf8(kSavePictureTitle),
+                     QDir::currentPath(),
+                     QString::fromStdString(signalfile::DialogFilter(kSavePictureFilter)));
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setFileMode(QFileDialog::AnyFile);
+  dialog.setDefaultSuffix(QStringLiteral("png"));
+  dialog.selectFile(QStringLiteral("vizor.png"));
+  widgets::ShowFileDetailsInRussian(dialog);
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+  return dialog.selectedFiles().front().toStdString();
+}
+
+bool QtWindowDialogs::StartProgram(const std::string& program, const std::string& folder) {
+  return widgets::StartDetached(program, folder);
 }
 
 }  // namespace vizor

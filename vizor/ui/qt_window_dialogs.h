@@ -21,6 +21,8 @@ class QtWindowDialogs : public WindowDialogs {
   bool AskRescale() override;
   void ShowSignalInfo(const SignalInfoTexts& info) override;
   void PopUpMenu(QMenu& menu, const QPoint& at) override;
+  std::optional<std::string> ChoosePictureFile() override;
+  bool StartProgram(const std::string& program, const std::string& folder) override;
 
   TForm3& Form3() { return *form3_; }
 

@@ -2,7 +2,9 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QEvent>
+#include <QFileInfo>
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
@@ -14,11 +16,15 @@
 #include <QProgressBar>
 #include <QScreen>
 #include <QStatusTipEvent>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QToolButton>
 
 #include "vizor/ui/dialog_frame.h"
 #include "vizor/ui/focus_rect.h"
 #include "vizor/ui/picture.h"
+#include "vizor/ui/picture_file.h"
+#include "vizor/ui/program_icon.h"
 #include "vizor/ui/readouts.h"
 #include "vizor/ui/tool_pictures.h"
 
@@ -76,6 +82,22 @@ QLabel* AddLabel(QWidget* parent, const char* name, const char* text, int x, int
 
 QColor Rgb(std::uint32_t rgb) { return QColor::fromRgb(rgb); }
 
+/// Whether a text shows whole in the field: its width inside the frame and the field's margins.
+ReadoutFits FitsIn(const QLineEdit& edit) {
+  return [&edit](const std::string& text) {
+    QStyleOptionFrame option;
+    option.initFrom(&edit);
+    option.rect = edit.rect();
+    option.lineWidth = edit.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, &edit);
+    option.state |= QStyle::State_Sunken;
+    const QRect inside = edit.style()->subElementRect(QStyle::SE_LineEditContents, &option, &edit);
+    const QMargins margins = edit.textMargins();
+    // QLineEdit keeps two pixels free on either side of its text.
+    const int room = inside.width() - margins.left() - margins.right() - 4;
+    return edit.fontMetrics().horizontalAdvance(Text(text)) <= room;
+  };
+}
+
 }  // namespace
 
 TForm1::TForm1(TField& field, WindowDialogs& dialogs, QWidget* parent)
@@ -88,6 +110,11 @@ TForm1::TForm1(TField& field, WindowDialogs& dialogs, QWidget* parent)
       freeGlyph_(FreeSlotGlyph()) {
   setObjectName(QStringLiteral("Form1"));
   setWindowTitle(QStringLiteral("Осцилограф"));
+  QIcon icon;
+  for (const int size : {16, 32, 48, 64})
+    icon.addPixmap(QPixmap::fromImage(OscilloscopeIcon(size)));
+  setWindowIcon(icon);
+  setAcceptDrops(true);
   QFont font = WindowFont();
   font.setStretch(QFont::SemiCondensed);
   setFont(font);
@@ -98,6 +125,8 @@ TForm1::TForm1(TField& field, WindowDialogs& dialogs, QWidget* parent)
   setCentralWidget(client);
   BuildControls(client);
   BuildMenus();
+  SetGeneratorPath((QCoreApplication::applicationDirPath() + QLatin1Char('/') + kGeneratorFileName)
+                       .toStdString());
   setFixedSize(sizeHint());
   if (const QScreen* screen = QGuiApplication::primaryScreen()) {
     move(screen->availableGeometry().center() - rect().center());
@@ -250,10 +279,13 @@ void TForm1::BuildMenus() {
   QMenu* n1 = submenu("N1", "&Файл", "Операции с файлами");
   QAction* n2 = item(n1, "N2", "&Открыть", "Открыть новый файл в свободную ячейку...");
   connect(n2, &QAction::triggered, this, [this, n2] { N2Click(n2); });
-  item(n1, "N3", "&Сгенерировать", nullptr)->setEnabled(false);
+  n3_ = item(n1, "N3", "&Сгенерировать", "Вызвать \"Генератор\", лежащий рядом с осциллографом...");
+  connect(n3_, &QAction::triggered, this, &TForm1::N3Click);
+  connect(n1, &QMenu::aboutToShow, this, &TForm1::CheckGenerator);
   QAction* n7 = item(n1, "N7", "&Закрыть", "Закрыть последнюю функцию...");
   connect(n7, &QAction::triggered, this, [this, n7] { N7Click(n7); });
-  item(n1, "N4", "&Сохранить", nullptr)->setEnabled(false);
+  QAction* n4 = item(n1, "N4", "&Сохранить", "Сохранить изображение в файл PNG...");
+  connect(n4, &QAction::triggered, this, &TForm1::N4Click);
   n1->addSeparator()->setObjectName(QStringLiteral("N5"));
   QAction* n6 = item(n1, "N6", "Выход", "Выйти из программы");
   connect(n6, &QAction::triggered, this, &TForm1::N6Click);
@@ -294,12 +326,15 @@ void TForm1::AppHint(const QString& hint) {
 }
 
 void TForm1::ReScale() {
+  // The drawing leaves the bottom row alone; the window clears all of it, so no trace point of
+  // an earlier view stays there and the picture is the one a fresh image gets.
+  picture_.fill(Qt::white);
   RedrawAll(field_, picture_, this);
   tools_.PictureCleared();
   image1_->update();
-  edit1_->setText(Text(WidthReadout(field_.Position)));
+  edit1_->setText(Text(WidthReadout(field_.Position, FitsIn(*edit1_))));
   edit1_->setCursorPosition(0);
-  edit2_->setText(Text(HeightReadout(field_.Position)));
+  edit2_->setText(Text(HeightReadout(field_.Position, FitsIn(*edit2_))));
   edit2_->setCursorPosition(0);
 }
 
@@ -348,6 +383,31 @@ void TForm1::N22Click() {
 void TForm1::N6Click() {
   close();
   QCoreApplication::quit();
+}
+
+void TForm1::SetGeneratorPath(std::string path) {
+  generatorPath_ = std::move(path);
+  CheckGenerator();
+}
+
+void TForm1::CheckGenerator() {
+  const QFileInfo generator(Text(generatorPath_));
+  n3_->setEnabled(generator.isFile() && generator.isExecutable());
+}
+
+void TForm1::N3Click() {
+  CheckGenerator();
+  if (!n3_->isEnabled()) return;
+  if (!dialogs_.StartProgram(generatorPath_, QDir::currentPath().toStdString()))
+    dialogs_.ShowError(kGeneratorStartFailure);
+}
+
+void TForm1::N4Click() {
+  const std::optional<std::string> path = dialogs_.ChoosePictureFile();
+  if (!path) return;
+  // Drawn afresh, as vizor-render draws it: no rubber band or tool mark goes into the file.
+  const signalfile::IoResult written = WritePicturePng(RenderPicture(field_), *path);
+  if (!written) dialogs_.ShowError(written.message);
 }
 
 void TForm1::SlotButtonClick(int slot) {

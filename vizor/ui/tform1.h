@@ -7,6 +7,8 @@
 #include <QMainWindow>
 #include <array>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "vizor/store/progress_bar.h"
 #include "vizor/store/slot_dialogs.h"
@@ -25,6 +27,14 @@ namespace vizor {
 
 class PictureBox;
 
+/// The generator's executable, looked for beside the oscilloscope's own.
+#ifdef _WIN32
+inline constexpr const char* kGeneratorFileName = "zel.exe";
+#else
+inline constexpr const char* kGeneratorFileName = "zel";
+#endif
+inline constexpr const char* kGeneratorStartFailure = "Не удалось вызвать \"Генератор\" !";
+
 class TForm1 : public QMainWindow, private PictureSurface, private SlotDialogs, public ProgressBar {
   Q_OBJECT
 
@@ -39,6 +49,9 @@ class TForm1 : public QMainWindow, private PictureSurface, private SlotDialogs, 
   const QImage& Picture() const { return picture_; }
   const PictureTools& Tools() const { return tools_; }
   int CurrentSlot() const { return currentSlot_; }
+  /// Where "&Сгенерировать" finds the generator (at start: beside this program's executable);
+  /// the item is enabled while an executable file is there.
+  void SetGeneratorPath(std::string path);
 
   // Handlers, named after control and event.
   void Image1MouseDown(int x, int y);
@@ -50,13 +63,25 @@ class TForm1 : public QMainWindow, private PictureSurface, private SlotDialogs, 
   void N20Click();
   void N22Click();
   void N6Click();
+  /// "&Сгенерировать": starts the generator beside the oscilloscope, in the current folder.
+  void N3Click();
+  /// "&Сохранить": the picture of the loaded signals and the window, as a PNG file.
+  void N4Click();
   void SlotButtonClick(int slot);
+
+  /// Opens signal files named beforehand (on the command line or dropped on the window), each
+  /// as the menu's Open would into the first free slot, in order: read errors and refusals go
+  /// through the error dialog, the rescale prompt comes once, for the last file opened, and the
+  /// files beyond the free slots are named as not opened.
+  void OpenFiles(const std::vector<std::string>& paths);
 
   // ProgressBar
   void SetProgress(int percent) override;
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
 
  private:
   // PictureSurface
@@ -76,12 +101,14 @@ class TForm1 : public QMainWindow, private PictureSurface, private SlotDialogs, 
   void BuildControls(QWidget* client);
   void BuildMenus();
   void SlotCleared(int slot);
+  void CheckGenerator();
 
   TField& field_;
   WindowDialogs& dialogs_;
   QImage picture_;
   PictureTools tools_;
   int currentSlot_ = 1;
+  std::string generatorPath_;
 
   PictureBox* image1_ = nullptr;
   QLabel* statusBar1_ = nullptr;
@@ -94,6 +121,7 @@ class TForm1 : public QMainWindow, private PictureSurface, private SlotDialogs, 
   QPixmap freeGlyph_;
   QProgressBar* progressBar1_ = nullptr;
   QMenu* popupMenu1_ = nullptr;
+  QAction* n3_ = nullptr;
   QAction* n13_ = nullptr;
   QAction* n14_ = nullptr;
   QAction* n20_ = nullptr;

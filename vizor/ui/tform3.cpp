@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QTextDocument>
 
 #include "vizor/ui/dialog_frame.h"
 #include "vizor/ui/tool_pictures.h"
@@ -39,6 +40,11 @@ TForm3::TForm3(QWidget* parent) : QDialog(parent) {
   memo1_->setGeometry(168, 48, 217, 65);
   memo1_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
   memo1_->setWordWrapMode(QTextOption::WordWrap);
+  memo1_->document()->setDocumentMargin(2);
+  // The message wraps at the memo's width: it never needs to scroll sideways.
+  memo1_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  memoFont_ = memo1_->font();
+  if (memoFont_.pixelSize() <= 0) memoFont_.setPixelSize(QFontInfo(memoFont_).pixelSize());
 
   auto* bevel1 = new QFrame(this);
   bevel1->setObjectName(QStringLiteral("Bevel1"));
@@ -69,7 +75,27 @@ TForm3::TForm3(QWidget* parent) : QDialog(parent) {
 void TForm3::ShowError(const QString& message) {
   memo1_->clear();
   memo1_->setPlainText(message);
+  FitMessage();
   exec();
+}
+
+void TForm3::FitMessage() {
+  // The dialog's own size first; smaller, down to a size still read easily, while the wrapped
+  // message is taller than the memo. The text is laid out as the memo lays it out, on the width
+  // it has without a scroll bar.
+  const QRect room = memo1_->contentsRect();
+  QTextDocument layout;
+  layout.setDocumentMargin(memo1_->document()->documentMargin());
+  layout.setDefaultTextOption(memo1_->document()->defaultTextOption());
+  layout.setPlainText(memo1_->toPlainText());
+  layout.setTextWidth(room.width());
+  QFont font = memoFont_;
+  for (int pixels = memoFont_.pixelSize(); pixels >= kSmallestMemoPixelSize; --pixels) {
+    font.setPixelSize(pixels);
+    layout.setDefaultFont(font);
+    if (layout.size().height() <= room.height()) break;
+  }
+  memo1_->setFont(font);
 }
 
 QString TForm3::Message() const { return memo1_->toPlainText(); }

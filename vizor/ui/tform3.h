@@ -3,6 +3,7 @@
 // the newest message.
 
 #include <QDialog>
+#include <QFont>
 
 class QPlainTextEdit;
 
@@ -23,8 +24,15 @@ class TForm3 : public QDialog {
   /// The memo's text.
   QString Message() const;
 
+  /// The smallest character height the memo shrinks its text to so that a message shows whole.
+  static constexpr int kSmallestMemoPixelSize = 8;
+
  private:
+  /// Sizes the memo's text so that the whole message fits the memo where that is possible.
+  void FitMessage();
+
   QPlainTextEdit* memo1_ = nullptr;
+  QFont memoFont_;
 };
 
 }  // namespace vizor

@@ -11,6 +11,7 @@ add_library(vizor_window
   focus_rect.cpp
   tool_pictures.cpp
   tform1.cpp
+  tform1_files.cpp
   tform3.cpp
   tform4.cpp
   tform5.cpp
@@ -19,4 +20,4 @@ add_library(vizor_window
 )
 add_library(Vizor::Window ALIAS vizor_window)
 target_include_directories(vizor_window PUBLIC ${PROJECT_SOURCE_DIR})
-target_link_libraries(vizor_window PUBLIC Vizor::Tools Vizor::Drawing Vizor::Store Qt6::Widgets)
+target_link_libraries(vizor_window PUBLIC Vizor::Tools Vizor::Drawing Vizor::Store Suite::Widgets Qt6::Widgets)

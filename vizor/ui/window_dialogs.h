@@ -1,7 +1,7 @@
 #pragma once
 // Every modal interaction of the oscilloscope window: the error dialog, the open-file dialog, the
-// rescale prompt, the information dialog and the slot menu. QtWindowDialogs shows the real
-// dialogs; window tests script the answers.
+// rescale prompt, the information dialog, the slot menu and the picture's save dialog, and the
+// start of the generator. QtWindowDialogs shows the real dialogs; window tests script them.
 
 #include <QPoint>
 #include <optional>
@@ -14,6 +14,10 @@ class QMenu;
 
 namespace vizor {
 
+/// The picture's save dialog: its title and filter.
+inline constexpr const char* kSavePictureTitle = "Сохранение изображения";
+inline constexpr const char* kSavePictureFilter = "Изображения PNG (*.png)|*.png";
+
 class WindowDialogs : public ErrorDialog {
  public:
   /// The open-file dialog; nothing when cancelled.
@@ -25,6 +29,11 @@ class WindowDialogs : public ErrorDialog {
   /// Opens the slot menu with its right edge at the screen point `at`; the chosen item has been
   /// triggered when this returns.
   virtual void PopUpMenu(QMenu& menu, const QPoint& at) = 0;
+  /// The save dialog for the picture (kSavePictureTitle, PNG files); nothing when cancelled.
+  virtual std::optional<std::string> ChoosePictureFile() = 0;
+  /// Starts `program` as a process of its own in `folder`, not waiting for it; false when it
+  /// could not be started.
+  virtual bool StartProgram(const std::string& program, const std::string& folder) = 0;
 };
 
 }  // namespace vizor

@@ -7,6 +7,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFontMetrics>
+#include <QGroupBox>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -16,10 +18,16 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QTimer>
+#include <cmath>
+#include <functional>
+#include <map>
 
 #include "orbalis/ui/block_panel.h"
 #include "orbalis/ui/calculate_panel.h"
+#include "orbalis/ui/qt_dialogs.h"
+#include "orbalis/ui/scheme_canvas.h"
 #include "orbalis/ui/scheme_view.h"
+#include "tests/orbalis/ui/recording_surface.h"
 #include "tests/support/scripted_dialogs.h"
 #include "tests/support/temp_dir.h"
 
@@ -40,9 +48,40 @@ class RecordingLauncher : public orbalis::ToolLauncher {
   }
 };
 
+/// Scripted answers shown the way the real boxes are: the main window is disabled while a box
+/// is open, and `onMessage` sees the window as the box covers it.
+class ModalScriptedDialogs : public testsupport::ScriptedDialogs {
+ public:
+  QWidget* window = nullptr;
+  std::function<void(const testsupport::RecordedMessage&)> onMessage;
+
+  MessageAnswer ShowMessage(const std::string& caption, const std::string& text, MessageIcon icon,
+                            MessageButtons buttons) override {
+    const orbalis::DisabledWhileModal modal(window);
+    if (onMessage) onMessage({caption, text, icon, buttons});
+    return ScriptedDialogs::ShowMessage(caption, text, icon, buttons);
+  }
+};
+
+/// Whether each named action and widget of the window is enabled.
+std::map<QString, bool> EnabledStates(const QWidget& window) {
+  std::map<QString, bool> states;
+  for (const QAction* action : window.findChildren<QAction*>()) {
+    if (!action->objectName().isEmpty())
+      states["action " + action->objectName()] = action->isEnabled();
+  }
+  for (const QWidget* widget : window.findChildren<QWidget*>()) {
+    if (!widget->objectName().isEmpty()) states[widget->objectName()] = widget->isEnabled();
+  }
+  return states;
+}
+
 class MainWindowTest : public ::testing::Test {
  protected:
-  MainWindowTest() : window(dialogs, launcher, folder.path().string(), ',') { window.show(); }
+  MainWindowTest() : window(dialogs, launcher, folder.path().string(), ',') {
+    dialogs.window = &window;
+    window.show();
+  }
 
   template <typename T = QWidget>
   T* Find(const char* name) {
@@ -77,7 +116,7 @@ class MainWindowTest : public ::testing::Test {
   orbalis::Scheme& scheme() { return window.GetScheme(); }
 
   testsupport::TempDir folder;
-  testsupport::ScriptedDialogs dialogs;
+  ModalScriptedDialogs dialogs;
   RecordingLauncher launcher;
   MainWindow window;
 };
@@ -267,6 +306,77 @@ TEST_F(MainWindowTest, SavingWritesTheFileAndRetitles) {
   EXPECT_EQ(window.windowTitle(), QStringLiteral("Orbalis - [lab]"));
 }
 
+TEST_F(MainWindowTest, LoadAndSaveShowTheSchemeBeforeTheirMessages) {
+  window.GetOptions().MsgOpenSave = true;
+  struct Seen {
+    std::string text;
+    std::string title;
+    int shownTargets;
+    QImage canvas;
+  };
+  std::vector<Seen> seen;
+  auto* canvas = Find<orbalis::SchemeView>("pbScheme");
+  dialogs.onMessage = [&](const testsupport::RecordedMessage& message) {
+    int shown = 0;
+    for (int n = 1; n <= 15; ++n) shown += Target(n)->isVisible() ? 1 : 0;
+    seen.push_back({message.text, window.windowTitle().toStdString(), shown,
+                    canvas->Surface().Pixmap().toImage()});
+  };
+
+  AddBlocks(2, BlockType::Integrator);
+  const std::string lab = folder.File("lab.skm");
+  dialogs.paths.push_back(lab);
+  Button(orbalis::CmdSaveScheme)->trigger();
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_EQ(seen[0].text, "Файл LAB успешно сохранен.");
+  EXPECT_EQ(seen[0].title, "Orbalis - [lab]");
+  const QImage twoBlocks = canvas->Surface().Pixmap().toImage();
+
+  // Block 1 becomes an input whose file is gone, saved under another name.
+  scheme().BlockAt(1).SetBlockType(BlockType::ExternalInput);
+  scheme().BlockAt(1).SetFileName(folder.File("gone.dbn"));
+  const std::string lost = folder.File("lost.skm");
+  dialogs.paths.push_back(lost);
+  Button(orbalis::CmdSaveScheme)->trigger();
+  Button(orbalis::CmdNewScheme)->trigger();
+  const QImage empty = canvas->Surface().Pixmap().toImage();
+  ASSERT_NE(empty, twoBlocks);
+
+  seen.clear();
+  dialogs.paths.push_back(lab);
+  Button(orbalis::CmdLoadScheme)->trigger();
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_EQ(seen[0].text, "Файл LAB успешно загружен.");
+  EXPECT_EQ(seen[0].title, "Orbalis - [lab]");
+  EXPECT_EQ(seen[0].shownTargets, 2);
+  EXPECT_EQ(seen[0].canvas, twoBlocks);
+
+  Button(orbalis::CmdNewScheme)->trigger();
+  seen.clear();
+  dialogs.paths.push_back(lost);
+  Button(orbalis::CmdLoadScheme)->trigger();
+  ASSERT_EQ(seen.size(), 2u);
+  EXPECT_EQ(seen[0].text, "Файл LOST успешно загружен.");
+  EXPECT_NE(seen[1].text.find(" не существует, либо имеет неправильный формат."),
+            std::string::npos);
+  for (const Seen& box : seen) {
+    EXPECT_EQ(box.title, "Orbalis - [lost]") << box.text;
+    EXPECT_EQ(box.shownTargets, 2) << box.text;
+    EXPECT_NE(box.canvas, empty) << box.text;
+  }
+  EXPECT_EQ(scheme().BlockCount, 1);
+  EXPECT_FALSE(Target(2)->isVisible());
+
+  // A file that is no scheme renames the scheme Untitled before saying so.
+  const std::string notScheme = folder.File("note.skm");
+  testsupport::WriteFileBytes(notScheme, "not a scheme");
+  seen.clear();
+  dialogs.paths.push_back(notScheme);
+  Button(orbalis::CmdLoadScheme)->trigger();
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_EQ(seen[0].title, "Orbalis - [Untitled]");
+}
+
 TEST_F(MainWindowTest, CalculatingDropsAMissingInputAndStillEntersTheMode) {
   AddBlocks(2, BlockType::Integrator);
   // Block 1 becomes an external input whose file is gone.
@@ -328,6 +438,93 @@ TEST_F(MainWindowTest, TheCalculationPanelRunsTheScheme) {
   EXPECT_EQ(window.WorkMode(), 0);
   EXPECT_FALSE(Find("fraCalculate")->isVisible());
   EXPECT_TRUE(Find<QPushButton>("cmdStart")->isEnabled());
+}
+
+TEST_F(MainWindowTest, AModalBoxLeavesEveryCommandAsItWasInEveryMode) {
+  AddBlocks(2, BlockType::Integrator);
+  Connect(1, 2);
+  Button(orbalis::CmdAddWatch)->trigger();
+  Click(2);
+  scheme().SchemeFileName = folder.File("lab.skm");
+  const auto boxOverTheWindow = [&](const std::string& where) {
+    const std::map<QString, bool> before = EnabledStates(window);
+    { const orbalis::DisabledWhileModal modal(&window); }
+    const std::map<QString, bool> after = EnabledStates(window);
+    for (const auto& [name, enabled] : before) {
+      EXPECT_EQ(after.at(name), enabled) << name.toStdString() << " in " << where;
+    }
+  };
+  boxOverTheWindow("the editing mode");
+  Click(1);
+  ASSERT_EQ(window.SelectedBlock(), 1);
+  boxOverTheWindow("the editing mode with a block selected");
+  Click(1);
+  for (int c : {5, 6, 7, 8, 9, 10, 12, 13, 15, 16, 18}) {
+    Button(c)->trigger();
+    ASSERT_EQ(window.WorkMode(), c);
+    boxOverTheWindow("mode " + std::to_string(c));
+    if (c == orbalis::CmdCalculate) {
+      QTest::mouseClick(Find<QPushButton>("cmdStep"), Qt::LeftButton);
+      boxOverTheWindow("a run stepped once");
+      QTest::mouseClick(Find<QPushButton>("cmdStart"), Qt::LeftButton);
+      ASSERT_EQ(window.Run().GetRunState(), orbalis::RunState::Finished);
+      boxOverTheWindow("a finished run");
+    }
+    Button(c)->trigger();
+    ASSERT_EQ(window.WorkMode(), 0);
+  }
+}
+
+TEST_F(MainWindowTest, TheEditorMenuStaysOffAfterTheBoxesOfARun) {
+  AddBlocks(1, BlockType::Integrator);
+  Button(orbalis::CmdCalculate)->trigger();
+  QTest::mouseClick(Find<QPushButton>("cmdStart"), Qt::LeftButton);
+  ASSERT_FALSE(dialogs.messages.empty());
+  EXPECT_EQ(dialogs.messages.back().text, "Вычисления закончены.");
+  EXPECT_FALSE(Action("mnuEditorItem")->isEnabled());
+  EXPECT_FALSE(Find<QMenu>("mnuEditor")->isEnabled());
+  EXPECT_FALSE(Action("mnuCalculate")->isEnabled());
+
+  // The About box, which stays available in the calculation mode, leaves it off too.
+  QTimer::singleShot(0, [] {
+    if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
+  });
+  Action("mnuAbout")->trigger();
+  EXPECT_FALSE(Action("mnuEditorItem")->isEnabled());
+  EXPECT_EQ(window.WorkMode(), 18);
+
+  Button(orbalis::CmdCalculate)->trigger();
+  EXPECT_TRUE(Action("mnuEditorItem")->isEnabled());
+  EXPECT_TRUE(Find<QMenu>("mnuEditor")->isEnabled());
+}
+
+TEST_F(MainWindowTest, ARunStoppedOutOfRangeLeavesNoInfinityOnTheCanvas) {
+  AddBlocks(1, BlockType::Integrator);
+  Connect(1, 1);
+  scheme().BlockAt(1).SetNU(1e300);
+  for (int slot = 1; slot <= 5; ++slot) {
+    if (scheme().BlockAt(1).GetInputs(slot) == 1) scheme().BlockAt(1).SetK(slot, 1e300);
+  }
+  Button(orbalis::CmdCalculate)->trigger();
+  QTest::mouseClick(Find<QPushButton>("cmdStart"), Qt::LeftButton);
+  ASSERT_FALSE(dialogs.messages.empty());
+  EXPECT_NE(dialogs.messages.back().text.find("вышел за пределы диапазона чисел"),
+            std::string::npos);
+  ASSERT_FALSE(std::isfinite(scheme().BlockAt(1).GetCurState()));
+
+  // What the window's canvas draws for the stopped run.
+  testsupport::RecordingSurface surface;
+  orbalis::CanvasView view;
+  view.WorkMode = window.WorkMode();
+  view.CurrentTime = window.Run().CurrentTime();
+  orbalis::RefreshScreen(surface, scheme(), view);
+  bool mark = false;
+  for (const testsupport::Primitive& p : surface.primitives) {
+    const QString text = QString::fromStdString(p.text).toLower();
+    EXPECT_FALSE(text.contains("inf") || text.contains("nan")) << p.text;
+    mark = mark || p.text == orbalis::kOutOfRangeMark;
+  }
+  EXPECT_TRUE(mark);
 }
 
 TEST_F(MainWindowTest, RightButtonDoesNothingInAnyMode) {
@@ -535,6 +732,49 @@ TEST_F(MainWindowTest, ScrollingKeepsTheTargetsOverTheGlyphs) {
   Button(orbalis::CmdNewScheme)->trigger();
   EXPECT_FALSE(scroll->isVisible());
   EXPECT_EQ(bar->value(), 0);
+}
+
+TEST_F(MainWindowTest, PanelFramesCarryTheirCaptionInTheLineAndShowWhole) {
+  AddBlocks(1, BlockType::Integrator);
+  const auto check = [&](const char* name) {
+    auto* panel = Find<QGroupBox>(name);
+    ASSERT_TRUE(panel->isVisible()) << name;
+    const QImage picture = panel->grab().toImage();
+    const QColor line = panel->palette().color(QPalette::Dark);
+    const QFontMetrics metrics(panel->font());
+    const int lineY = metrics.height() / 2;
+    // The part of the panel the window shows: above the status bar.
+    const int bottom = std::min(panel->height(), window.centralWidget()->height() - panel->y()) - 1;
+    const auto isLine = [&](int x, int y) { return picture.pixelColor(x, y).rgb() == line.rgb(); };
+    EXPECT_TRUE(isLine(0, lineY)) << name;
+    EXPECT_TRUE(isLine(panel->width() - 20, lineY)) << name;
+    EXPECT_TRUE(isLine(0, (lineY + bottom) / 2)) << name;
+    EXPECT_TRUE(isLine(panel->width() / 2, bottom - 1)) << name << " bottom edge";
+    // The caption interrupts the line: its letters reach above and below it.
+    const int captionLeft = 8;
+    const int captionRight = captionLeft + metrics.horizontalAdvance(panel->title().trimmed());
+    const auto isInk = [&](int x, int y) { return picture.pixelColor(x, y).lightness() < 128; };
+    int above = 0, below = 0, onLine = 0;
+    for (int x = captionLeft; x < captionRight; ++x) {
+      for (int y = 0; y < lineY; ++y) above += isInk(x, y) ? 1 : 0;
+      for (int y = lineY + 1; y < metrics.height(); ++y) below += isInk(x, y) ? 1 : 0;
+      onLine += isLine(x, lineY) ? 1 : 0;
+    }
+    EXPECT_GT(above, 0) << name;
+    EXPECT_GT(below, 0) << name;
+    EXPECT_LT(onLine, (captionRight - captionLeft) / 4) << name;
+    // Every control stands inside the frame, below its top line and above its bottom edge.
+    for (const QWidget* control : panel->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+      if (control->objectName().isEmpty() || control->geometry().isEmpty()) continue;
+      EXPECT_GT(control->y(), lineY) << control->objectName().toStdString();
+      EXPECT_LT(control->geometry().bottom(), bottom - 1) << control->objectName().toStdString();
+    }
+  };
+  Click(1);
+  check("fraBlock");
+  Click(1);
+  Button(orbalis::CmdCalculate)->trigger();
+  check("fraCalculate");
 }
 
 TEST_F(MainWindowTest, ResizingLaysOutInTwips) {

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <initializer_list>
+#include <limits>
 #include <utility>
 
 #include "tests/orbalis/ui/recording_surface.h"
@@ -247,6 +248,44 @@ TEST(SchemeCanvas, ValuesLimitsAndWatchMark) {
   const Primitive* value = surface.FindText("-0,0001234568");
   ASSERT_NE(value, nullptr);
   EXPECT_EQ(value->x1, 1275 + 45 - 120);  // 780 wide: one 120-twip step to the left
+}
+
+TEST(SchemeCanvas, ValuesBeyondTheNumberRangeShowTheMarkNeverInf) {
+  const double inf = std::numeric_limits<double>::infinity();
+  const std::pair<double, std::string> cases[] = {
+      {inf, orbalis::kOutOfRangeMark},
+      {-inf, orbalis::kOutOfRangeMark},
+      {std::numeric_limits<double>::quiet_NaN(), orbalis::kOutOfRangeMark},
+      {1e39, "1E+39"},  // beyond single precision but still a number: shown in double precision
+      {-2.5e300, "-2,5E+300"},
+      {0.5, "0,5"},
+  };
+  for (const auto& [state, text] : cases) {
+    Scheme scheme = MakeScheme({BlockType::Integrator});
+    scheme.BlockAt(1).SetCurState(state);
+    RecordingSurface surface;
+    CanvasView view;
+    view.WorkMode = orbalis::kCalculationMode;
+    orbalis::RefreshScreen(surface, scheme, view);
+    EXPECT_NE(surface.FindText(text), nullptr) << state;
+  }
+  // Outside the calculation the initial condition, limits and coefficients never show "inf".
+  Scheme scheme = MakeScheme({BlockType::Integrator, BlockType::Limitator});
+  scheme.BlockAt(1).SetNU(inf);
+  scheme.BlockAt(2).SetBlockMax(inf);
+  scheme.BlockAt(2).SetBlockMin(-inf);
+  Feed(scheme, 1, 2, 3);
+  scheme.BlockAt(2).SetK(3, inf);
+  RecordingSurface surface;
+  CanvasView view;
+  view.KShowAlways = true;
+  orbalis::RefreshScreen(surface, scheme, view);
+  int marks = 0;
+  for (const Primitive& p : surface.Of(Primitive::Kind::Text)) {
+    EXPECT_EQ(p.text.find("inf"), std::string::npos) << p.text;
+    marks += p.text.rfind("вне", 0) == 0 ? 1 : 0;
+  }
+  EXPECT_EQ(marks, 4);
 }
 
 TEST(SchemeCanvas, FramesAreDashedForOneBlockAndDottedForTheCells) {

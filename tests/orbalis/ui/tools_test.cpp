@@ -51,12 +51,64 @@ TEST(ToolAvailability, AbsolutePathInAnyFolder) {
 class RecordingLauncher : public ToolLauncher {
  public:
   bool result = true;
+  std::string programFolder;
   std::vector<std::pair<std::string, std::string>> started;
   bool StartDetached(const std::string& program, const std::string& workDir) override {
     started.emplace_back(program, workDir);
     return result;
   }
+  std::string ProgramFolder() const override { return programFolder; }
 };
+
+struct BesideCase {
+  const char* inWorkDir;  ///< the file made in the work folder ("" for none)
+  const char* beside;     ///< the file made beside the workbench ("" for none)
+  const char* path;       ///< ZelPath
+  const char* started;    ///< where the program is started from: "work", "beside" or "" (none)
+};
+
+class ToolBesideTheWorkbench : public ::testing::TestWithParam<BesideCase> {};
+
+TEST_P(ToolBesideTheWorkbench, BareNamesMissingFromTheWorkFolderAreLookedUpBesideIt) {
+  const BesideCase& c = GetParam();
+  testsupport::TempDir work;
+  testsupport::TempDir bin;
+  const std::filesystem::path savedFolder = std::filesystem::current_path();
+  std::filesystem::create_directory(work.path() / "sub");
+  if (*c.inWorkDir != '\0') testsupport::WriteFileBytes(work.File(c.inWorkDir), "");
+  if (*c.beside != '\0') testsupport::WriteFileBytes(bin.File(c.beside), "");
+  Options options;
+  options.ZelPath = c.path;
+  const Options before = options;
+  RecordingLauncher launcher;
+  launcher.programFolder = bin.path().string();
+  testsupport::ScriptedDialogs dialogs;
+  const ToolAvailability found = StartTool(1, options, work.path().string(), dialogs, launcher);
+  std::filesystem::current_path(savedFolder);
+
+  const std::string where = c.started;
+  EXPECT_EQ(found.zel, !where.empty());
+  EXPECT_EQ(CheckTbrCall(options, work.path().string(), bin.path().string()).zel, !where.empty());
+  if (where.empty()) {
+    EXPECT_TRUE(launcher.started.empty());
+  } else {
+    ASSERT_EQ(launcher.started.size(), 1u);
+    const std::string folder = where == "work" ? work.path().string() : bin.path().string();
+    EXPECT_EQ(launcher.started[0].first, folder + "/" + c.path);
+    EXPECT_EQ(launcher.started[0].second, work.path().string());
+  }
+  // The settings keep the path as it was: nothing to save, no bytes of the file change.
+  EXPECT_EQ(options.ZelPath, before.ZelPath);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ZelPath, ToolBesideTheWorkbench,
+    ::testing::Values(BesideCase{"", "zel", "zel", "beside"},   // the default, installed
+                      BesideCase{"zel", "zel", "zel", "work"},  // the work folder first
+                      BesideCase{"", "", "zel", ""},            // in neither
+                      BesideCase{"", "zel2", "zel2", ""},       // beside, but the wrong name
+                      BesideCase{"", "zel", "sub/zel", ""},     // a folder part: no lookup
+                      BesideCase{"sub/zel", "zel", "sub/zel", "work"}));
 
 class StartToolTest : public ::testing::Test {
  protected:

@@ -3,17 +3,24 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QScrollBar>
 #include <QTimer>
 
+#include "signal/oscilloscope_reader.h"
+#include "vizor/store/load_signal_file.h"
 #include "vizor/store/slot_dialogs.h"
+#include "vizor/store/tfield.h"
 #include "vizor/ui/qt_window_dialogs.h"
 #include "vizor/ui/tform3.h"
 #include "vizor/ui/tform4.h"
 #include "vizor/ui/tform5.h"
+#include "vizor/ui/viewport.h"
 
 namespace {
 
@@ -45,6 +52,25 @@ TEST(TForm3, EachErrorReplacesTheMemoAndTheButtonCloses) {
   EXPECT_EQ(form3.findChild<QLabel*>(QStringLiteral("Image1"))->size(), QSize(152, 227));
 }
 
+TEST(TForm3, TheLongestMessagesShowWholeInTheMemo) {
+  vizor::TForm3 form3;
+  auto* memo = form3.findChild<QPlainTextEdit*>(QStringLiteral("Memo1"));
+  const std::string path = "/home/student/Документы/лабораторная 3/lab-1.dbn";
+  for (const std::string& message :
+       {vizor::TooManySamplesMessage(path), signalfile::ReadErrorMessage(path),
+        std::string(vizor::kNoSamplesToFit), std::string(vizor::kValueScaleTooSmall)}) {
+    bool whole = false;
+    int lines = 0;
+    WhileModal(&form3, "Button1", [&] {
+      QApplication::processEvents();
+      whole = memo->verticalScrollBar()->maximum() == 0;
+      lines = static_cast<int>(memo->document()->size().height());
+    });
+    form3.ShowError(QString::fromStdString(message));
+    EXPECT_TRUE(whole) << message << " (" << lines << " lines)";
+  }
+}
+
 TEST(TForm4, YesFitsAndNoDoesNot) {
   vizor::TForm4 form4;
   EXPECT_EQ(form4.windowTitle(), QString::fromUtf8(vizor::kRescaleCaption));
@@ -71,6 +97,39 @@ TEST(TForm5, ShowsTheSignalsHeaderAndColour) {
             QStringLiteral("1.01000 (в секундах)"));
   auto* colour = form5.findChild<QLabel*>(QStringLiteral("StaticText1"));
   EXPECT_EQ(colour->palette().color(QPalette::Window), QColor(0, 0, 128));
+}
+
+TEST(QtWindowDialogs, FileDialogsSpeakRussian) {
+  vizor::QtWindowDialogs dialogs;
+  struct Seen {
+    QString title;
+    QStringList filters;
+    bool save = false;
+  } seen;
+  const auto inspectAndCancel = [&seen] {
+    QTimer::singleShot(0, [&seen] {
+      auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+      ASSERT_NE(dialog, nullptr);
+      seen = {dialog->windowTitle(), dialog->nameFilters(),
+              dialog->acceptMode() == QFileDialog::AcceptSave};
+      dialog->reject();
+    });
+  };
+  inspectAndCancel();
+  EXPECT_EQ(dialogs.ChoosePictureFile(), std::nullopt);
+  EXPECT_EQ(seen.title, QStringLiteral("Сохранение изображения"));
+  EXPECT_EQ(seen.filters, QStringList{QStringLiteral("Изображения PNG (*.png)")});
+  EXPECT_TRUE(seen.save);
+
+  inspectAndCancel();
+  EXPECT_EQ(dialogs.ChooseSignalFile(), std::nullopt);
+  EXPECT_FALSE(seen.save);
+  ASSERT_EQ(seen.filters.size(), 4);
+  for (const QString& filter : seen.filters) {  // the descriptions, before the patterns
+    EXPECT_FALSE(filter.section(QStringLiteral(" ("), 0, 0)
+                     .contains(QRegularExpression(QStringLiteral("[A-Za-z]"))))
+        << filter.toStdString();
+  }
 }
 
 }  // namespace

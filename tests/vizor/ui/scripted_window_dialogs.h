@@ -8,6 +8,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "vizor/ui/window_dialogs.h"
@@ -23,7 +24,12 @@ class ScriptedWindowDialogs : public vizor::WindowDialogs {
   std::vector<vizor::SignalInfoTexts> infos;
   /// Enabled state of every named item, per opened menu.
   std::vector<std::map<std::string, bool>> menus;
-  std::deque<std::string> menuChoices;  ///< item to trigger at the next menu; empty: none
+  std::deque<std::string> menuChoices;   ///< item to trigger at the next menu; empty: none
+  std::deque<std::string> picturePaths;  ///< next chosen picture files; empty: cancel
+  int pictureQuestions = 0;
+  /// Programs started, with their folders; `startsSucceed` is what StartProgram answers.
+  std::vector<std::pair<std::string, std::string>> started;
+  bool startsSucceed = true;
 
   void ShowError(const std::string& message) override { errors.push_back(message); }
   std::optional<std::string> ChooseSignalFile() override {
@@ -40,6 +46,17 @@ class ScriptedWindowDialogs : public vizor::WindowDialogs {
     return answer;
   }
   void ShowSignalInfo(const vizor::SignalInfoTexts& info) override { infos.push_back(info); }
+  std::optional<std::string> ChoosePictureFile() override {
+    ++pictureQuestions;
+    if (picturePaths.empty()) return std::nullopt;
+    std::string path = picturePaths.front();
+    picturePaths.pop_front();
+    return path;
+  }
+  bool StartProgram(const std::string& program, const std::string& folder) override {
+    started.emplace_back(program, folder);
+    return startsSucceed;
+  }
   void PopUpMenu(QMenu& menu, const QPoint&) override {
     std::map<std::string, bool> state;
     for (QAction* action : menu.actions()) {

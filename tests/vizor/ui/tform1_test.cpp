@@ -11,12 +11,16 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QStatusTipEvent>
+#include <QStyle>
 #include <QTest>
 #include <QToolButton>
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
 
 #include "tests/support/temp_dir.h"
 #include "tests/vizor/ui/scripted_window_dialogs.h"
+#include "vizor/ui/picture.h"
 
 namespace {
 
@@ -88,6 +92,33 @@ TEST_F(TForm1Test, RestoreDrawsThePictureAndShowsTheWindowSize) {
   EXPECT_EQ(Text("Edit2"), QStringLiteral("380.0000 (усл.ед)"));
   EXPECT_EQ(form->Picture().pixel(20, 100), 0xFF000000u);   // the value axis
   EXPECT_EQ(form->Picture().pixel(300, 190), 0xFF000000u);  // the time axis
+}
+
+TEST_F(TForm1Test, SizeReadoutsAreShortenedToFitTheirFields) {
+  const struct {
+    double left, top, right, bottom;
+    const char* width;
+    const char* height;
+  } cases[] = {
+      {0, 1, 235520, 0, "235520.", "1.0"},
+      {-20, 190, 440, -190, "460.0000 (секунды)", "380.0000 (усл.ед)"},
+      {0, 150000, 1, -150000, "1.0", "300000."},
+  };
+  for (const auto& c : cases) {
+    ASSERT_TRUE(field.Position.SetWindow(c.left, c.top, c.right, c.bottom));
+    form->ReScale();
+    for (const char* name : {"Edit1", "Edit2"}) {
+      auto* edit = Find<QLineEdit>(name);
+      const int frame = edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, edit);
+      const int room = edit->width() - 2 * frame - 4;
+      EXPECT_LE(edit->fontMetrics().horizontalAdvance(edit->text()), room)
+          << edit->text().toStdString();
+    }
+    EXPECT_TRUE(Text("Edit1").startsWith(QString::fromUtf8(c.width)))
+        << Text("Edit1").toStdString();
+    EXPECT_TRUE(Text("Edit2").startsWith(QString::fromUtf8(c.height)))
+        << Text("Edit2").toStdString();
+  }
 }
 
 TEST_F(TForm1Test, CursorReadoutShowsSignalCoordinates) {
@@ -164,6 +195,29 @@ TEST_F(TForm1Test, WorkbenchWatchFileIsFittedAndRead) {
   EXPECT_EQ(dialogs.infos[0].Freq, "10.0");
   EXPECT_EQ(dialogs.infos[0].Duration, "1.10000 (в секундах)");
   EXPECT_TRUE(dialogs.errors.empty());
+}
+
+TEST_F(TForm1Test, ARedrawLeavesNothingOfTheLastViewOnTheBottomRow) {
+  // Four samples at 4 Hz whose minimum -0.5 lies between its neighbours.
+  const std::string path = dir.File("dip.dbn");
+  testsupport::WriteFileBytes(path, Padded("dip", 20) + std::string(80, ' ') + Le16(4) +
+                                        std::string(1, '\0') + LeFloat(0.0f) + LeFloat(0.0f) +
+                                        LeFloat(-0.5f) + LeFloat(0.5f) + LeFloat(0.0f));
+  dialogs.paths.push_back(path);
+  dialogs.rescaleAnswers = {true};
+  Trigger("N2");  // fitted: the minimum lands on the bottom row 380
+  const auto bottomRowIsWhite = [&] {
+    for (int x = 0; x < vizor::kPictureWidth; ++x) {
+      if (form->Picture().pixel(x, 380) != 0xFFFFFFFFu) return false;
+    }
+    return true;
+  };
+  ASSERT_FALSE(bottomRowIsWhite());
+  Click("SpeedButton3");  // the starting view: no trace point on row 380
+  QImage fresh = vizor::NewPicture();
+  vizor::RedrawAll(field, fresh, nullptr);
+  EXPECT_TRUE(bottomRowIsWhite());
+  EXPECT_TRUE(form->Picture() == fresh);
 }
 
 TEST_F(TForm1Test, MainMenuOpensIntoTheFirstFreeSlotAndClosesTheLast) {
@@ -243,9 +297,71 @@ TEST_F(TForm1Test, HintsGoToTheStatusBar) {
   EXPECT_EQ(Find<QToolButton>("SpeedButton1")->toolTip(),
             QStringLiteral("Увеличить изображение в два раза..."));
   EXPECT_TRUE(Find<QToolButton>("SpeedButton2")->toolTip().isEmpty());
-  EXPECT_FALSE(Find<QAction>("N3")->isEnabled());
-  EXPECT_FALSE(Find<QAction>("N4")->isEnabled());
+  EXPECT_TRUE(Find<QAction>("N4")->isEnabled());
   EXPECT_FALSE(Find<QAction>("N11Item")->isEnabled());
+}
+
+std::string Quoted(const std::string& s) { return "'" + s + "'"; }
+
+TEST_F(TForm1Test, SaveWritesThePictureThatVizorRenderGives) {
+  EXPECT_EQ(Find<QAction>("N4")->statusTip(),
+            QStringLiteral("Сохранить изображение в файл PNG..."));
+  const std::string signal = dir.File("sine.dbn");
+  testsupport::WriteFileBytes(signal, SineFile());
+  dialogs.paths.push_back(signal);
+  dialogs.rescaleAnswers = {true};
+  Trigger("N2");
+  Click("SpeedButton4");
+  Mouse(QEvent::MouseButtonPress, 100, 100);  // a rubber band is on the picture, not in the file
+
+  Trigger("N4");  // cancelled: nothing written
+  EXPECT_EQ(dialogs.pictureQuestions, 1);
+  const std::string saved = dir.File("saved.png");
+  dialogs.picturePaths.push_back(saved);
+  Trigger("N4");
+  ASSERT_TRUE(std::filesystem::exists(saved));
+  EXPECT_TRUE(dialogs.errors.empty());
+
+  const std::string rendered = dir.File("rendered.png");
+  const std::string command = Quoted(VIZOR_RENDER) + " --fit 1 -o " + Quoted(rendered) + " " +
+                              Quoted(signal) + " 2>/dev/null";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  const QImage ours = QImage(QString::fromStdString(saved)).convertToFormat(QImage::Format_RGB32);
+  const QImage theirs =
+      QImage(QString::fromStdString(rendered)).convertToFormat(QImage::Format_RGB32);
+  ASSERT_EQ(ours.size(), QSize(460, 381));
+  EXPECT_TRUE(ours == theirs);
+
+  Click("SpeedButton5");  // without the rubber band the window shows the saved picture
+  EXPECT_TRUE(ours == form->Picture());
+
+  const std::string nowhere = dir.File("missing/folder/p.png");
+  dialogs.picturePaths.push_back(nowhere);
+  Trigger("N4");
+  ASSERT_EQ(dialogs.errors.size(), 1u);
+  EXPECT_NE(dialogs.errors[0].find(nowhere), std::string::npos) << dialogs.errors[0];
+}
+
+TEST_F(TForm1Test, GenerateStartsTheGeneratorBesideTheOscilloscope) {
+  const std::string generator = dir.File("zel");
+  form->SetGeneratorPath(generator);
+  EXPECT_FALSE(Find<QAction>("N3")->isEnabled());
+  EXPECT_EQ(Find<QAction>("N3")->statusTip(),
+            QStringLiteral("Вызвать \"Генератор\", лежащий рядом с осциллографом..."));
+
+  testsupport::WriteFileBytes(generator, "#!/bin/sh\n");
+  std::filesystem::permissions(generator, std::filesystem::perms::owner_exec,
+                               std::filesystem::perm_options::add);
+  emit Find<QMenu>("N1")->aboutToShow();  // the menu looks again when it opens
+  ASSERT_TRUE(Find<QAction>("N3")->isEnabled());
+  Trigger("N3");
+  ASSERT_EQ(dialogs.started.size(), 1u);
+  EXPECT_EQ(dialogs.started[0].first, generator);
+  EXPECT_TRUE(dialogs.errors.empty());
+
+  dialogs.startsSucceed = false;
+  Trigger("N3");
+  EXPECT_EQ(dialogs.errors, std::vector<std::string>{vizor::kGeneratorStartFailure});
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "tests/vizor/ui/recording_errors.h"
@@ -217,6 +218,27 @@ TEST(Readouts, ShowTheWindowSizeAndTheCursorPosition) {
   ASSERT_TRUE(p.ZoomIn(20, 190));
   EXPECT_EQ(vizor::WidthReadout(p), "230.0000 (секунды)");
   EXPECT_EQ(vizor::CursorReadout(p, 21, 191), "(0.50,-0.50)");
+}
+
+TEST(Readouts, AreShortenedUntilTheyFitTheirField) {
+  TPosition p;
+  ASSERT_TRUE(p.SetWindow(0, 1, 235520, 0));
+  const auto upTo = [](std::size_t characters) {
+    return [characters](const std::string& text) {
+      const auto letters =
+          std::count_if(text.begin(), text.end(), [](char c) { return (c & 0xC0) != 0x80; });
+      return static_cast<std::size_t>(letters) <= characters;
+    };
+  };
+  const std::pair<std::size_t, std::string> cases[] = {
+      {40, "235520.0000 (секунды)"}, {20, "235520.000 (секунды)"}, {18, "235520.0 (секунды)"},
+      {17, "235520.0000 (с)"},       {12, "235520.0 (с)"},         {5, "235520.0"},
+  };
+  for (const auto& [room, text] : cases) {
+    EXPECT_EQ(vizor::WidthReadout(p, upTo(room)), text) << room;
+  }
+  EXPECT_EQ(vizor::HeightReadout(p, upTo(10)), "1.0 (у.е.)");
+  EXPECT_EQ(vizor::HeightReadout(p, upTo(40)), vizor::HeightReadout(p));
 }
 
 }  // namespace

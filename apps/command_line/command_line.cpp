@@ -1,0 +1,98 @@
+#include "apps/command_line/command_line.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+
+#ifndef SUITE_VERSION
+#define SUITE_VERSION "0"
+#endif
+
+namespace suite {
+namespace {
+
+// The help text headed by the suite's own usage line, then what the program does.
+class UsageFormatter : public CLI::Formatter {
+ public:
+  explicit UsageFormatter(std::string usage) : usage_(std::move(usage)) {}
+  std::string make_description(const CLI::App*) const override { return {}; }
+  std::string make_usage(const CLI::App* app, std::string) const override {
+    return usage_ + "\n\n" + app->get_description() + "\n";
+  }
+
+ private:
+  std::string usage_;
+};
+
+}  // namespace
+
+const char* SuiteVersion() { return SUITE_VERSION; }
+
+CommandLineApp::CommandLineApp(std::string name, std::string usage, std::string about)
+    : name_(std::move(name)), usage_(std::move(usage)), app_(std::move(about), name_) {
+  app_.formatter(std::make_shared<UsageFormatter>(usage_));
+  app_.set_version_flag("--version", name_ + " " + SuiteVersion());
+}
+
+bool CommandLineApp::TakesValue(const std::string& arg) const {
+  const bool isShort = arg.size() == 2 && arg[0] == '-' && arg[1] != '-';
+  const bool isLong =
+      arg.size() > 2 && arg.compare(0, 2, "--") == 0 && arg.find('=') == std::string::npos;
+  if (!isShort && !isLong) return false;
+  const CLI::Option* option = app_.get_option_no_throw(arg);
+  return option != nullptr && option->get_expected_min() > 0;
+}
+
+CommandLine CommandLineApp::Read(const std::vector<std::string>& args) {
+  // An option's value is always the argument after it, even one that begins with "-" (a
+  // formula "-t", a time "-1"): it is handed to CLI11 joined to its option.
+  std::vector<std::string> joined;
+  bool optionsEnded = false;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    if (!optionsEnded && arg == "--") {
+      optionsEnded = true;
+    } else if (!optionsEnded && i + 1 < args.size() && TakesValue(arg)) {
+      joined.push_back(arg + (arg.size() == 2 ? "" : "=") + args[++i]);
+      continue;
+    }
+    joined.push_back(arg);
+  }
+  // CLI11 takes a vector of arguments last first.
+  std::vector<std::string> reversed(joined.rbegin(), joined.rend());
+  CommandLine line;
+  try {
+    app_.parse(reversed);
+    line.run = true;
+  } catch (const CLI::CallForHelp&) {
+    line.output = app_.help();
+  } catch (const CLI::CallForAllHelp&) {
+    line.output = app_.help("", CLI::AppFormatMode::All);
+  } catch (const CLI::CallForVersion&) {
+    line.output = name_ + " " + SuiteVersion() + "\n";
+  } catch (const CLI::ParseError& error) {
+    line = UsageError(error.what());
+  }
+  return line;
+}
+
+CommandLine CommandLineApp::UsageError(const std::string& problem) const {
+  CommandLine line;
+  line.exitCode = 2;
+  line.errors = usage_ + "\n" + name_ + ": " + problem + "\n";
+  return line;
+}
+
+std::vector<std::string> ArgumentsOf(int argc, char** argv) {
+  if (argc < 1 || argv == nullptr) return {};
+  return std::vector<std::string>(argv + 1, argv + argc);
+}
+
+int Finish(const CommandLine& line) {
+  std::fwrite(line.output.data(), 1, line.output.size(), stdout);
+  std::fwrite(line.errors.data(), 1, line.errors.size(), stderr);
+  std::fflush(stdout);
+  return line.exitCode;
+}
+
+}  // namespace suite

@@ -1,0 +1,17 @@
+#include "apps/vizor/vizor_options.h"
+
+namespace vizor {
+
+suite::CommandLine ParseVizorArguments(const std::vector<std::string>& args,
+                                       VizorArguments& arguments) {
+  suite::CommandLineApp line("vizor", kVizorUsage,
+                             "The oscilloscope: up to eight signal files (.dbn, .dxt) drawn as "
+                             "traces.");
+  line.app()
+      .add_option("FILE", arguments.files,
+                  "signal files opened into slots 1 ... 8 in order at start")
+      ->type_name("");
+  return line.Read(args);
+}
+
+}  // namespace vizor

@@ -1,0 +1,16 @@
+#include "apps/zel/zel_options.h"
+
+namespace zel {
+
+suite::CommandLine ParseZelArguments(const std::vector<std::string>& args,
+                                     ZelArguments& arguments) {
+  suite::CommandLineApp line("zel", kZelUsage,
+                             "The function generator: a formula of t sampled into a signal "
+                             "file.");
+  line.app()
+      .add_option("FILE", arguments.description, "a formula description file opened at start")
+      ->type_name("");
+  return line.Read(args);
+}
+
+}  // namespace zel

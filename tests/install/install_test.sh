@@ -1,0 +1,129 @@
+#!/usr/bin/env bash
+# install_test.sh BUILD_DIR PROBE_PLUGIN_DIR MIME_PROBE: installs the built suite into a staging
+# folder (DESTDIR) and checks it from there alone: the programs, the generator's tables, the
+# oscilloscope's picture and window, the desktop entries, the file types, the metainfo, the icons
+# and the documents. The build folder is left off every path the installed programs see.
+set -euo pipefail
+build=$1
+probe_plugins=$2
+mime_probe=$3
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+stage=$work/stage
+fail=0
+check() {  # check DESCRIPTION COMMAND...: runs the command, reports a failure and goes on
+  local what=$1
+  shift
+  if ! "$@"; then
+    echo "FAILED: $what"
+    fail=1
+  fi
+}
+
+DESTDIR=$stage cmake --install "$build" --prefix /usr >"$work/install.log"
+usr=$stage/usr
+bin=$usr/bin
+share=$usr/share
+
+# Exactly the six programs, nothing built for tests, benchmarks or fuzzing.
+check "the six programs in bin/" \
+  test "$(cd "$bin" && ls | sort | tr '\n' ' ')" = "orbalis orbalis-run vizor vizor-render zel zel-gen "
+check "no build folder in the programs' search paths" \
+  bash -c "! readelf -d '$bin'/* | grep -E 'R(UN)?PATH' | grep -qF '$build'"
+check "the tables in the data folder" \
+  test "$(stat -c %s "$share/analog-suite/syntax.dat" "$share/analog-suite/semantic.dat" | tr '\n' ' ')" = "81 169 "
+for doc in README.md orbalis-run.md zel-gen.md vizor-render.md; do
+  check "document $doc" test -s "$share/doc/analog-suite/$doc"
+done
+
+# The programs run from the installed tree, in a folder of their own.
+mkdir -p "$work/lab"
+cd "$work/lab"
+export PATH=$bin:/usr/bin:/bin
+check "zel-gen finds its tables in the data folder" \
+  "$bin/zel-gen" --remark lab 'Sin(t)' lab-1.dbn
+check "zel-gen wrote 101 samples" test "$(stat -c %s lab-1.dbn 2>/dev/null)" = 511
+check "vizor-render renders" "$bin/vizor-render" -o picture.png lab-1.dbn
+check "the picture is a 460 x 381 PNG" \
+  bash -c "file picture.png | grep -q 'PNG image data, 460 x 381'"
+
+# The ready labs in the data folder; one copied out runs, started from another folder.
+labs=$share/analog-suite/examples
+check "the six labs in the data folder" \
+  test "$(cd "$labs" && ls -d */ | tr -d / | sort | tr '\n' ' ')" = \
+  "damped exponent harmonic limiter lissajous replay "
+cp -r "$labs/replay" "$work/replay"
+check "a lab copied out of the data folder runs" \
+  "$bin/orbalis-run" "$work/replay/replay.skm" 2>"$work/replay.txt"
+check "the lab wrote its watch files" \
+  test "$(stat -c %s "$work/replay/replay-2.dbn" 2>/dev/null)" = 511
+
+# Every program: --help and --version to standard output with 0, an unknown option to standard
+# error with 2, and the usage named there.
+for program in orbalis zel vizor orbalis-run zel-gen vizor-render; do
+  check "$program --help" bash -c "'$bin/$program' --help 2>/dev/null | grep -q '^usage: $program'"
+  check "$program --version" \
+    bash -c "test \"\$('$bin/$program' --version 2>/dev/null)\" = '$program $(cat "$build/suite-version.txt")'"
+  set +e
+  "$bin/$program" --no-such-option >"$work/out.txt" 2>"$work/err.txt"
+  status=$?
+  set -e
+  check "$program: unknown option exits 2" test "$status" = 2
+  check "$program: unknown option prints nothing on standard output" test ! -s "$work/out.txt"
+  check "$program: unknown option shows the usage" grep -q "^usage: $program" "$work/err.txt"
+done
+
+# The installed oscilloscope opens a file named on its command line, offscreen; a plugin that
+# only looks at its windows answers its dialogs and reports what the window shows.
+probe() {  # a window program with the probe; never longer than a minute
+  QT_QPA_PLATFORM=offscreen QT_PLUGIN_PATH=$probe_plugins QT_QPA_GENERIC_PLUGINS=windowprobe \
+    timeout 60 "$@"
+}
+check "vizor opens its file argument" probe "$bin/vizor" lab-1.dbn 2>"$work/vizor.txt"
+check "vizor asked the rescale prompt once" \
+  test "$(grep -c '^dialog Переустановка масштаба' "$work/vizor.txt")" = 1
+check "vizor shows the signal in its legend, with its icon" \
+  grep -qE '^window Осцилограф icon=yes: (.* \| )?lab( \| |$)' "$work/vizor.txt"
+check "vizor ends normally after a bad file argument" probe "$bin/vizor" missing.dbn 2>"$work/bad.txt"
+check "vizor reports the bad file argument" grep -q '^dialog Ошибка!!!: .*missing.dbn' "$work/bad.txt"
+[ "$fail" = 0 ] || cat "$work/vizor.txt" "$work/bad.txt"
+
+# The desktop files, the MIME package and the metainfo validate.
+for entry in "$share"/applications/*.desktop; do
+  check "desktop-file-validate $(basename "$entry")" desktop-file-validate "$entry"
+done
+check "three desktop entries" test "$(ls "$share"/applications/*.desktop | wc -l)" = 3
+check "appstreamcli validate" \
+  appstreamcli validate --no-net "$share/metainfo/org.analogsuite.AnalogSuite.metainfo.xml"
+check "update-mime-database" update-mime-database "$share/mime"
+check "update-desktop-database" update-desktop-database "$share/applications"
+check "signal files open in vizor" \
+  grep -q '^application/x-analog-suite-signal=org.analogsuite.Vizor.desktop' \
+  "$share/applications/mimeinfo.cache"
+check "schemes open in orbalis" \
+  grep -q '^application/x-analog-suite-scheme=org.analogsuite.Orbalis.desktop' \
+  "$share/applications/mimeinfo.cache"
+check "descriptions open in zel" \
+  grep -q '^text/x-analog-suite-formula=org.analogsuite.Zel.desktop' \
+  "$share/applications/mimeinfo.cache"
+# Types by name, and a scheme by its signature alone.
+printf 'Orbalis2' >"$work/lab/scheme-without-extension"
+printf '[Zel]\r\n' >"$work/lab/wave.zel"
+cp lab-1.dbn lab-1.dxt
+types=$(XDG_DATA_DIRS=$share:/usr/share XDG_DATA_HOME=$work/none "$mime_probe" \
+  lab-1.dbn lab-1.dxt "$work/lab/scheme-without-extension" wave.zel | tr '\n' ' ')
+check "file types (got: $types)" test "$types" = \
+  "application/x-analog-suite-signal text/x-analog-suite-signal application/x-analog-suite-scheme text/x-analog-suite-formula "
+
+# The icons: scalable and every size, for the three programs, of the size they say.
+for name in org.analogsuite.Orbalis org.analogsuite.Zel org.analogsuite.Vizor; do
+  check "$name.desktop names its icon" grep -qx "Icon=$name" "$share/applications/$name.desktop"
+  check "$name.svg" bash -c "file '$share/icons/hicolor/scalable/apps/$name.svg' | grep -q SVG"
+  for size in 16 22 24 32 48 64 128 256; do
+    check "$name ${size}px" bash -c \
+      "file '$share/icons/hicolor/${size}x${size}/apps/$name.png' | grep -q 'PNG image data, $size x $size'"
+  done
+done
+
+exit "$fail"

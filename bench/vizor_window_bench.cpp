@@ -79,6 +79,8 @@ class SilentDialogs : public vizor::WindowDialogs {
   }
   void ShowSignalInfo(const vizor::SignalInfoTexts&) override {}
   void PopUpMenu(QMenu&, const QPoint&) override {}
+  std::optional<std::string> ChoosePictureFile() override { return std::nullopt; }
+  bool StartProgram(const std::string&, const std::string&) override { return false; }
 
   std::optional<std::string> path;
   std::chrono::steady_clock::time_point asked;

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the suite needs, or says how to when not run as root.
+# Installs the Debian packages the suite needs (packages.txt, or the list given), or says how to
+# when not run as root.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-mapfile -t wanted < <(grep -v '^\s*#' "$here/packages.txt" | grep -v '^\s*$')
+list=${1:-$here/packages.txt}  # another list, e.g. packages-windows.txt
+mapfile -t wanted < <(grep -v '^\s*#' "$list" | grep -v '^\s*$')
 missing=()
 for p in "${wanted[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

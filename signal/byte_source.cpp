@@ -1,21 +1,17 @@
 #include "signal/byte_source.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstring>
+
+#include "signal/platform_file.h"
 
 namespace signalfile {
 
 OpenedFile OpenForReading(const std::string& path) {
   OpenedFile file;
-  // Non-blocking, so that a named pipe or a device chosen by mistake cannot hang the program
-  // before it is refused below; regular files read the same either way.
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  int error = 0;
+  const int fd = platform::OpenForReading(path, error);
   if (fd < 0) {
-    const int error = errno;
     if (error == ENOENT || error == ENOTDIR) {
       file.result = IoResult::Failure("Файл " + path + " не найден.");
     } else if (error == EACCES || error == EPERM) {
@@ -25,22 +21,23 @@ OpenedFile OpenForReading(const std::string& path) {
     }
     return file;
   }
-  struct stat info {};
-  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-    ::close(fd);
-    file.result = S_ISDIR(info.st_mode)
+  const platform::FileStatus info = platform::Status(fd);
+  if (info.error != 0 || info.kind != platform::FileKind::Regular) {
+    platform::Close(fd, error);
+    file.result = info.kind == platform::FileKind::Folder
                       ? IoResult::Failure("Не удалось открыть файл " + path + ": это папка.")
                       : IoResult::Failure("Не удалось открыть файл " + path + ".");
     return file;
   }
-  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  platform::MakeBlocking(fd);
   file.fd = fd;
-  file.size = static_cast<std::int64_t>(info.st_size);
+  file.size = info.size;
   return file;
 }
 
 void CloseFile(int& fd) {
-  if (fd >= 0) ::close(fd);
+  int error = 0;
+  if (fd >= 0) platform::Close(fd, error);
   fd = -1;
 }
 
@@ -60,16 +57,14 @@ bool ByteSource::Fill() {
     begin_ = 0;
   }
   if (end_ == buffer_.size()) buffer_.resize(buffer_.size() * 2);
-  for (;;) {
-    const ssize_t got = ::read(fd_, buffer_.data() + end_, buffer_.size() - end_);
-    if (got > 0) {
-      end_ += static_cast<std::size_t>(got);
-      return true;
-    }
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) failed_ = true;
-    return false;
+  int error = 0;
+  const std::int64_t got = platform::Read(fd_, buffer_.data() + end_, buffer_.size() - end_, error);
+  if (got > 0) {
+    end_ += static_cast<std::size_t>(got);
+    return true;
   }
+  if (got < 0) failed_ = true;
+  return false;
 }
 
 bool ByteSource::Ensure(std::size_t count) {
@@ -129,12 +124,8 @@ bool ByteSource::NextLine(std::string_view& line) {
 bool WriteAll(int fd, const char* data, std::size_t size, int& error, std::size_t& written) {
   written = 0;
   while (written < size) {
-    const ssize_t put = ::write(fd, data + written, size - written);
-    if (put < 0) {
-      if (errno == EINTR) continue;
-      error = errno;
-      return false;
-    }
+    const std::int64_t put = platform::Write(fd, data + written, size - written, error);
+    if (put < 0) return false;
     if (put == 0) {
       error = ENOSPC;
       return false;
@@ -149,6 +140,11 @@ bool WriteAll(int fd, const char* data, std::size_t size, int& error) {
   return WriteAll(fd, data, size, error, written);
 }
 
-bool IsDiskFull(int error) { return error == ENOSPC || error == EFBIG || error == EDQUOT; }
+bool IsDiskFull(int error) {
+#ifdef EDQUOT
+  if (error == EDQUOT) return true;
+#endif
+  return error == ENOSPC || error == EFBIG;
+}
 
 }  // namespace signalfile

@@ -2,21 +2,30 @@
 
 #include <algorithm>
 #include <cctype>
-#include <filesystem>
-#include <system_error>
 #include <vector>
 
 #include "signal/number_text.h"
+#include "signal/platform_file.h"
 
 namespace signalfile {
 namespace {
 
 bool IsSeparator(char c) {
 #ifdef _WIN32
-  return c == '\\' || c == ':' || c == '/';
+  return c == '\\' || c == '/';
 #else
   return c == '/';
 #endif
+}
+
+// "C:" before a name that is relative to that drive's current folder ("C:lab.skm").
+std::size_t DrivePrefix(std::string_view path) {
+#ifdef _WIN32
+  if (path.size() >= 2 && path[1] == ':' && std::isalpha(static_cast<unsigned char>(path[0])))
+    return 2;
+#endif
+  static_cast<void>(path);
+  return 0;
 }
 
 bool EqualIgnoringCase(std::string_view a, std::string_view b) {
@@ -31,6 +40,7 @@ bool EqualIgnoringCase(std::string_view a, std::string_view b) {
 std::string_view BareName(std::string_view path) {
   std::size_t pos = path.size();
   while (pos > 0 && !IsSeparator(path[pos - 1])) --pos;
+  if (pos == 0) pos = DrivePrefix(path);
   return path.substr(pos);
 }
 
@@ -41,17 +51,14 @@ std::string_view FolderPart(std::string_view path) {
 bool FileExistsWithName(const std::string& path) {
   const std::string_view bare = BareName(path);
   if (bare.empty()) return false;
-  std::error_code ec;
-  const std::filesystem::path fsPath(path);
-  if (!std::filesystem::is_regular_file(fsPath, ec) || ec) return false;
-  // The name as the file system reports it.
-  return EqualIgnoringCase(fsPath.filename().string(), bare);
+  std::string name;
+  if (!platform::NameOnDisk(path, name)) return false;
+  return EqualIgnoringCase(name, bare);
 }
 
 bool FolderExists(const std::string& path) {
   if (path.empty()) return false;
-  std::error_code ec;
-  return std::filesystem::is_directory(std::filesystem::path(path), ec) && !ec;
+  return platform::Status(path).kind == platform::FileKind::Folder;
 }
 
 std::string DialogFilter(std::string_view filter) {

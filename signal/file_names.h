@@ -6,7 +6,8 @@
 
 namespace signalfile {
 
-/// The text after the last path separator ("/" here; "\" and ":" on Windows).
+/// The text after the last path separator: "/" here; "\" or "/" on Windows, where a drive
+/// letter's ":" ends the folder part too ("C:lab.skm" gives "lab.skm").
 std::string_view BareName(std::string_view path);
 
 /// The path less its bare name, separator included ("/home/u/" for "/home/u/a.dbn").

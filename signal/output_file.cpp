@@ -1,60 +1,34 @@
 #include "signal/output_file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <utility>
 
 #include "signal/byte_source.h"
 #include "signal/file_names.h"
+#include "signal/platform_file.h"
 
-// Every system call of the replace rule lives in this file.
+// The replace rule; it reaches the disk through the platform layer only.
 
 namespace signalfile {
 namespace {
-
-constexpr int kMaxLinks = 40;  // as many links as the system itself follows in one path
 
 std::string FolderOf(const std::string& path) {
   const std::string folder(FolderPart(path));
   return folder.empty() ? std::string(".") : folder;
 }
 
-// Follows `path` through symbolic links to the name that a write really replaces. A dangling
-// link gives its missing final name, so the write creates the file the link points to.
-bool FollowLinks(const std::string& path, std::string& target, int& error) {
-  target = path;
-  for (int hop = 0; hop <= kMaxLinks; ++hop) {
-    struct stat info {};
-    if (::lstat(target.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return true;
-    std::string link(4096, '\0');
-    const ssize_t n = ::readlink(target.c_str(), link.data(), link.size());
-    if (n < 0 || static_cast<std::size_t>(n) >= link.size()) {
-      error = n < 0 ? errno : ENAMETOOLONG;
-      return false;
-    }
-    link.resize(static_cast<std::size_t>(n));
-    target = !link.empty() && link.front() == '/' ? link : std::string(FolderPart(target)) + link;
-  }
-  error = ELOOP;
-  return false;
-}
-
 // Why an existing target that is neither a regular file nor a folder is refused.
-std::string NotAFileReason(mode_t mode) {
-  if (S_ISCHR(mode) || S_ISBLK(mode)) return ": это устройство, а не обычный файл.";
-  if (S_ISFIFO(mode)) return ": это именованный канал, а не обычный файл.";
-  if (S_ISSOCK(mode)) return ": это сокет, а не обычный файл.";
-  return ": это не обычный файл.";
-}
-
-void SyncFolder(const std::string& path) {
-  const int fd = ::open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  ::fsync(fd);
-  ::close(fd);
+std::string NotAFileReason(platform::FileKind kind) {
+  switch (kind) {
+    case platform::FileKind::Device:
+      return ": это устройство, а не обычный файл.";
+    case platform::FileKind::Pipe:
+      return ": это именованный канал, а не обычный файл.";
+    case platform::FileKind::Socket:
+      return ": это сокет, а не обычный файл.";
+    default:
+      return ": это не обычный файл.";
+  }
 }
 
 }  // namespace
@@ -73,6 +47,8 @@ std::string CreateFailedMessage(const std::string& path, int error) {
     reason = ": это папка.";
   } else if (IsDiskFull(error)) {
     reason = ": нет места на диске.";
+  } else if (error == EBUSY) {
+    reason = ": файл открыт другой программой.";
   } else {
     reason = ".";
   }
@@ -81,6 +57,8 @@ std::string CreateFailedMessage(const std::string& path, int error) {
 
 std::string WriteFailedMessage(const std::string& path, int error) {
   if (IsDiskFull(error)) return "Не удалось записать файл " + path + ": нет места на диске.";
+  if (error == EBUSY)
+    return "Не удалось записать файл " + path + ": файл открыт другой программой.";
   return "Ошибка записи в файл " + path + ".";
 }
 
@@ -104,34 +82,34 @@ IoResult OutputFile::Open(const std::string& path) {
   // A name that ends in a separator names a folder.
   if (path.empty() || BareName(path).empty())
     return IoResult::Failure(CreateFailedMessage(path, path.empty() ? ENOENT : EISDIR));
-  if (!FollowLinks(path, target_, error))
+  if (!platform::FollowLinks(path, target_, error))
     return IoResult::Failure(CreateFailedMessage(path, error));
 
-  struct stat existing {};
-  const bool exists = ::stat(target_.c_str(), &existing) == 0;
-  if (!exists && errno != ENOENT) return IoResult::Failure(CreateFailedMessage(path, errno));
-  if (exists && S_ISDIR(existing.st_mode))
+  const platform::FileStatus existing = platform::Status(target_);
+  const bool exists = existing.error == 0;
+  if (!exists && existing.error != ENOENT)
+    return IoResult::Failure(CreateFailedMessage(path, existing.error));
+  if (exists && existing.kind == platform::FileKind::Folder)
     return IoResult::Failure(CreateFailedMessage(path, EISDIR));
-  if (exists && !S_ISREG(existing.st_mode)) {
-    return IoResult::Failure("Не удалось создать файл " + path + NotAFileReason(existing.st_mode));
+  if (exists && existing.kind != platform::FileKind::Regular) {
+    return IoResult::Failure("Не удалось создать файл " + path + NotAFileReason(existing.kind));
   }
   // An existing file that may not be written (read-only) is refused, not replaced behind its back;
   // so is a folder that may not be written, even when the name is a link to a file elsewhere.
-  if (exists && ::faccessat(AT_FDCWD, target_.c_str(), W_OK, AT_EACCESS) != 0)
-    return IoResult::Failure(CreateFailedMessage(path, errno));
-  if (target_ != path && ::faccessat(AT_FDCWD, FolderOf(path).c_str(), W_OK, AT_EACCESS) != 0)
-    return IoResult::Failure(CreateFailedMessage(path, errno));
+  if (exists && !platform::MayWrite(target_, error))
+    return IoResult::Failure(CreateFailedMessage(path, error));
+  if (target_ != path && !platform::MayWrite(FolderOf(path), error))
+    return IoResult::Failure(CreateFailedMessage(path, error));
 
   temp_ = PartialFileName(target_);
-  ::unlink(temp_.c_str());  // what a killed earlier write left behind
-  fd_ = ::open(temp_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+  platform::Remove(temp_);  // what a killed earlier write left behind
+  fd_ = platform::CreateNew(temp_, error);
   if (fd_ < 0) {
-    error = errno;
     temp_.clear();
     return IoResult::Failure(CreateFailedMessage(path, error));
   }
   // The new file keeps the permissions of the one it replaces.
-  if (exists) ::fchmod(fd_, existing.st_mode & 07777);
+  if (exists) platform::SetPermissions(fd_, existing.permissions);
   return IoResult::Success();
 }
 
@@ -149,22 +127,24 @@ IoResult OutputFile::Write(std::string_view bytes, int* error) {
 IoResult OutputFile::Commit(bool sync) {
   if (fd_ < 0) return IoResult::Failure(WriteFailedMessage(path_, EBADF));
   int error = 0;
-  if (sync && ::fsync(fd_) != 0) error = errno;
-  if (::close(std::exchange(fd_, -1)) != 0 && error == 0) error = errno;
-  if (error == 0 && ::rename(temp_.c_str(), target_.c_str()) != 0) error = errno;
+  int closeError = 0;
+  if (sync) platform::Sync(fd_, error);
+  if (!platform::Close(std::exchange(fd_, -1), closeError) && error == 0) error = closeError;
+  if (error == 0) platform::Rename(temp_, target_, error);
   if (error != 0) {
     Abandon();
     return IoResult::Failure(error == EISDIR ? CreateFailedMessage(path_, error)
                                              : WriteFailedMessage(path_, error));
   }
   temp_.clear();
-  if (sync) SyncFolder(target_);
+  if (sync) platform::SyncFolderOf(target_);
   return IoResult::Success();
 }
 
 void OutputFile::Abandon() {
-  if (fd_ >= 0) ::close(std::exchange(fd_, -1));
-  if (!temp_.empty()) ::unlink(temp_.c_str());
+  int ignored = 0;
+  if (fd_ >= 0) platform::Close(std::exchange(fd_, -1), ignored);
+  if (!temp_.empty()) platform::Remove(temp_);
   temp_.clear();
 }
 

@@ -1,9 +1,5 @@
 #include "signal/signal_writer.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -13,6 +9,7 @@
 #include "signal/cp1251.h"
 #include "signal/number_text.h"
 #include "signal/output_file.h"
+#include "signal/platform_file.h"
 
 namespace signalfile {
 namespace {
@@ -45,7 +42,7 @@ std::size_t PutPairLine(char* out, float x, float y) {
 // Writes `bytes` (whole samples: `sampleSize` bytes each, or text lines when 0) behind `offset`.
 // When the disk fills up part-way, the samples that reached the file whole are kept and the cut
 // one is removed, so the file stays a valid signal file holding everything written before.
-bool WriteSamples(int fd, off_t offset, std::string_view bytes, std::size_t sampleSize,
+bool WriteSamples(int fd, std::int64_t offset, std::string_view bytes, std::size_t sampleSize,
                   int& error) {
   std::size_t written = 0;
   if (WriteAll(fd, bytes.data(), bytes.size(), error, written)) return true;
@@ -56,9 +53,7 @@ bool WriteSamples(int fd, off_t offset, std::string_view bytes, std::size_t samp
     const std::size_t lf = bytes.substr(0, written).rfind('\n');
     keep = lf == std::string_view::npos ? 0 : lf + 1;
   }
-  if (offset >= 0 && ::ftruncate(fd, offset + static_cast<off_t>(keep)) == 0) {
-    ::lseek(fd, offset + static_cast<off_t>(keep), SEEK_SET);
-  }
+  if (offset >= 0) platform::CutTo(fd, offset + static_cast<std::int64_t>(keep));
   return false;
 }
 
@@ -264,21 +259,21 @@ IoResult AppendSignalSamples(const std::string& path, Layout layout, std::span<c
   }
   // The file must be the one the header step made; a file removed meanwhile is not re-created
   // headless.
-  int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+  int error = 0;
+  int fd = platform::OpenForAppending(path, error);
   if (fd < 0) {
-    const int error = errno;
     if (error == ENOENT) return IoResult::Failure("Файл " + path + " не найден.");
     return IoResult::Failure(WriteFailedMessage(path, error));
   }
   const std::string block = SampleBlockBytes(layout, x, y);
   IoResult result;
-  const off_t before = ::lseek(fd, 0, SEEK_END);
+  const std::int64_t before = platform::SeekToEnd(fd);
   const std::size_t sampleSize = layout == Layout::Binary ? (pairs ? 8 : 4) : 0;
-  int error = 0;
   if (!WriteSamples(fd, before, block, sampleSize, error)) {
     result = IoResult::Failure(WriteFailedMessage(path, error));
   }
-  if (::close(fd) != 0 && result.ok) result = IoResult::Failure(WriteFailedMessage(path, errno));
+  if (!platform::Close(fd, error) && result.ok)
+    result = IoResult::Failure(WriteFailedMessage(path, error));
   return result;
 }
 

@@ -1,12 +1,11 @@
 #include "signal/workbench_reader.h"
 
-#include <unistd.h>
-
 #include <cstring>
 #include <utility>
 
 #include "signal/cp1251.h"
 #include "signal/number_text.h"
+#include "signal/platform_file.h"
 
 namespace signalfile {
 namespace {
@@ -153,7 +152,7 @@ IoResult InputSampleReader::Open(const std::string& path, Layout layout) {
   source_.Reset(fd_);
   if (layout == Layout::Binary) {
     // Samples start behind the header; a file shorter than the header is at its end.
-    ::lseek(fd_, kBinaryHeaderSize, SEEK_SET);
+    platform::SeekTo(fd_, kBinaryHeaderSize);
   } else {
     std::string_view line;
     while (source_.NextLine(line)) {

@@ -7,6 +7,7 @@
 #include "signal/cp1251.h"
 #include "signal/number_text.h"
 #include "signal/output_file.h"
+#include "signal/platform_file.h"
 
 namespace zel {
 namespace {
@@ -123,7 +124,7 @@ DescriptionRead ParseDescription(std::string_view bytes, const std::string& path
 }
 
 DescriptionRead ReadFormulaDescription(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
+  std::ifstream file(signalfile::platform::FileSystemPath(path), std::ios::binary);
   if (!file) return Refuse(path, "файл не открывается");
   std::string bytes(kMaxDescriptionSize + 1, '\0');
   file.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));

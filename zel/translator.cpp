@@ -6,6 +6,7 @@
 #include <numbers>
 
 #include "signal/number_text.h"
+#include "signal/platform_file.h"
 
 namespace zel {
 namespace {
@@ -27,7 +28,7 @@ int ClassAt(std::string_view text, int position) {
 // cannot be read whole leaves `target` as it was.
 std::string ReadTable(const std::string& path, std::uint8_t* target, std::size_t size,
                       const char* sizeText) {
-  std::ifstream in(path, std::ios::binary);
+  std::ifstream in(signalfile::platform::FileSystemPath(path), std::ios::binary);
   if (!in) return "Не удаётся открыть файл таблицы транслятора " + path;
   std::string bytes(size, '\0');
   in.read(bytes.data(), static_cast<std::streamsize>(size));

@@ -6,6 +6,9 @@ add_library(Zel::Description ALIAS zel_description)
 target_include_directories(zel_description PUBLIC ${PROJECT_SOURCE_DIR})
 target_link_libraries(zel_description PUBLIC Signal::Files)
 
+if(NOT SUITE_QT)
+  return()
+endif()
 add_library(zel_windows
   frm_file_type.cpp
   frm_mist_handle.cpp

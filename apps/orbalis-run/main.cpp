@@ -7,8 +7,10 @@
 // the run was refused or an error box appeared (an external input removed, a file not written),
 // 2 a usage error.
 
+#ifdef ORBALIS_RUN_QT_LOCALE
 #include <QLocale>
 #include <QString>
+#endif
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -23,6 +25,8 @@
 #include "orbalis/core/scheme.h"
 #include "orbalis/core/scheme_files.h"
 #include "orbalis/core/simulation_run.h"
+#include "signal/platform_file.h"
+#include "signal/system_number_format.h"
 
 namespace {
 
@@ -38,22 +42,30 @@ class SilentObserver : public orbalis::RunObserver {
   void RunParametersNormalised() override {}
 };
 
-// The system number format's decimal separator, as the workbench takes it.
+// The system number format's decimal separator. Where Qt is at hand it is asked, as the
+// workbench window asks it, so that both write the same texts; elsewhere the system is asked.
 char SystemDecimalSeparator() {
+#ifdef ORBALIS_RUN_QT_LOCALE
   const QString point = QLocale::system().decimalPoint();
   if (point.size() == 1 && point[0].unicode() < 0x80) return static_cast<char>(point[0].unicode());
   return '.';
+#else
+  return signalfile::SystemDecimalSeparator('.');
+#endif
 }
 
 std::string CurrentFolder() {
   std::error_code ec;
   const std::filesystem::path folder = std::filesystem::current_path(ec);
-  return ec ? std::string() : folder.string();
+  if (ec) return std::string();
+  const std::u8string utf8 = folder.u8string();
+  return std::string(utf8.begin(), utf8.end());
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  const signalfile::platform::ConsoleProgram console(argc, argv);
   orbalis::RunArguments args;
   const suite::CommandLine line = orbalis::ParseRunArguments(suite::ArgumentsOf(argc, argv), args);
   if (!line.run) return suite::Finish(line);

@@ -2,12 +2,11 @@
 // window would show goes to standard error; the error window's answer is fixed by --on-error.
 
 #include <cstdio>
-#include <filesystem>
 #include <string>
-#include <system_error>
 
 #include "apps/command_line/command_line.h"
 #include "apps/zel-gen/gen_options.h"
+#include "signal/platform_file.h"
 #include "zel/generation_run.h"
 #include "zel/installed_data.h"
 #include "zel/translator.h"
@@ -39,16 +38,12 @@ class ConsoleObserver : public zel::GenerationObserver {
 
 // The folder of this executable: the tables lie beside it, as beside the generator, or in the
 // suite's installed data folder.
-std::string OwnFolder(const char* argv0) {
-  std::error_code error;
-  std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
-  if (error) self = std::filesystem::absolute(argv0, error);
-  return self.parent_path().string();
-}
+std::string OwnFolder(const char* argv0) { return signalfile::platform::ProgramFolder(argv0); }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  const signalfile::platform::ConsoleProgram console(argc, argv);
   zel::GenArguments arguments;
   const suite::CommandLine line = zel::ParseGenArguments(suite::ArgumentsOf(argc, argv), arguments);
   if (!line.run) return suite::Finish(line);

@@ -1,13 +1,12 @@
 #include "orbalis/core/file_bytes.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 
 #include "signal/byte_source.h"
 #include "signal/cp1251.h"
+#include "signal/platform_file.h"
 
 namespace orbalis {
 namespace {
@@ -95,8 +94,9 @@ bool ReadFileStart(const std::string& path, std::size_t maxBytes, std::string& b
   std::size_t used = 0;
   bool ok = true;
   while (used < wanted) {
-    const ssize_t n = ::read(file.fd, data.data() + used, wanted - used);
-    if (n < 0 && errno == EINTR) continue;
+    int error = 0;
+    const std::int64_t n =
+        signalfile::platform::Read(file.fd, data.data() + used, wanted - used, error);
     if (n < 0) ok = false;
     if (n <= 0) break;
     used += static_cast<std::size_t>(n);

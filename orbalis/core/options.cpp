@@ -1,9 +1,9 @@
 #include "orbalis/core/options.h"
 
 #include <cstdint>
-#include <filesystem>
 
 #include "orbalis/core/file_bytes.h"
+#include "signal/file_names.h"
 #include "signal/output_file.h"
 
 namespace orbalis {
@@ -26,7 +26,8 @@ void SetDefaultOptions(Options& options) { options = Options{}; }
 
 std::string OptionsFilePath(const std::string& workDir) {
   if (workDir.empty()) return kOptionsFileName;
-  return (std::filesystem::path(workDir) / kOptionsFileName).string();
+  // Joined as text: the folder is UTF-8, which a narrow filesystem path is not on Windows.
+  return workDir + (signalfile::BareName(workDir).empty() ? "" : "/") + kOptionsFileName;
 }
 
 bool LoadOptions(const std::string& workDir, Options& options) {

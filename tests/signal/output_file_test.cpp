@@ -26,8 +26,10 @@ TEST(OutputFile, ReplacesWholeKeepingPermissionsAndRemovingAKilledWritesLeftover
   EXPECT_EQ(PartialFileName(path), dir.File(".lab.skm.partial"));
   ASSERT_TRUE(ReplaceFile(path, "new"));
   EXPECT_EQ(ReadFileBytes(path), "new");
+#ifndef _WIN32  // Windows files carry no such permission bits
   EXPECT_EQ(fs::status(path).permissions() & fs::perms::all,
             fs::perms::owner_read | fs::perms::owner_write);
+#endif
   EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), {}), 1);
 }
 
@@ -45,6 +47,7 @@ TEST(OutputFile, AnAbandonedFileNeverReachesTheTarget) {
   EXPECT_FALSE(fs::exists(PartialFileName(path)));
 }
 
+#ifndef _WIN32  // symbolic links are POSIX here
 TEST(OutputFile, LinksAreFollowedThroughChainsAndALoopIsRefused) {
   testsupport::TempDir dir;
   fs::create_directories(dir.path() / "a/b");
@@ -61,6 +64,7 @@ TEST(OutputFile, LinksAreFollowedThroughChainsAndALoopIsRefused) {
   EXPECT_EQ(ReplaceFile(dir.File("loop1"), "x").message,
             "Не удалось создать файл " + dir.File("loop1") + ".");
 }
+#endif
 
 }  // namespace
 }  // namespace signalfile

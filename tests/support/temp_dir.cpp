@@ -5,6 +5,8 @@
 #include <iterator>
 #include <random>
 
+#include "signal/platform_file.h"
+
 namespace testsupport {
 
 TempDir::TempDir() {
@@ -24,15 +26,24 @@ TempDir::~TempDir() {
   std::filesystem::remove_all(path_, ec);
 }
 
-std::string TempDir::File(std::string_view name) const { return (path_ / name).string(); }
+std::string TempDir::File(std::string_view name) const {
+  // Joined as UTF-8 text, so that Cyrillic names reach the code under test as the programs
+  // pass them on every system.
+  const std::u8string folder = path_.u8string();
+  return std::string(folder.begin(), folder.end()) + "/" + std::string(name);
+}
+
+std::filesystem::path Utf8Path(const std::string& path) {
+  return signalfile::platform::FileSystemPath(path);
+}
 
 std::string ReadFileBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
+  std::ifstream in(Utf8Path(path), std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 void WriteFileBytes(const std::string& path, std::string_view bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  std::ofstream out(Utf8Path(path), std::ios::binary | std::ios::trunc);
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 

@@ -23,6 +23,8 @@ class TempDir {
   std::filesystem::path path_;
 };
 
+/// A UTF-8 path as a filesystem path (a narrow path is in the ANSI code page on Windows).
+std::filesystem::path Utf8Path(const std::string& path);
 /// The whole file as bytes; empty when it cannot be read.
 std::string ReadFileBytes(const std::string& path);
 /// Writes `bytes` as the whole file.

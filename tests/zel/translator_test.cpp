@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <functional>
 #include <numbers>
 #include <string>
@@ -274,6 +275,21 @@ TEST(Translator, MalformedInternalFormsFailInsteadOfLooping) {
     EXPECT_FALSE(e.ok) << form;
     EXPECT_EQ(e.message, "Ошибка в формуле") << form;
   }
+}
+
+TEST(TranslatorTables, AreReadFromAFolderWithACyrillicName) {
+  testsupport::TempDir dir;
+  const std::string folder = dir.File("Генератор");
+  ASSERT_TRUE(std::filesystem::create_directory(testsupport::Utf8Path(folder)));
+  for (const std::string name : {"syntax.dat", "semantic.dat"}) {
+    testsupport::WriteFileBytes(folder + "/" + name,
+                                testsupport::ReadFileBytes(ZEL_TABLE_DIR "/" + name));
+  }
+  zel::Translator translator(folder);
+  RecordingSink sink;
+  EXPECT_TRUE(translator.CheckSyntax("Sin(t)", sink));
+  EXPECT_EQ(sink.messages, std::vector<std::string>{});
+  EXPECT_EQ(translator.LoadSemanticTable(), "");
 }
 
 TEST(TranslatorTables, MissingOrShortFilesAreNamed) {

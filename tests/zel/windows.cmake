@@ -2,6 +2,9 @@ suite_add_test(zel_description_tests
   SOURCES formula_description_test.cpp
   LIBS Zel::Description)
 
+if(NOT SUITE_QT)
+  return()
+endif()
 suite_add_test(zel_windows_tests
   SOURCES
     zel_windows_test.cpp

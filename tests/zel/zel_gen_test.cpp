@@ -1,19 +1,14 @@
 // zel-gen as a script runs it: exit codes, what it prints on standard error and the files.
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cmath>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "tests/support/process.h"
 #include "tests/support/temp_dir.h"
-
-extern char** environ;
 
 namespace {
 
@@ -27,26 +22,9 @@ struct Outcome {
 
 class ZelGenTest : public ::testing::Test {
  protected:
-  Outcome Run(std::vector<std::string> args) {
-    args.insert(args.begin(), ZEL_GEN_PATH);
-    std::vector<char*> argv;
-    for (std::string& arg : args) argv.push_back(arg.data());
-    argv.push_back(nullptr);
-    const std::string errorsPath = dir.File("stderr.txt");
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errorsPath.c_str(),
-                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    pid_t pid = 0;
-    Outcome outcome;
-    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0) {
-      int status = 0;
-      waitpid(pid, &status, 0);
-      if (WIFEXITED(status)) outcome.exitCode = WEXITSTATUS(status);
-    }
-    posix_spawn_file_actions_destroy(&actions);
-    outcome.errors = ReadFileBytes(errorsPath);
-    return outcome;
+  Outcome Run(const std::vector<std::string>& args) {
+    const testsupport::ProcessOutcome run = testsupport::RunProcess(ZEL_GEN_PATH, args);
+    return Outcome{run.exitCode, run.errors};
   }
 
   testsupport::TempDir dir;

@@ -8,6 +8,9 @@ add_library(vizor_viewport
 add_library(Vizor::Viewport ALIAS vizor_viewport)
 target_include_directories(vizor_viewport PUBLIC ${PROJECT_SOURCE_DIR})
 
+if(NOT SUITE_QT)
+  return()
+endif()
 add_library(vizor_drawing
   picture.cpp
   picture_file.cpp

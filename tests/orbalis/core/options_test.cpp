@@ -1,7 +1,9 @@
 #include "orbalis/core/options.h"
 
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/stat.h>
+#endif
 
 #include <string>
 
@@ -47,8 +49,12 @@ TEST(Options, DefaultsAreWrittenByteForByte) {
   Options options = Changed();
   SetDefaultOptions(options);
   ASSERT_EQ(SaveOptions(dir.path().string(), options), "");
-  const std::string expected = Le16(2) + std::string("\x00\x00\x00\xFF\xFF\x00\x00", 7) + Le16(3) +
-                               "zel" + Le16(5) + "vizor";
+  // "zel" and "vizor" here, "zel.exe" and "vizor.exe" on Windows.
+  const std::string zel = kZelExecutable;
+  const std::string vizor = kVizorExecutable;
+  const std::string expected = Le16(2) + std::string("\x00\x00\x00\xFF\xFF\x00\x00", 7) +
+                               Le16(static_cast<int>(zel.size())) + zel +
+                               Le16(static_cast<int>(vizor.size())) + vizor;
   EXPECT_EQ(ReadFileBytes(dir.File("Orbalis.dat")), expected);
 }
 
@@ -136,6 +142,7 @@ TEST(Options, MissingFileIsRefused) {
   ExpectEqual(options, Changed());
 }
 
+#ifndef _WIN32  // named pipes of this kind are POSIX
 TEST(Options, NamedPipeIsRefusedWithoutWaiting) {
   TempDir dir;
   ASSERT_EQ(::mkfifo(dir.File("Orbalis.dat").c_str(), 0600), 0);
@@ -143,12 +150,15 @@ TEST(Options, NamedPipeIsRefusedWithoutWaiting) {
   EXPECT_FALSE(LoadOptions(dir.path().string(), options));
   ExpectEqual(options, Changed());
 }
+#endif
 
 TEST(Options, SavingReplacesALongerFileWhole) {
   TempDir dir;
   WriteFileBytes(dir.File("Orbalis.dat"), std::string(200, 'x'));
   ASSERT_EQ(SaveOptions(dir.path().string(), Options{}), "");
-  EXPECT_EQ(ReadFileBytes(dir.File("Orbalis.dat")).size(), 21u);
+  // 21 bytes with the default names "zel" and "vizor" (29 with Windows's "zel.exe", "vizor.exe").
+  EXPECT_EQ(ReadFileBytes(dir.File("Orbalis.dat")).size(),
+            2 + 7 + 2 + sizeof kZelExecutable - 1 + 2 + sizeof kVizorExecutable - 1);
 }
 
 TEST(Options, FailedSaveNamesThePath) {

@@ -1,8 +1,7 @@
 // orbalis-run as a script sees it: exit status, standard error and the watch files it writes.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdlib>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -11,6 +10,7 @@
 #include "orbalis/core/scheme_files.h"
 #include "signal/cp1251.h"
 #include "signal/number_text.h"
+#include "tests/support/process.h"
 #include "tests/support/scripted_dialogs.h"
 #include "tests/support/temp_dir.h"
 
@@ -35,14 +35,18 @@ struct Outcome {
 class OrbalisRunTest : public ::testing::Test {
  protected:
   // Runs orbalis-run in the test folder with `arguments`, under `locale` for the number format.
+  // `arguments` are separated by blanks.
   Outcome Run(const std::string& arguments, const std::string& locale = "C") {
-    const std::string command = "cd '" + dir.path().string() + "' && LC_ALL=" + locale + " '" +
-                                ORBALIS_RUN_PATH + "' " + arguments + " >/dev/null 2>stderr.txt";
-    const int raw = std::system(command.c_str());
-    Outcome outcome;
-    outcome.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    outcome.errors = ReadFileBytes(dir.File("stderr.txt"));
-    return outcome;
+    std::vector<std::string> words;
+    std::istringstream split(arguments);
+    for (std::string word; split >> word;) words.push_back(word);
+#ifdef _WIN32
+    // A Windows program takes its number format from the user's settings, not from LC_ALL.
+    const testsupport::UserDecimalSeparator separator(locale == "C" ? L"." : L",");
+#endif
+    const testsupport::ProcessOutcome run =
+        testsupport::RunProcess(ORBALIS_RUN_PATH, words, dir.path().string(), {"LC_ALL=" + locale});
+    return Outcome{run.exitCode, run.errors};
   }
 
   void Save(const Scheme& scheme, const std::string& name = "lab.skm") {

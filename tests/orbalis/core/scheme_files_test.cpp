@@ -1,7 +1,9 @@
 #include "orbalis/core/scheme_files.h"
 
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/stat.h>
+#endif
 
 #include <filesystem>
 #include <string>
@@ -156,7 +158,7 @@ TEST_F(SchemeFilesTest, SavingAddsTheExtensionAndReportsSuccessWhenAsked) {
   dialogs.paths = {dir.File("лаб")};
   ASSERT_TRUE(files.SaveScheme(scheme));
   EXPECT_EQ(scheme.SchemeFileName, dir.File("лаб.skm"));
-  EXPECT_TRUE(std::filesystem::exists(dir.File("лаб.skm")));
+  EXPECT_TRUE(std::filesystem::exists(testsupport::Utf8Path(dir.File("лаб.skm"))));
   ASSERT_EQ(dialogs.messages.size(), 1u);
   EXPECT_EQ(dialogs.messages[0].caption, "Сохранение схемы в файле");
   EXPECT_EQ(dialogs.messages[0].text, "Файл ЛАБ успешно сохранен.");
@@ -396,6 +398,7 @@ TEST_F(SchemeFilesTest, BytesAfterTheLastBlockAreIgnored) {
   ExpectSameScheme(loaded, saved);
 }
 
+#ifndef _WIN32  // named pipes of this kind are POSIX
 TEST_F(SchemeFilesTest, NamedPipeIsRefusedWithoutWaiting) {
   const std::string path = dir.File("pipe.skm");
   ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
@@ -407,6 +410,7 @@ TEST_F(SchemeFilesTest, NamedPipeIsRefusedWithoutWaiting) {
   EXPECT_EQ(dialogs.messages[0].text,
             "Не удалось прочитать файл " + path + ".\r\nЗагрузить невозможно.");
 }
+#endif
 
 TEST_F(SchemeFilesTest, InputsWhoseFilesAreGoneAreReportedAndRemoved) {
   // Block 1 integrator fed by inputs 2 and 3, block 4 inverter fed by 3 and 1.

@@ -1,0 +1,116 @@
+#pragma once
+// The file calls of the operating system, in one form for POSIX and for Windows: every reader
+// and writer of the suite reaches the disk through here. Paths are UTF-8 (converted to UTF-16 at
+// the Windows calls, so Cyrillic names work on both); an open file is a descriptor (a C runtime
+// descriptor over the file's handle on Windows); files are binary, so no CR LF is added or
+// removed on the way; failures are errno values on both systems.
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace signalfile::platform {
+
+#ifdef _WIN32
+/// `utf8` in UTF-16, the form the Windows calls take.
+std::wstring Utf16(const std::string& utf8);
+#endif
+
+/// A UTF-8 path for the standard library's streams and filesystem calls (a path made from a
+/// narrow string would be read in the ANSI code page on Windows).
+inline std::filesystem::path FileSystemPath(const std::string& utf8) {
+  return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
+}
+
+/// What a path names.
+enum class FileKind { Missing, Regular, Folder, Device, Pipe, Socket, Other };
+
+struct FileStatus {
+  FileKind kind = FileKind::Missing;
+  std::int64_t size = 0;
+  unsigned permissions = 0;  ///< POSIX permission bits (0 on Windows)
+  int error = 0;             ///< errno when the path could not be examined (ENOENT: missing)
+};
+
+/// The status of `path`, following links.
+FileStatus Status(const std::string& path);
+/// The status of an open file.
+FileStatus Status(int fd);
+
+/// Opens an existing file for reading. The open does not wait for a writer of a named pipe or a
+/// device (non-blocking where the system has it), and a folder opens too: the caller checks the
+/// kind with Status(fd). Returns -1 with `error` set.
+int OpenForReading(const std::string& path, int& error);
+/// Makes reads of `fd` wait for data again after OpenForReading (nothing to do on Windows).
+void MakeBlocking(int fd);
+
+/// Creates `path`, which must not exist yet, for writing; links are not followed. The file may
+/// be read, renamed and removed by others while it is open. -1 with `error` on failure.
+int CreateNew(const std::string& path, int& error);
+/// Opens an existing file for writing, positioned behind its last byte. -1 with `error` on
+/// failure.
+int OpenForAppending(const std::string& path, int& error);
+/// True when the user may write `path` (an existing file or folder; on Windows a file without its
+/// read-only mark, and any folder); `error` says why not.
+bool MayWrite(const std::string& path, int& error);
+/// Gives `fd` the permission bits `permissions` (those of the file it replaces); no-op on Windows.
+void SetPermissions(int fd, unsigned permissions);
+
+/// Reads up to `size` bytes: the count, 0 at the end, -1 with `error` on failure.
+std::int64_t Read(int fd, char* data, std::size_t size, int& error);
+/// Writes up to `size` bytes: the count written, -1 with `error` on failure.
+std::int64_t Write(int fd, const char* data, std::size_t size, int& error);
+/// Puts the position of the next read or write at `offset` from the start.
+bool SeekTo(int fd, std::int64_t offset);
+/// Puts the position at the end of the file and returns it; -1 on failure.
+std::int64_t SeekToEnd(int fd);
+/// Cuts the file to `size` bytes and puts the position there.
+bool CutTo(int fd, std::int64_t size);
+/// Forces what was written to the disk.
+bool Sync(int fd, int& error);
+/// Closes `fd`; false with `error` when the system reports a failure of the last writes.
+bool Close(int fd, int& error);
+
+/// Puts `from` in place of `to` by one rename, replacing a file of that name. On Windows the
+/// rename is written through, and a target that another program holds open fails with EBUSY.
+bool Rename(const std::string& from, const std::string& to, int& error);
+/// Removes the file `path`; false when there was none or it could not be removed.
+bool Remove(const std::string& path);
+/// Forces the folder holding `path` to record a rename done in it (nothing to do on Windows).
+void SyncFolderOf(const std::string& path);
+/// The final name that writing `path` replaces: symbolic links followed to the name they point
+/// to (which need not exist yet). False with `error` for a loop or an unreadable link.
+bool FollowLinks(const std::string& path, std::string& target, int& error);
+
+/// The file's own name as the file system reports it (its letter case on Windows), when `path`
+/// names an existing regular file.
+bool NameOnDisk(const std::string& path, std::string& name);
+
+/// The folder of the running program, separator not included; found from `argv0` where the
+/// system cannot tell.
+std::string ProgramFolder(const char* argv0);
+/// Set up at the start of a command-line program's `main`: while it lives, `argc` and `argv` hold
+/// the arguments in UTF-8, and standard output and error carry the program's UTF-8 bytes as
+/// they are. Nothing changes on POSIX; on Windows the arguments come from the UTF-16 command
+/// line (the runtime's `argv` is in the ANSI code page), the streams are binary (no CR before
+/// each LF) and the console shows UTF-8 until the object goes.
+class ConsoleProgram {
+ public:
+  ConsoleProgram(int& argc, char**& argv);
+  ~ConsoleProgram();
+  ConsoleProgram(const ConsoleProgram&) = delete;
+  ConsoleProgram& operator=(const ConsoleProgram&) = delete;
+
+ private:
+  std::vector<std::string> texts_;
+  std::vector<char*> pointers_;
+  [[maybe_unused]] unsigned consoleCodePage_ = 0;  ///< the console's own, given back at the end
+};
+
+/// The decimal separator of the user's number format as the system reports it, UTF-8 (Windows:
+/// the user's locale; POSIX: the C library's locale that LC_ALL, LC_NUMERIC or LANG names).
+std::string UserDecimalSeparator();
+
+}  // namespace signalfile::platform

@@ -1,0 +1,317 @@
+// The file calls on Windows: UTF-16 paths at the system calls, handles wrapped into C runtime
+// descriptors in binary mode, the system's error codes turned into errno values.
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+// After windows.h, which they need.
+#include <fcntl.h>
+#include <io.h>
+#include <shellapi.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cwchar>
+
+#include "signal/platform_file.h"
+
+namespace signalfile::platform {
+namespace {
+
+std::string Utf8(const wchar_t* wide, int length = -1) {
+  if (length < 0) length = static_cast<int>(std::wcslen(wide));
+  if (length == 0) return {};
+  const int size = ::WideCharToMultiByte(CP_UTF8, 0, wide, length, nullptr, 0, nullptr, nullptr);
+  std::string utf8(static_cast<std::size_t>(size), '\0');
+  ::WideCharToMultiByte(CP_UTF8, 0, wide, length, utf8.data(), size, nullptr, nullptr);
+  return utf8;
+}
+
+int ErrnoOf(DWORD code) {
+  switch (code) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_INVALID_NAME:
+    case ERROR_INVALID_DRIVE:
+    case ERROR_BAD_NETPATH:
+    case ERROR_BAD_PATHNAME:
+    case ERROR_DIRECTORY:
+      return ENOENT;
+    case ERROR_ACCESS_DENIED:
+    case ERROR_WRITE_PROTECT:
+      return EACCES;
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION:
+      return EBUSY;
+    case ERROR_FILE_EXISTS:
+    case ERROR_ALREADY_EXISTS:
+      return EEXIST;
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL:
+      return ENOSPC;
+    case ERROR_FILENAME_EXCED_RANGE:
+      return ENAMETOOLONG;
+    default:
+      return EIO;
+  }
+}
+
+int LastErrno() { return ErrnoOf(::GetLastError()); }
+
+FileStatus Failed(int error) {
+  FileStatus status;
+  status.error = error;
+  return status;
+}
+
+FileStatus StatusOfHandle(HANDLE handle) {
+  FileStatus status;
+  switch (::GetFileType(handle)) {
+    case FILE_TYPE_CHAR:
+      status.kind = FileKind::Device;
+      return status;
+    case FILE_TYPE_PIPE:
+      status.kind = FileKind::Pipe;
+      return status;
+    case FILE_TYPE_DISK:
+      break;
+    default:
+      status.kind = FileKind::Other;
+      return status;
+  }
+  BY_HANDLE_FILE_INFORMATION info{};
+  if (!::GetFileInformationByHandle(handle, &info)) return Failed(LastErrno());
+  status.kind =
+      (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) ? FileKind::Folder : FileKind::Regular;
+  status.size = static_cast<std::int64_t>((static_cast<std::uint64_t>(info.nFileSizeHigh) << 32) |
+                                          info.nFileSizeLow);
+  return status;
+}
+
+// A descriptor of the C runtime that owns `handle` from now on, in binary mode.
+int Descriptor(HANDLE handle, int flags, int& error) {
+  if (handle == INVALID_HANDLE_VALUE) {
+    error = LastErrno();
+    return -1;
+  }
+  const int fd = ::_open_osfhandle(reinterpret_cast<intptr_t>(handle), flags | _O_BINARY);
+  if (fd < 0) {
+    ::CloseHandle(handle);
+    error = EMFILE;
+  }
+  return fd;
+}
+
+constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+
+HANDLE HandleOf(int fd) { return reinterpret_cast<HANDLE>(::_get_osfhandle(fd)); }
+
+// Moves the file pointer; the new position, or -1.
+std::int64_t Move(int fd, std::int64_t offset, DWORD from) {
+  LARGE_INTEGER distance{};
+  distance.QuadPart = offset;
+  LARGE_INTEGER position{};
+  if (!::SetFilePointerEx(HandleOf(fd), distance, &position, from)) return -1;
+  return position.QuadPart;
+}
+
+}  // namespace
+
+std::wstring Utf16(const std::string& utf8) {
+  if (utf8.empty()) return {};
+  const int size =
+      ::MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
+  std::wstring wide(static_cast<std::size_t>(size), L'\0');
+  ::MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(), size);
+  return wide;
+}
+
+FileStatus Status(const std::string& path) {
+  // Opened for no access at all, which no other program's sharing mode can refuse; folders open
+  // with the backup flag.
+  const HANDLE handle = ::CreateFileW(Utf16(path).c_str(), 0, kShareAll, nullptr, OPEN_EXISTING,
+                                      FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return Failed(LastErrno());
+  const FileStatus status = StatusOfHandle(handle);
+  ::CloseHandle(handle);
+  return status;
+}
+
+FileStatus Status(int fd) {
+  const HANDLE handle = HandleOf(fd);
+  if (handle == INVALID_HANDLE_VALUE) return Failed(EBADF);
+  return StatusOfHandle(handle);
+}
+
+int OpenForReading(const std::string& path, int& error) {
+  // A folder opens too (with the backup flag), so the caller can tell it apart by its status.
+  const HANDLE handle =
+      ::CreateFileW(Utf16(path).c_str(), GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING,
+                    FILE_ATTRIBUTE_NORMAL | FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  return Descriptor(handle, _O_RDONLY, error);
+}
+
+void MakeBlocking(int) {}
+
+int CreateNew(const std::string& path, int& error) {
+  const HANDLE handle =
+      ::CreateFileW(Utf16(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE,
+                    nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+  return Descriptor(handle, _O_WRONLY, error);
+}
+
+int OpenForAppending(const std::string& path, int& error) {
+  // Full write access, so that a sample cut by a full disk can be cut off again.
+  const HANDLE handle =
+      ::CreateFileW(Utf16(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE,
+                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  const int fd = Descriptor(handle, _O_WRONLY, error);
+  if (fd >= 0) Move(fd, 0, FILE_END);
+  return fd;
+}
+
+bool MayWrite(const std::string& path, int& error) {
+  const DWORD attributes = ::GetFileAttributesW(Utf16(path).c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES) {
+    error = LastErrno();
+    return false;
+  }
+  // The read-only mark of a folder only asks the shell for a customised view.
+  if ((attributes & FILE_ATTRIBUTE_READONLY) && !(attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+    error = EACCES;
+    return false;
+  }
+  return true;
+}
+
+void SetPermissions(int, unsigned) {}
+
+// Reads and writes go to the handle itself: the C runtime would remember an end of file that
+// a file growing meanwhile has moved on from.
+std::int64_t Read(int fd, char* data, std::size_t size, int& error) {
+  const DWORD count = size > (1u << 30) ? (1u << 30) : static_cast<DWORD>(size);
+  DWORD got = 0;
+  if (::ReadFile(HandleOf(fd), data, count, &got, nullptr)) return got;
+  const DWORD code = ::GetLastError();
+  if (code == ERROR_HANDLE_EOF || code == ERROR_BROKEN_PIPE) return 0;
+  error = ErrnoOf(code);
+  return -1;
+}
+
+std::int64_t Write(int fd, const char* data, std::size_t size, int& error) {
+  const DWORD count = size > (1u << 30) ? (1u << 30) : static_cast<DWORD>(size);
+  DWORD put = 0;
+  if (::WriteFile(HandleOf(fd), data, count, &put, nullptr)) return put;
+  error = ErrnoOf(::GetLastError());
+  return -1;
+}
+
+bool SeekTo(int fd, std::int64_t offset) { return Move(fd, offset, FILE_BEGIN) >= 0; }
+
+std::int64_t SeekToEnd(int fd) { return Move(fd, 0, FILE_END); }
+
+bool CutTo(int fd, std::int64_t size) {
+  return Move(fd, size, FILE_BEGIN) >= 0 && ::SetEndOfFile(HandleOf(fd));
+}
+
+bool Sync(int fd, int& error) {
+  if (::FlushFileBuffers(HandleOf(fd))) return true;
+  error = ErrnoOf(::GetLastError());
+  return false;
+}
+
+bool Close(int fd, int& error) {
+  if (::_close(fd) == 0) return true;
+  error = errno;
+  return false;
+}
+
+bool Rename(const std::string& from, const std::string& to, int& error) {
+  const std::wstring target = Utf16(to);
+  if (::MoveFileExW(Utf16(from).c_str(), target.c_str(),
+                    MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+    return true;
+  const DWORD code = ::GetLastError();
+  const DWORD attributes = ::GetFileAttributesW(target.c_str());
+  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+    error = EISDIR;
+  } else if (code == ERROR_ACCESS_DENIED && attributes != INVALID_FILE_ATTRIBUTES &&
+             !(attributes & FILE_ATTRIBUTE_READONLY)) {
+    // A writable file that cannot be replaced is held open by another program.
+    error = EBUSY;
+  } else {
+    error = ErrnoOf(code);
+  }
+  return false;
+}
+
+bool Remove(const std::string& path) { return ::DeleteFileW(Utf16(path).c_str()) != 0; }
+
+void SyncFolderOf(const std::string&) {}
+
+bool FollowLinks(const std::string& path, std::string& target, int&) {
+  target = path;
+  return true;
+}
+
+bool NameOnDisk(const std::string& path, std::string& name) {
+  // Wildcards would find some other file; Windows allows none in a name.
+  if (path.find_first_of("*?") != std::string::npos) return false;
+  WIN32_FIND_DATAW found{};
+  const HANDLE search = ::FindFirstFileW(Utf16(path).c_str(), &found);
+  if (search == INVALID_HANDLE_VALUE) return false;
+  ::FindClose(search);
+  if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) return false;
+  name = Utf8(found.cFileName);
+  return true;
+}
+
+std::string ProgramFolder(const char* argv0) {
+  std::wstring self(MAX_PATH, L'\0');
+  for (;;) {
+    const DWORD length =
+        ::GetModuleFileNameW(nullptr, self.data(), static_cast<DWORD>(self.size()));
+    if (length == 0) {
+      self.clear();
+      break;
+    }
+    if (length < self.size()) {
+      self.resize(length);
+      break;
+    }
+    self.resize(self.size() * 2);
+  }
+  std::string path = self.empty() ? std::string(argv0 ? argv0 : "") : Utf8(self.c_str());
+  const std::size_t separator = path.find_last_of("\\/");
+  return separator == std::string::npos ? std::string(".") : path.substr(0, separator);
+}
+
+ConsoleProgram::ConsoleProgram(int& argc, char**& argv) {
+  ::_setmode(::_fileno(stdout), _O_BINARY);
+  ::_setmode(::_fileno(stderr), _O_BINARY);
+  consoleCodePage_ = ::GetConsoleOutputCP();
+  if (consoleCodePage_ != 0) ::SetConsoleOutputCP(CP_UTF8);
+  int count = 0;
+  LPWSTR* wide = ::CommandLineToArgvW(::GetCommandLineW(), &count);
+  if (wide == nullptr) return;
+  for (int i = 0; i < count; ++i) texts_.push_back(Utf8(wide[i]));
+  ::LocalFree(wide);
+  for (std::string& text : texts_) pointers_.push_back(text.data());
+  pointers_.push_back(nullptr);
+  argc = count;
+  argv = pointers_.data();
+}
+
+ConsoleProgram::~ConsoleProgram() {
+  if (consoleCodePage_ != 0) ::SetConsoleOutputCP(consoleCodePage_);
+}
+
+std::string UserDecimalSeparator() {
+  wchar_t separator[8] = {};
+  const int length = ::GetLocaleInfoEx(LOCALE_NAME_USER_DEFAULT, LOCALE_SDECIMAL, separator, 8);
+  if (length <= 1) return ".";
+  return Utf8(separator, length - 1);
+}
+
+}  // namespace signalfile::platform

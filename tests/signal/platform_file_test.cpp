@@ -1,0 +1,160 @@
+// What differs between the systems: path separators, names outside ASCII, replacing a file that
+// another program holds open, devices, and the user's decimal separator.
+#include "signal/platform_file.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "signal/byte_source.h"
+#include "signal/file_names.h"
+#include "signal/signal_writer.h"
+#include "signal/system_number_format.h"
+#include "signal/workbench_reader.h"
+#include "tests/support/temp_dir.h"
+
+namespace signalfile {
+namespace {
+
+using testsupport::ReadFileBytes;
+using testsupport::TempDir;
+using testsupport::WriteFileBytes;
+
+struct SplitCase {
+  const char* path;
+  const char* folder;
+  const char* bare;
+};
+
+class PathSplitTest : public ::testing::TestWithParam<SplitCase> {};
+
+TEST_P(PathSplitTest, FolderAndBareName) {
+  EXPECT_EQ(FolderPart(GetParam().path), GetParam().folder);
+  EXPECT_EQ(BareName(GetParam().path), GetParam().bare);
+}
+
+#ifdef _WIN32
+INSTANTIATE_TEST_SUITE_P(
+    Windows, PathSplitTest,
+    ::testing::Values(SplitCase{"C:\\Лабы\\sine.dbn", "C:\\Лабы\\", "sine.dbn"},
+                      SplitCase{"C:/labs/a-1.dxt", "C:/labs/", "a-1.dxt"},
+                      SplitCase{"C:\\labs/mixed\\lab.skm", "C:\\labs/mixed\\", "lab.skm"},
+                      SplitCase{"C:lab.skm", "C:", "lab.skm"},
+                      SplitCase{"\\\\server\\share\\in.dbn", "\\\\server\\share\\", "in.dbn"},
+                      SplitCase{"D:\\labs\\", "D:\\labs\\", ""},
+                      SplitCase{"1:lab.skm", "", "1:lab.skm"},
+                      SplitCase{"lab.skm", "", "lab.skm"}));
+#else
+INSTANTIATE_TEST_SUITE_P(Posix, PathSplitTest,
+                         ::testing::Values(SplitCase{"/home/u/Лабы/sine.dbn", "/home/u/Лабы/",
+                                                     "sine.dbn"},
+                                           SplitCase{"C:\\labs\\lab.skm", "", "C:\\labs\\lab.skm"},
+                                           SplitCase{"C:lab.skm", "", "C:lab.skm"},
+                                           SplitCase{"/home/u/", "/home/u/", ""}));
+#endif
+
+TEST(PlatformFiles, CyrillicNamesAreWrittenFoundAndReadBack) {
+  TempDir dir;
+  const std::string folder = dir.File("Лабораторная");
+  ASSERT_TRUE(std::filesystem::create_directory(testsupport::Utf8Path(folder)));
+  EXPECT_TRUE(FolderExists(folder));
+  const std::string path = folder + "/синус.dbn";
+
+  SignalHeader header;
+  header.Remark = "синус";
+  header.FunctionX = "Sin(t)";
+  header.Freq = 100;
+  ASSERT_TRUE(WriteSignalHeader(path, Layout::Binary, header));
+  const float samples[] = {0.0f, 0.5f};
+  ASSERT_TRUE(AppendSignalSamples(path, Layout::Binary, samples));
+
+  EXPECT_TRUE(FileExistsWithName(path));
+  std::string name;
+  ASSERT_TRUE(platform::NameOnDisk(path, name));
+  EXPECT_EQ(name, "синус.dbn");
+  // The bytes on disk under the UTF-16 name the system keeps.
+  EXPECT_EQ(ReadFileBytes(path).size(), 107u + 8u);
+
+  InputSampleReader reader;
+  ASSERT_TRUE(reader.Open(path, Layout::Binary));
+  EXPECT_EQ(reader.Next(), 0.0);
+  EXPECT_EQ(reader.Next(), 0.5);
+  EXPECT_EQ(reader.Next(), std::nullopt);
+}
+
+TEST(PlatformFiles, BinaryFilesKeepEveryByte) {
+  TempDir dir;
+  const std::string path = dir.File("bytes.dbn");
+  std::string all;
+  for (int b = 0; b < 256; ++b) all += static_cast<char>(b);
+  all += "\n\r\n\x1A";
+  int error = 0;
+  const int fd = platform::CreateNew(path, error);
+  ASSERT_GE(fd, 0);
+  EXPECT_TRUE(WriteAll(fd, all.data(), all.size(), error));
+  EXPECT_TRUE(platform::Close(fd, error));
+  EXPECT_EQ(ReadFileBytes(path), all);
+
+  OpenedFile file = OpenForReading(path);
+  ASSERT_TRUE(file.result);
+  EXPECT_EQ(file.size, static_cast<std::int64_t>(all.size()));
+  ByteSource source(file.fd, 16);
+  ASSERT_TRUE(source.Ensure(all.size()));
+  EXPECT_EQ(std::string(source.data(), source.available()), all);
+  CloseFile(file.fd);
+}
+
+#ifdef _WIN32
+TEST(PlatformFiles, ExistenceComparesTheNameOnDiskIgnoringCase) {
+  TempDir dir;
+  WriteFileBytes(dir.File("Sine.dbn"), "x");
+  std::string name;
+  ASSERT_TRUE(platform::NameOnDisk(dir.File("SINE.DBN"), name));
+  EXPECT_EQ(name, "Sine.dbn");
+  EXPECT_TRUE(FileExistsWithName(dir.File("sine.dbn")));
+  EXPECT_FALSE(FileExistsWithName(dir.File("sine.*")));
+}
+
+TEST(PlatformFiles, ADeviceIsRefusedWithoutWaiting) {
+  const OpenedFile file = OpenForReading("NUL");
+  EXPECT_FALSE(file.result);
+  EXPECT_EQ(file.result.message, "Не удалось открыть файл NUL.");
+}
+
+TEST(PlatformFiles, AFileHeldOpenByAnotherProgramIsKeptAndTheRefusalSaysWhy) {
+  TempDir dir;
+  const std::string path = dir.File("held.dbn");
+  WriteFileBytes(path, "earlier");
+  {
+    // Another program's reader, opened the usual way: it does not let the file be replaced.
+    std::ifstream reader(testsupport::Utf8Path(path), std::ios::binary);
+    ASSERT_TRUE(reader.is_open());
+    SignalHeader header;
+    header.Freq = 10;
+    const IoResult result = WriteSignalHeader(path, Layout::Binary, header);
+    EXPECT_FALSE(result);
+    EXPECT_EQ(result.message,
+              "Не удалось записать файл " + path + ": файл открыт другой программой.");
+  }
+  EXPECT_EQ(ReadFileBytes(path), "earlier");
+  // Nothing is left beside it.
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
+}
+#endif
+
+std::string Comma() { return ","; }
+std::string Point() { return "."; }
+std::string ArabicSeparator() { return "\xD9\xAB"; }
+std::string Nothing() { return ""; }
+
+TEST(SystemDecimalSeparator, OneAsciiCharacterIsTakenAnythingElseFallsBack) {
+  EXPECT_EQ(SystemDecimalSeparator('.', Comma), ',');
+  EXPECT_EQ(SystemDecimalSeparator(',', Point), '.');
+  EXPECT_EQ(SystemDecimalSeparator('.', ArabicSeparator), '.');
+  EXPECT_EQ(SystemDecimalSeparator(',', Nothing), ',');
+}
+
+}  // namespace
+}  // namespace signalfile

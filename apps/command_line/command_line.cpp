@@ -44,6 +44,11 @@ bool CommandLineApp::TakesValue(const std::string& arg) const {
 }
 
 CommandLine CommandLineApp::Read(const std::vector<std::string>& args) {
+  // An option given twice takes its last value, as the programs always did.
+  for (CLI::Option* option : app_.get_options()) {
+    if (!option->get_positional() && option->get_expected_max() == 1)
+      option->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+  }
   // An option's value is always the argument after it, even one that begins with "-" (a
   // formula "-t", a time "-1"): it is handed to CLI11 joined to its option.
   std::vector<std::string> joined;

@@ -23,7 +23,8 @@ struct CommandLine {
 };
 
 /// A CLI11 application of the suite's convention (an option's value is the argument after it,
-/// or follows "=" on a long option, or is joined to a short one): `usage` is the one-line form
+/// or follows "=" on a long option, or is joined to a short one; an option given twice takes its
+/// last value): `usage` is the one-line form
 /// ("usage: NAME
 /// ...") that heads "--help" and every usage error; `about` a sentence on what the program does.
 class CommandLineApp {

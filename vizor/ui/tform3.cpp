@@ -40,6 +40,8 @@ TForm3::TForm3(QWidget* parent) : QDialog(parent) {
   memo1_->setGeometry(168, 48, 217, 65);
   memo1_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
   memo1_->setWordWrapMode(QTextOption::WordWrap);
+  // The message is shown, not edited: Enter reaches the dialog's default button.
+  memo1_->setReadOnly(true);
   memo1_->document()->setDocumentMargin(2);
   // The message wraps at the memo's width: it never needs to scroll sideways.
   memo1_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScrollBar>
+#include <QTest>
 #include <QTimer>
 
 #include "signal/oscilloscope_reader.h"
@@ -69,6 +70,21 @@ TEST(TForm3, TheLongestMessagesShowWholeInTheMemo) {
     form3.ShowError(QString::fromStdString(message));
     EXPECT_TRUE(whole) << message << " (" << lines << " lines)";
   }
+}
+
+TEST(TForm3, EnterInTheMemoClosesTheDialogAndLeavesTheMessage) {
+  vizor::TForm3 form3;
+  auto* memo = form3.findChild<QPlainTextEdit*>(QStringLiteral("Memo1"));
+  QString seen;
+  QTimer::singleShot(0, &form3, [&] {
+    memo->setFocus();
+    QTest::keyClick(memo, Qt::Key_Return);
+    seen = memo->toPlainText();
+    if (form3.isVisible()) form3.reject();
+  });
+  form3.ShowError(QString::fromUtf8(vizor::kNothingToClose));
+  EXPECT_EQ(seen, QString::fromUtf8(vizor::kNothingToClose));
+  EXPECT_EQ(form3.result(), QDialog::Accepted);
 }
 
 TEST(TForm4, YesFitsAndNoDoesNot) {

@@ -95,6 +95,34 @@ void BM_CalculateAll(benchmark::State& state) {
 }
 BENCHMARK(BM_CalculateAll)->Unit(benchmark::kMillisecond);
 
+// A watch line at every step: the full scheme over 100000 steps of 0,0001 with the display step
+// equal to the compute step, 15 files of 100001 samples, binary (0) or text (1). The ratio of
+// the two is the cost of the text lines over the binary samples.
+void BM_WatchEveryStep(benchmark::State& state) {
+  const std::string folder = BenchFolder();
+  orbalis::Scheme scheme = FullBenchScheme(folder + "/every.skm");
+  scheme.Parameters.ComputeStep = "0,0001";
+  scheme.Parameters.DisplayStep = "0,0001";
+  scheme.Parameters.OutputFormat =
+      state.range(0) == 0 ? orbalis::FileFormat::Binary : orbalis::FileFormat::Text;
+  SilentDialogs dialogs;
+  SilentObserver observer;
+  orbalis::SimulationRun run(scheme, dialogs, observer, ',');
+  for (auto _ : state) {
+    run.PrepareRun();
+    run.CalculateAll();
+    if (run.GetRunState() != orbalis::RunState::Finished) {
+      state.SkipWithError(dialogs.last.c_str());
+      break;
+    }
+    run.CancelRun();
+  }
+  state.SetLabel(state.range(0) == 0 ? "binary" : "text");
+  state.SetItemsProcessed(state.iterations() * 100001 * MaxBlocks);  // watch lines
+  std::filesystem::remove_all(folder);
+}
+BENCHMARK(BM_WatchEveryStep)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
 // The same arithmetic as StepAll on plain arrays: no time keeping, no files, no checks.
 struct BarePlan {
   std::array<BlockType, MaxBlocks> type;

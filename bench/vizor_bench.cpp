@@ -1,5 +1,6 @@
 // Oscilloscope benchmarks. Each measured operation has a bare reference beside it:
-//   LoadBinary / BareReadBinary: the 1048576-sample binary file loaded / its bytes read;
+//   LoadBinary / BareLoadBinary / BareReadBinary: the 1048576-sample binary file loaded / read
+//   whole into the same TSample blocks by a plain loop / its bytes read;
 //   LoadText / BareSplitTextLines: the same signal as a text file loaded / read and split
 //   (ReaderOnlyText: the shared reader alone, its samples only counted);
 //   RedrawAll / BarePixelCoordinates: eight full slots drawn / every sample's pixel computed.
@@ -13,6 +14,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -99,6 +101,31 @@ void BareReadBinary(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kSamples);
 }
 BENCHMARK(BareReadBinary)->Unit(benchmark::kMillisecond);
+
+// What loading a one-variable binary file needs at least: the file read whole, and the same
+// TSample blocks allocated and filled, X = index / Freq + StartTime (in double, rounded to
+// single) and Y the value read.
+void BareLoadBinary(benchmark::State& state) {
+  const std::string& path = SignalFiles().binary;
+  for (auto _ : state) {
+    const std::vector<char> bytes = ReadAll(path);
+    std::uint16_t freq = 0;
+    float start = 0.0f;
+    std::memcpy(&freq, bytes.data() + 100, 2);
+    std::memcpy(&start, bytes.data() + 103, 4);
+    const std::size_t count = (bytes.size() - 107) / 4;
+    std::vector<std::unique_ptr<vizor::TSampleBlock>> blocks;
+    for (std::size_t i = 0; i < count; ++i) {
+      if (i % vizor::kBlockSize == 0) blocks.emplace_back(new vizor::TSampleBlock);
+      vizor::TSample& s = (*blocks.back())[i % vizor::kBlockSize];
+      s.X = static_cast<float>(static_cast<double>(i) / freq + static_cast<double>(start));
+      std::memcpy(&s.Y, bytes.data() + 107 + 4 * i, 4);
+    }
+    benchmark::DoNotOptimize(blocks.back()->data());
+  }
+  state.SetItemsProcessed(state.iterations() * kSamples);
+}
+BENCHMARK(BareLoadBinary)->Unit(benchmark::kMillisecond);
 
 void LoadText(benchmark::State& state) {
   const std::string& path = SignalFiles().text;

@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <system_error>
 
 #include "signal/cp1251.h"
@@ -40,13 +43,145 @@ std::string SystemForm(std::string text, char separator) {
 
 }  // namespace
 
+namespace {
+
+// The number text through the general conversion with seven significant digits: exact for
+// every value, and what the quick path below must give.
+std::size_t PutNumberTextExactly(char* out, float value) {
+  char buf[64];
+  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general, 7);
+  std::size_t n = 0;
+  if (ec != std::errc{}) {
+    buf[0] = '0';
+    end = buf + 1;
+  }
+  const char* p = buf;
+  out[n++] = *p == '-' ? '-' : ' ';
+  if (*p == '-') ++p;
+  if (end - p > 1 && p[0] == '0' && p[1] == '.') ++p;  // no digit before the point below 1
+  for (; p < end; ++p) out[n++] = *p == 'e' ? 'E' : *p;
+  return n;
+}
+
+constexpr double kTens[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                            1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+// Powers of ten from 1e-17 on, the nearest doubles: where the quick path looks for the power of
+// ten of a magnitude (an error there only costs a second try).
+constexpr int kLowestPower = -17;
+constexpr double kPowers[] = {
+    1e-17, 1e-16, 1e-15, 1e-14, 1e-13, 1e-12, 1e-11, 1e-10, 1e-9, 1e-8, 1e-7, 1e-6, 1e-5, 1e-4,
+    1e-3,  1e-2,  1e-1,  1e0,   1e1,   1e2,   1e3,   1e4,   1e5,  1e6,  1e7,  1e8,  1e9,  1e10,
+    1e11,  1e12,  1e13,  1e14,  1e15,  1e16,  1e17,  1e18,  1e19, 1e20, 1e21, 1e22, 1e23};
+
+// Two decimal digits of 0 ... 99.
+constexpr char kPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+// The eight decimal digits of v < 10^8 as the values of eight bytes, the first digit in the
+// lowest byte: halves, quarters and eighths of the digits split in parallel lanes.
+std::uint64_t DigitBytes(std::uint32_t v) {
+  std::uint64_t x = (v / 10000u) | (static_cast<std::uint64_t>(v % 10000u) << 32);
+  const std::uint64_t hundreds = ((x * 10486u) >> 20) & 0x0000007F0000007Full;
+  x = hundreds | ((x - hundreds * 100u) << 16);
+  const std::uint64_t tens = ((x * 103u) >> 10) & 0x000F000F000F000Full;
+  return tens | ((x - tens * 10u) << 8);
+}
+
+void Store8(char* at, std::uint64_t bytes) { std::memcpy(at, &bytes, 8); }
+
+}  // namespace
+
+std::size_t PutNumberText(char* out, float value) {
+  if (value == 0.0f) {  // also -0: no "-0"
+    out[0] = ' ';
+    out[1] = '0';
+    return 2;
+  }
+  // Seven significant digits: the magnitude scaled by a power of ten (exact as a double for
+  // powers up to 22) into [999999.5, 9999999.5), then rounded to a whole number. One rounded
+  // multiplication or division leaves the scaled value within 2^-29 of the exact one, so unless
+  // its fraction lies close to one half the rounding is that of the exact value; near a half,
+  // and for magnitudes outside [2^-53, 2^73), the general conversion decides.
+  std::uint32_t bits = 0;
+  std::memcpy(&bits, &value, sizeof bits);
+  const int binaryExponent = static_cast<int>((bits >> 23) & 0xFF) - 127;
+  if (binaryExponent < -53 || binaryExponent > 72) return PutNumberTextExactly(out, value);
+  const double magnitude = std::fabs(static_cast<double>(value));
+  // floor(binaryExponent x log10 2) is the power of ten of the magnitude or one below it.
+  int exponent = (binaryExponent * 78913) >> 18;
+  exponent += magnitude >= kPowers[exponent + 1 - kLowestPower] ? 1 : 0;
+  double scaled = 0.0;
+  for (int tries = 0;; ++tries) {
+    const int shift = 6 - exponent;
+    if (shift > 22 || shift < -22 || tries > 3) return PutNumberTextExactly(out, value);
+    scaled = shift >= 0 ? magnitude * kTens[shift] : magnitude / kTens[-shift];
+    if (scaled < 999999.5) {
+      --exponent;
+    } else if (scaled >= 9999999.5) {
+      ++exponent;
+    } else {
+      break;
+    }
+  }
+  // Rounded to a whole number by adding 1.5 x 2^52, whose last place is 1: the sum's low bits
+  // hold it.
+  constexpr double kRound = 6755399441055744.0;
+  const double shifted = scaled + kRound;
+  if (std::fabs(scaled - (shifted - kRound)) > 0.5 - 1e-7) return PutNumberTextExactly(out, value);
+  std::uint64_t roundedBits = 0;
+  std::memcpy(&roundedBits, &shifted, sizeof roundedBits);
+  auto digits = static_cast<std::uint32_t>(roundedBits);
+  if (digits == 10000000u) {
+    digits = 1000000u;
+    ++exponent;
+  }
+  // The seven digits as bytes, the first in the lowest, and how many are left without the
+  // trailing zeros. Whole words are stored, the later ones over the earlier; up to
+  // kMaxNumberText characters at `out` may be written beyond the text's length.
+  const std::uint64_t raw = DigitBytes(digits) >> 8;
+  const int used = 7 - (std::countl_zero(raw) / 8 - 1);
+  const std::uint64_t ascii = raw + 0x3030303030303030ull;
+  out[0] = value < 0.0f ? '-' : ' ';
+  char* p = out + 1;
+  if (exponent < -4 || exponent >= 7) {
+    p[0] = static_cast<char>(ascii & 0xFF);
+    if (used > 1) {
+      p[1] = '.';
+      Store8(p + 2, ascii >> 8);
+      p += used + 1;
+    } else {
+      p += 1;
+    }
+    p[0] = 'E';
+    p[1] = exponent < 0 ? '-' : '+';
+    const int e = exponent < 0 ? -exponent : exponent;
+    p[2] = kPairs[2 * e];
+    p[3] = kPairs[2 * e + 1];
+    p += 4;
+  } else if (exponent >= 0) {
+    Store8(p, ascii);
+    if (used > exponent + 1) {
+      p[exponent + 1] = '.';
+      Store8(p + exponent + 2, ascii >> (8 * (exponent + 1)));
+      p += used + 1;
+    } else {
+      p += exponent + 1;
+    }
+  } else {
+    std::memcpy(p, ".000", 4);
+    p += -exponent;
+    Store8(p, ascii);
+    p += used;
+  }
+  return static_cast<std::size_t>(p - out);
+}
+
 std::string NumberText(float value) {
-  if (value == 0.0f) value = 0.0f;  // no "-0"
-  std::string text = SystemForm(GeneralText(value, 7), '.');
-  const bool negative = text[0] == '-';
-  std::string digits = negative ? text.substr(1) : text;
-  if (digits.size() > 1 && digits[0] == '0' && digits[1] == '.') digits.erase(0, 1);
-  return (negative ? "-" : " ") + digits;
+  char text[kMaxNumberText];
+  return std::string(text, PutNumberText(text, value));
 }
 
 std::string SystemNumberText(double value, char decimalSeparator) {

@@ -12,6 +12,13 @@ namespace signalfile {
 /// exponent form below 1E-4 and from 1E+7 on).
 std::string NumberText(float value);
 
+/// Longest number text: sign, seven digits, point, "E", exponent sign and two digits.
+inline constexpr std::size_t kMaxNumberText = 16;
+
+/// Writes NumberText(value) at `out`, which has room for kMaxNumberText characters, and returns
+/// its length. What the writers of sample lines use: no allocation.
+std::size_t PutNumberText(char* out, float value);
+
 /// The system's general number format for a double: up to 15 significant digits, no leading
 /// blank, `decimalSeparator` as the point ("0,01" with a comma), exponent form as "1E-05".
 std::string SystemNumberText(double value, char decimalSeparator);

@@ -48,6 +48,45 @@ float SampleTime(std::int64_t index, std::uint16_t freq, float start) {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
+// Up to `n` <= kBatch one-variable binary samples from `bytes` as (time, value) pairs into `xy`,
+// the first at index `index`: the times as SampleTime gives them (a correctly rounded division
+// and addition in double, held within the single range, then rounded to single), two at a time.
+constexpr std::size_t kBatch = 1024;
+
+void TimedSamples(const char* bytes, std::size_t n, std::int64_t index, std::uint16_t freq,
+                  float start, float* xy) {
+  std::size_t k = 0;
+#if defined(__SSE2__)
+  const __m128d divisor = _mm_set1_pd(freq == 0 ? 1.0 : static_cast<double>(freq));
+  const __m128d origin = _mm_set1_pd(static_cast<double>(start));
+  const __m128d highest = _mm_set1_pd(FLT_MAX);
+  const __m128d lowest = _mm_set1_pd(-FLT_MAX);
+  __m128d at = _mm_set_pd(static_cast<double>(index + 1), static_cast<double>(index));
+  const __m128d two = _mm_set1_pd(2.0);
+  for (; k + 2 <= n; k += 2) {
+    // A number that is not one passes both bounds unchanged, as ClampToSingle passes it.
+    const __m128d t = _mm_add_pd(_mm_div_pd(at, divisor), origin);
+    const __m128d held = _mm_min_pd(highest, _mm_max_pd(lowest, t));
+    const __m128 times = _mm_cvtpd_ps(held);
+    float values[2];
+    if constexpr (std::endian::native == std::endian::little) {
+      std::memcpy(values, bytes + 4 * k, 8);
+    } else {
+      values[0] = TakeFloat(bytes + 4 * k);
+      values[1] = TakeFloat(bytes + 4 * k + 4);
+    }
+    const __m128 pairs =
+        _mm_unpacklo_ps(times, _mm_castpd_ps(_mm_load_sd(reinterpret_cast<const double*>(values))));
+    _mm_storeu_ps(xy + 2 * k, pairs);
+    at = _mm_add_pd(at, two);
+  }
+#endif
+  for (; k < n; ++k) {
+    xy[2 * k] = SampleTime(index + static_cast<std::int64_t>(k), freq, start);
+    xy[2 * k + 1] = TakeFloat(bytes + 4 * k);
+  }
+}
+
 std::string_view TrimSpaces(std::string_view text) { return Trim(text); }
 
 // How far a text fits the accepted real-number form, and what it holds.
@@ -393,6 +432,20 @@ IoResult LoadBinary(const std::string& path, OpenedFile& file, SignalSink& sink)
     }
     const char* s = source.data();
     const std::size_t whole_samples = available / sampleSize;
+    if (!header.TwoVariable) {
+      // One-variable samples go to the sink in batches, their times worked out together.
+      float xy[2 * kBatch];
+      for (std::size_t k = 0; k < whole_samples;) {
+        const std::size_t n = std::min(kBatch, whole_samples - k);
+        TimedSamples(s + 4 * k, n, index, header.Freq, header.StartTime, xy);
+        const std::size_t taken = sink.Samples(xy, n);
+        index += static_cast<std::int64_t>(n);
+        k += n;
+        if (taken < n) return IoResult::Success();
+      }
+      source.Consume(whole_samples * sampleSize);
+      continue;
+    }
     for (std::size_t k = 0; k < whole_samples; ++k, s += sampleSize) {
       const bool more =
           header.TwoVariable
@@ -492,6 +545,13 @@ IoResult LoadText(const std::string& path, OpenedFile& file, SignalSink& sink) {
 }
 
 }  // namespace
+
+std::size_t SignalSink::Samples(const float* xy, std::size_t n) {
+  for (std::size_t k = 0; k < n; ++k) {
+    if (!Sample(xy[2 * k], xy[2 * k + 1])) return k;
+  }
+  return n;
+}
 
 bool IsOscilloscopeBinary(std::string_view path) {
   return path.find(".dbn") != std::string_view::npos;

@@ -4,6 +4,7 @@
 // text (upper-cased lines, keys, strict real numbers, skipped lines). Samples go straight to a
 // sink, so the caller stores them without a second copy.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -35,6 +36,10 @@ class SignalSink {
   /// index / Freq (index + StartTime when Freq is 0), and `y` its value; for a two-variable
   /// signal the two values read. Return false to stop loading (e.g. the store is full).
   virtual bool Sample(float x, float y) = 0;
+  /// `n` accepted samples at once, as n (x, y) pairs one after another in `xy`: the same as
+  /// Sample for each in turn. Returns `n` to go on; fewer (those taken before the stop) to stop
+  /// loading.
+  virtual std::size_t Samples(const float* xy, std::size_t n);
   /// A read error that does not stop loading: "Какая то ошибка при чтении файла " + path.
   virtual void ReadError(const std::string& message) = 0;
   /// Text files only, after every non-empty line: bytes read so far (each line's length plus 2)

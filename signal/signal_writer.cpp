@@ -23,22 +23,17 @@ void PutFloat(char* out, float value) {
   for (int i = 0; i < 4; ++i) out[i] = static_cast<char>((bits >> (8 * i)) & 0xFF);
 }
 
-std::size_t PutText(char* out, const std::string& text) {
-  std::memcpy(out, text.data(), text.size());
-  return text.size();
-}
-
 std::size_t PutSampleLine(char* out, float value) {
-  std::size_t n = PutText(out, NumberText(value));
+  std::size_t n = PutNumberText(out, value);
   out[n++] = '\r';
   out[n++] = '\n';
   return n;
 }
 
 std::size_t PutPairLine(char* out, float x, float y) {
-  std::size_t n = PutText(out, NumberText(x));
+  std::size_t n = PutNumberText(out, x);
   out[n++] = ',';
-  n += PutText(out + n, NumberText(y));
+  n += PutNumberText(out + n, y);
   out[n++] = '\r';
   out[n++] = '\n';
   return n;

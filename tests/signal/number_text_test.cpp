@@ -3,9 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cfloat>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <random>
+#include <string>
+#include <vector>
 
 #include "signal/cp1251.h"
 
@@ -23,19 +28,15 @@ TEST_P(NumberTextTest, MatchesTheSampleLineForm) {
   EXPECT_EQ(NumberText(GetParam().value), GetParam().text);
 }
 
-INSTANTIATE_TEST_SUITE_P(Values, NumberTextTest,
-                         ::testing::Values(FloatCase{1.0f, " 1"}, FloatCase{-2.0f, "-2"},
-                                           FloatCase{0.5f, " .5"}, FloatCase{-0.25f, "-.25"},
-                                           FloatCase{100.0f, " 100"}, FloatCase{0.0f, " 0"},
-                                           FloatCase{-0.0f, " 0"},
-                                           FloatCase{0.841471f, " .841471"},
-                                           FloatCase{1e-5f, " 1E-05"},
-                                           FloatCase{-1.5e10f, "-1.5E+10"},
-                                           FloatCase{0.0001f, " .0001"},
-                                           FloatCase{1234567.0f, " 1234567"},
-                                           FloatCase{12345678.0f, " 1.234568E+07"},
-                                           FloatCase{3.14159265f, " 3.141593"},
-                                           FloatCase{0.1f, " .1"}));
+INSTANTIATE_TEST_SUITE_P(
+    Values, NumberTextTest,
+    ::testing::Values(FloatCase{1.0f, " 1"}, FloatCase{-2.0f, "-2"}, FloatCase{0.5f, " .5"},
+                      FloatCase{-0.25f, "-.25"}, FloatCase{100.0f, " 100"}, FloatCase{0.0f, " 0"},
+                      FloatCase{-0.0f, " 0"}, FloatCase{0.841471f, " .841471"},
+                      FloatCase{1e-5f, " 1E-05"}, FloatCase{-1.5e10f, "-1.5E+10"},
+                      FloatCase{0.0001f, " .0001"}, FloatCase{1234567.0f, " 1234567"},
+                      FloatCase{12345678.0f, " 1.234568E+07"}, FloatCase{3.14159265f, " 3.141593"},
+                      FloatCase{0.1f, " .1"}));
 
 struct SystemCase {
   double value;
@@ -60,6 +61,91 @@ INSTANTIATE_TEST_SUITE_P(
                       SystemCase{123456789012345.0, ',', "123456789012345"},
                       SystemCase{0.1 + 0.2, ',', "0,3"}));
 
+// The number text as the general conversion with seven significant digits gives it, step by
+// step: "e" to "E", no "0" before the point, a blank before values that are not negative.
+std::string ReferenceNumberText(float value) {
+  if (value == 0.0f) value = 0.0f;
+  std::array<char, 64> buf{};
+  auto [end, ec] =
+      std::to_chars(buf.data(), buf.data() + buf.size(), value, std::chars_format::general, 7);
+  std::string text = ec == std::errc{} ? std::string(buf.data(), end) : "0";
+  for (char& c : text) {
+    if (c == 'e') c = 'E';
+  }
+  const bool negative = text[0] == '-';
+  std::string digits = negative ? text.substr(1) : text;
+  if (digits.size() > 1 && digits[0] == '0' && digits[1] == '.') digits.erase(0, 1);
+  return (negative ? "-" : " ") + digits;
+}
+
+float FromBits(std::uint32_t bits) {
+  float value = 0.0f;
+  std::memcpy(&value, &bits, sizeof value);
+  return value;
+}
+
+// Every kind of single: random bit patterns (subnormals, infinities and NaNs among them),
+// random magnitudes across the whole range, each power of ten with its neighbours a few steps
+// away, values whose exact decimal form has eight digits ending in 5 (ties at seven digits, to
+// even), and the neighbours of the rounding boundaries 999999.5 and 9999999.5 times powers of
+// ten: the quick number text is the reference's, character for character.
+TEST(NumberText, EqualsTheGeneralConversionForAllKindsOfSingles) {
+  std::mt19937 random(1251);
+  std::vector<float> values;
+  for (int i = 0; i < 300000; ++i) values.push_back(FromBits(static_cast<std::uint32_t>(random())));
+  std::uniform_real_distribution<double> exponent(-46, 39);
+  for (int i = 0; i < 300000; ++i) {
+    values.push_back(static_cast<float>(std::pow(10.0, exponent(random))));
+  }
+  for (int k = -45; k <= 38; ++k) {
+    const float ten = static_cast<float>(std::pow(10.0, k));
+    float below = ten;
+    float above = ten;
+    for (int step = 0; step < 8; ++step) {
+      values.push_back(below);
+      values.push_back(above);
+      below = std::nextafter(below, 0.0f);
+      above = std::nextafter(above, INFINITY);
+    }
+    for (const double edge : {999999.5, 9999999.5}) {
+      float near = static_cast<float>(edge * std::pow(10.0, k - 6));
+      for (int step = 0; step < 6; ++step) near = std::nextafter(near, 0.0f);
+      for (int step = 0; step < 12; ++step) values.push_back(near = std::nextafter(near, INFINITY));
+    }
+  }
+  // r / 2^t with r odd and r x 5^t of eight digits: exactly an eight-digit decimal ending in 5.
+  for (int t = 0; t <= 10; ++t) {
+    const double five = std::pow(5.0, t);
+    const auto lowest = static_cast<std::uint32_t>(std::ceil(1e7 / five));
+    const auto highest = static_cast<std::uint32_t>(std::min(1e8 / five, 16777215.0));
+    for (int i = 0; i < 3000 && lowest < highest; ++i) {
+      const std::uint32_t r =
+          (lowest + static_cast<std::uint32_t>(random()) % (highest - lowest)) | 1u;
+      const float tie = std::ldexp(static_cast<float>(r), -t);
+      values.push_back(tie);
+      values.push_back(-tie);
+      values.push_back(std::nextafter(tie, 0.0f));
+      values.push_back(std::nextafter(tie, INFINITY));
+    }
+  }
+  values.insert(values.end(), {0.0f, -0.0f, FLT_MIN, -FLT_MIN, FLT_MAX, -FLT_MAX, FromBits(1),
+                               FromBits(0x807FFFFF), INFINITY, -INFINITY, NAN});
+  int mismatches = 0;
+  for (const float value : values) {
+    const std::string expected = ReferenceNumberText(value);
+    char text[kMaxNumberText];
+    const std::size_t n = PutNumberText(text, value);
+    ASSERT_LE(n, kMaxNumberText);
+    if (std::string(text, n) != expected || NumberText(value) != expected) {
+      if (++mismatches <= 10) {
+        ADD_FAILURE() << std::hexfloat << value << ": " << std::string(text, n) << " instead of "
+                      << expected;
+      }
+    }
+  }
+  EXPECT_EQ(mismatches, 0);
+}
+
 TEST(SystemNumberTextSingle, KeepsSevenDigits) {
   EXPECT_EQ(SystemNumberTextSingle(0.01f, ','), "0,01");
   EXPECT_EQ(SystemNumberTextSingle(1.0f / 3.0f, ','), "0,3333333");
@@ -81,11 +167,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(ParseCase{"0,01", 0.01}, ParseCase{"1,5,3", 1.5}, ParseCase{"-,5", -0.5},
                       ParseCase{"", 0.0}, ParseCase{"abc", 0.0}, ParseCase{"12abc", 12.0},
                       ParseCase{" 1 2 ", 12.0}, ParseCase{"\t-3.5\n", -3.5},
-                      ParseCase{"1E3", 1000.0}, ParseCase{"1d-2", 0.01},
-                      ParseCase{"2E", 2.0}, ParseCase{"2E+", 2.0}, ParseCase{"+7", 7.0},
-                      ParseCase{"- 4", -4.0}, ParseCase{".", 0.0}, ParseCase{"-", 0.0},
-                      ParseCase{"1e999", 0.0}, ParseCase{"5.", 5.0},
-                      ParseCase{"33,3333333333333", 33.3333333333333}));
+                      ParseCase{"1E3", 1000.0}, ParseCase{"1d-2", 0.01}, ParseCase{"2E", 2.0},
+                      ParseCase{"2E+", 2.0}, ParseCase{"+7", 7.0}, ParseCase{"- 4", -4.0},
+                      ParseCase{".", 0.0}, ParseCase{"-", 0.0}, ParseCase{"1e999", 0.0},
+                      ParseCase{"5.", 5.0}, ParseCase{"33,3333333333333", 33.3333333333333}));
 
 // Beyond the double range is told apart from text without a number and from underflow, which
 // read as 0 as such.

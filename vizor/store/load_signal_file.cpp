@@ -31,6 +31,13 @@ class FunctionSink : public signalfile::SignalSink {
     return false;
   }
 
+  std::size_t Samples(const float* xy, std::size_t n) override {
+    const std::int32_t stored = function_.AppendMany(xy, static_cast<std::int32_t>(n));
+    if (static_cast<std::size_t>(stored) == n) return n;
+    full_ = true;
+    return static_cast<std::size_t>(stored);
+  }
+
   void ReadError(const std::string& message) override { errors_.ShowError(message); }
 
   void Progress(std::int64_t bytesRead, std::int64_t fileSize) override {

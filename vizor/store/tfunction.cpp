@@ -1,29 +1,174 @@
 #include "vizor/store/tfunction.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <new>
+
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace vizor {
 
-void TFunction::NewBlock() { blocks_[count_ / kBlockSize].reset(new TSampleBlock); }
+SampleBox BoxOf(const TSample* samples, std::int32_t n) {
+#if defined(__SSE2__)
+  // Two samples a vector, four vectors a round with their own extremes, so that the rounds do
+  // not wait on each other. A lane compared with a number that is not one keeps its value, so
+  // the extremes leave such numbers out; the NaN flag tells of them.
+  __m128 low = _mm_set1_ps(INFINITY);
+  __m128 high = _mm_set1_ps(-INFINITY);
+  __m128 nan = _mm_setzero_ps();
+  std::int32_t j = 0;
+  if (n >= 8) {
+    __m128 low1 = low, low2 = low, low3 = low;
+    __m128 high1 = high, high2 = high, high3 = high;
+    __m128 nan1 = nan;
+    for (; j + 8 <= n; j += 8) {
+      const __m128 a = _mm_loadu_ps(&samples[j].X);  // x0 y0 x1 y1
+      const __m128 b = _mm_loadu_ps(&samples[j + 2].X);
+      const __m128 c = _mm_loadu_ps(&samples[j + 4].X);
+      const __m128 d = _mm_loadu_ps(&samples[j + 6].X);
+      low = _mm_min_ps(a, low);
+      low1 = _mm_min_ps(b, low1);
+      low2 = _mm_min_ps(c, low2);
+      low3 = _mm_min_ps(d, low3);
+      high = _mm_max_ps(a, high);
+      high1 = _mm_max_ps(b, high1);
+      high2 = _mm_max_ps(c, high2);
+      high3 = _mm_max_ps(d, high3);
+      nan = _mm_or_ps(nan, _mm_or_ps(_mm_cmpunord_ps(a, b), nan1));
+      nan1 = _mm_cmpunord_ps(c, d);
+    }
+    low = _mm_min_ps(_mm_min_ps(low, low1), _mm_min_ps(low2, low3));
+    high = _mm_max_ps(_mm_max_ps(high, high1), _mm_max_ps(high2, high3));
+    nan = _mm_or_ps(nan, nan1);
+  }
+  for (; j + 2 <= n; j += 2) {
+    const __m128 v = _mm_loadu_ps(&samples[j].X);
+    low = _mm_min_ps(v, low);
+    high = _mm_max_ps(v, high);
+    nan = _mm_or_ps(nan, _mm_cmpunord_ps(v, v));
+  }
+  if (j < n) {
+    const __m128 pair = _mm_loadl_pi(_mm_setzero_ps(), reinterpret_cast<const __m64*>(&samples[j]));
+    const __m128 v = _mm_movelh_ps(pair, pair);
+    low = _mm_min_ps(v, low);
+    high = _mm_max_ps(v, high);
+    nan = _mm_or_ps(nan, _mm_cmpunord_ps(v, v));
+  }
+  low = _mm_min_ps(low, _mm_movehl_ps(low, low));
+  high = _mm_max_ps(high, _mm_movehl_ps(high, high));
+  alignas(16) float l[4];
+  alignas(16) float h[4];
+  _mm_store_ps(l, low);
+  _mm_store_ps(h, high);
+  return SampleBox{l[0], h[0], l[1], h[1], _mm_movemask_ps(nan) != 0, samples[n - 1]};
+#else
+  SampleBox box{INFINITY, -INFINITY, INFINITY, -INFINITY, false, samples[n - 1]};
+  for (std::int32_t j = 0; j < n; ++j) {
+    const TSample& s = samples[j];
+    if (std::isnan(s.X) || std::isnan(s.Y)) box.NaN = true;
+    if (!std::isnan(s.X)) box.MinX = std::min(box.MinX, s.X), box.MaxX = std::max(box.MaxX, s.X);
+    if (!std::isnan(s.Y)) box.MinY = std::min(box.MinY, s.Y), box.MaxY = std::max(box.MaxY, s.Y);
+  }
+  return box;
+#endif
+}
+
+void TFunction::FreeRegion::operator()(void* region) const {
+  if (large) {
+    ::operator delete (region, std::align_val_t{kRegionBytes});
+  } else {
+    ::operator delete(region);
+  }
+}
+
+void TFunction::NewBlock() {
+  constexpr std::int32_t kSingleBlocks = 32;  // 32768 samples in blocks of their own
+  const std::int32_t k = count_ / kBlockSize;
+  if (spareCount_ == 0) {
+    const bool large = k >= kSingleBlocks;
+    const std::size_t bytes = large ? kRegionBytes : sizeof(TSampleBlock);
+    // Throws std::bad_alloc when out of memory, as every allocation of the store does.
+    void* memory =
+        large ? ::operator new (bytes, std::align_val_t{kRegionBytes}) : ::operator new(bytes);
+    regions_.emplace_back(memory, FreeRegion{large});
+#if defined(MADV_HUGEPAGE)
+    if (large) ::madvise(memory, bytes, MADV_HUGEPAGE);
+#endif
+    spare_ = static_cast<TSampleBlock*>(memory);
+    spareCount_ = static_cast<std::int32_t>(bytes / sizeof(TSampleBlock));
+  }
+  blocks_[k] = spare_++;
+  --spareCount_;
+}
+
+void TFunction::CloseChunk() {
+  const std::int32_t first = count_ - kChunkSize;
+  if (boxes_.empty()) boxes_.reserve(kMaxSamples / kChunkSize / 16);
+  boxes_.push_back(BoxOf(blocks_[first / kBlockSize]->data() + first % kBlockSize, kChunkSize));
+}
+
+std::int32_t TFunction::AppendMany(const float* xy, std::int32_t n) {
+  std::int32_t stored = 0;
+  while (stored < n && count_ < kMaxSamples) {
+    const std::int32_t place = count_ % kBlockSize;
+    if (place == 0) NewBlock();
+    // Up to the end of the current chunk, so that each completed chunk gets its box.
+    const std::int32_t room = kChunkSize - count_ % kChunkSize;
+    const std::int32_t take = std::min(room, n - stored);
+    static_assert(sizeof(TSample) == 2 * sizeof(float));
+    std::memcpy(blocks_[count_ / kBlockSize]->data() + place, xy + 2 * stored,
+                static_cast<std::size_t>(take) * sizeof(TSample));
+    count_ += take;
+    stored += take;
+    if (count_ % kChunkSize == 0) CloseChunk();
+  }
+  return stored;
+}
+
+namespace {
+
+bool Ordinary(float v) { return v != 0.0f && std::isfinite(v); }
+
+}  // namespace
 
 SignalBounds Bounds(const TFunction& function) {
   SignalBounds bounds;
   const std::int32_t count = function.Count();
-  for (std::int32_t k = 0; k * kBlockSize < count; ++k) {
-    const TSampleBlock& block = *function.Block(k);
-    const std::int32_t n = std::min(kBlockSize, count - k * kBlockSize);
+  auto take = [&bounds](float minX, float maxX, float minY, float maxY) {
+    if (!bounds.valid) {
+      bounds = {true, minX, maxX, minY, maxY};
+      return;
+    }
+    if (minX < bounds.MinX) bounds.MinX = minX;
+    if (maxX > bounds.MaxX) bounds.MaxX = maxX;
+    if (minY < bounds.MinY) bounds.MinY = minY;
+    if (maxY > bounds.MaxY) bounds.MaxY = maxY;
+  };
+  // Whole chunks from their boxes; sample by sample those holding a NaN, those with an extreme
+  // of 0, whose sign is that of the first sample reaching it, and those with an infinite one.
+  for (std::int32_t first = 0; first < count; first += kChunkSize) {
+    const std::int32_t chunk = first / kChunkSize;
+    const SampleBox* whole = first + kChunkSize <= count ? &function.ChunkBox(chunk) : nullptr;
+    if (whole != nullptr && !whole->NaN && Ordinary(whole->MinX) && Ordinary(whole->MaxX) &&
+        Ordinary(whole->MinY) && Ordinary(whole->MaxY)) {
+      const SampleBox& box = *whole;
+      take(box.MinX, box.MaxX, box.MinY, box.MaxY);
+      continue;
+    }
+    const std::int32_t n = std::min(kChunkSize, count - first);
+    const TSample* samples = function.Block(first / kBlockSize)->data() + first % kBlockSize;
     for (std::int32_t i = 0; i < n; ++i) {
-      const TSample& s = block[i];
+      const TSample& s = samples[i];
       // No window edge can lie at a NaN or an infinity.
       if (!std::isfinite(s.X) || !std::isfinite(s.Y)) continue;
-      if (!bounds.valid) {
-        bounds = {true, s.X, s.X, s.Y, s.Y};
-        continue;
-      }
-      if (s.X < bounds.MinX) bounds.MinX = s.X;
-      if (s.X > bounds.MaxX) bounds.MaxX = s.X;
-      if (s.Y < bounds.MinY) bounds.MinY = s.Y;
-      if (s.Y > bounds.MaxY) bounds.MaxY = s.Y;
+      take(s.X, s.X, s.Y, s.Y);
     }
   }
   return bounds;

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace vizor {
 
@@ -21,6 +22,31 @@ inline constexpr std::int32_t kBlockCount = 1024;
 inline constexpr std::int32_t kMaxSamples = kBlockSize * kBlockCount;
 
 using TSampleBlock = std::array<TSample, kBlockSize>;
+
+/// Smallest and largest X and Y of a stretch of samples, whether one of its numbers is not a
+/// number (the extremes then leave it out), and its last sample.
+struct SampleBox {
+  float MinX, MaxX, MinY, MaxY;
+  bool NaN;
+  TSample Last;
+};
+
+/// Samples per chunk: a signal keeps the box of every chunk of this many it holds whole, so that
+/// the drawing can tell from the boxes which stretches set no pixel, or only one pixel column.
+inline constexpr std::int32_t kChunkSize = 64;
+
+/// The box of samples[0 ... n), n > 0.
+SampleBox BoxOf(const TSample* samples, std::int32_t n);
+
+/// The box holding both, `b` following `a`.
+inline SampleBox Merged(const SampleBox& a, const SampleBox& b) {
+  return SampleBox{a.MinX < b.MinX ? a.MinX : b.MinX,
+                   a.MaxX > b.MaxX ? a.MaxX : b.MaxX,
+                   a.MinY < b.MinY ? a.MinY : b.MinY,
+                   a.MaxY > b.MaxY ? a.MaxY : b.MaxY,
+                   a.NaN || b.NaN,
+                   b.Last};
+}
 
 /// Smallest and largest X and Y over a signal's samples (samples that are not numbers left out).
 struct SignalBounds {
@@ -49,9 +75,11 @@ class TFunction {
   /// Sample `i`, 0 <= i < Count().
   const TSample& Sample(std::int32_t i) const { return (*blocks_[i / kBlockSize])[i % kBlockSize]; }
   /// The block holding samples 1024 k ... 1024 k + 1023; null when not allocated.
-  const TSampleBlock* Block(std::int32_t k) const { return blocks_[k].get(); }
+  const TSampleBlock* Block(std::int32_t k) const { return blocks_[k]; }
   /// Number of blocks allocated so far.
   std::int32_t BlocksAllocated() const { return (count_ + kBlockSize - 1) / kBlockSize; }
+  /// The box of samples 64 c ... 64 c + 63, for c < Count() / 64 (the chunks held whole).
+  const SampleBox& ChunkBox(std::int32_t c) const { return boxes_[c]; }
 
   /// Stores a sample at index Count(), allocating a block when the index is a multiple of 1024.
   /// False, and nothing stored, when the signal already holds kMaxSamples.
@@ -62,16 +90,35 @@ class TFunction {
     if (place == 0) NewBlock();
     (*blocks_[index / kBlockSize])[place] = TSample{x, y};
     ++count_;
+    if (count_ % kChunkSize == 0) CloseChunk();
     return true;
   }
 
+  /// Stores `n` samples, given as (X, Y) pairs one after another in `xy`, as Append does one by
+  /// one; the number stored (fewer than `n` once the signal holds kMaxSamples).
+  std::int32_t AppendMany(const float* xy, std::int32_t n);
+
  private:
   /// Allocates the block for sample Count(), left uninitialised: only stored samples are read.
-  /// Out of line, so that appending within a block stays a few instructions.
+  /// Out of line, so that appending within a block stays a few instructions. The first blocks
+  /// are allocated one by one; a long signal's later ones are cut from regions of 2 MiB, asked
+  /// of the system as huge pages where it offers them, so that filling them costs one page
+  /// fault a region instead of two a block. Throws std::bad_alloc when out of memory.
   void NewBlock();
+  /// Keeps the box of the chunk just completed.
+  void CloseChunk();
 
   std::int32_t count_ = 0;
-  std::array<std::unique_ptr<TSampleBlock>, kBlockCount> blocks_;
+  static constexpr std::size_t kRegionBytes = std::size_t{2} << 20;
+  struct FreeRegion {
+    bool large = false;  ///< a region of kRegionBytes rather than one block
+    void operator()(void* region) const;
+  };
+  std::array<TSampleBlock*, kBlockCount> blocks_{};         ///< within regions_
+  std::vector<std::unique_ptr<void, FreeRegion>> regions_;  ///< owns the blocks
+  TSampleBlock* spare_ = nullptr;  ///< next unused block of the newest region
+  std::int32_t spareCount_ = 0;
+  std::vector<SampleBox> boxes_;  ///< one per chunk held whole
 };
 
 /// The bounds of the finite samples of `function` (a NaN or an infinity in X or Y leaves the

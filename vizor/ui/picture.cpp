@@ -274,6 +274,223 @@ bool DrawStepsNear(const Raster& raster, const TraceMapping& map, const TSample*
   return true;
 }
 
+// The pixel rectangle that holds the pen and every point of a box: the mapping is monotonic in
+// each coordinate (rounded subtraction, multiplication by a positive scale and truncation all
+// keep the order), so the extremes map to the extreme pixels.
+struct PixelBox {
+  bool near;  ///< every point lies within kCoordinateLimit
+  std::int32_t left, right, top, bottom;
+};
+
+PixelBox PixelsOf(const TraceMapping& map, const SampleBox& box) {
+  const double left = map.X(box.MinX);
+  const double right = map.X(box.MaxX);
+  const double top = map.Y(box.MaxY);
+  const double bottom = map.Y(box.MinY);
+  const double limit = kCoordinateLimit;
+  if (!(left > -limit && right < limit && top > -limit && bottom < limit)) {
+    return PixelBox{false, 0, 0, 0, 0};
+  }
+  return PixelBox{true, static_cast<std::int32_t>(left), static_cast<std::int32_t>(right),
+                  static_cast<std::int32_t>(top), static_cast<std::int32_t>(bottom)};
+}
+
+// The same rectangle grown to hold the pen.
+PixelBox WithPen(PixelBox box, const Pen& pen) {
+  const double limit = kCoordinateLimit;
+  if (!box.near || !(std::fabs(pen.x) < limit && std::fabs(pen.y) < limit)) {
+    return PixelBox{false, 0, 0, 0, 0};
+  }
+  const auto x = static_cast<std::int32_t>(pen.x);
+  const auto y = static_cast<std::int32_t>(pen.y);
+  return PixelBox{true, std::min(box.left, x), std::max(box.right, x), std::min(box.top, y),
+                  std::max(box.bottom, y)};
+}
+
+PixelBox PixelsOf(const TraceMapping& map, const SampleBox& box, const Pen& pen) {
+  return WithPen(PixelsOf(map, box), pen);
+}
+
+// A pen not yet placed: it rests on the sample `at`, which lies in `around`. Stretches that set
+// nothing pass it on from their boxes alone.
+struct LazyPen {
+  bool lazy = false;
+  TSample at{};
+  SampleBox around{};
+};
+
+// What the steps through a box of points may set: nothing (the box lies beside the picture, and
+// a line's pixels lie within the box of its ends), pixels of one column only, or anything.
+enum class Reach { Nothing, OneColumn, Any };
+
+Reach ReachOf(const Raster& raster, const PixelBox& box) {
+  if (!box.near) return Reach::Any;
+  if (box.right < 0 || box.left >= raster.width || box.bottom < 0 || box.top >= raster.height) {
+    return Reach::Nothing;
+  }
+  return box.left == box.right ? Reach::OneColumn : Reach::Any;
+}
+
+// The steps from the pen through samples[0 ... n), one by one: eight vertical steps at a time
+// while all points are near, else each as a general line.
+void DrawEachStep(const Raster& raster, const TraceMapping& map, const TSample* samples,
+                  std::int32_t n, Pen& pen, ColumnRun& run, std::uint32_t pixel) {
+  if (n <= 0) return;
+  if (DrawStepsNear(raster, map, samples, n, pen, run, pixel)) return;
+  // The pen is near whenever a run is open: a run is only open after a near stretch.
+  if (run.open) run.Draw(raster, Held(static_cast<std::int32_t>(pen.y)), pixel);
+  run.open = false;
+  DrawSteps(raster, map, samples, n, pen, pixel);
+}
+
+// A stretch of samples within one chunk, with its box.
+struct Piece {
+  std::int32_t offset;  ///< of its first sample from the start of the block's stretch
+  std::int32_t count;
+  SampleBox box;
+};
+
+// The steps from the pen through samples[0 ... n), whose points (the pen among them) all lie in
+// one pixel column, joined to the column's run. Together they set one unbroken span: every row
+// between the highest and the lowest point, and the highest (lowest) itself when a step starts
+// from it, which fails only when it is the row of the last point and of no point before the
+// final stretch resting on that row. `pieces` cover the samples.
+void JoinColumn(const TraceMapping& map, const TSample* samples, std::int32_t n,
+                const Piece* pieces, const PixelBox& box, Pen& pen, ColumnRun& run) {
+  if (!run.open) {
+    run = ColumnRun{};
+    run.open = true;
+    run.column = Held(static_cast<std::int32_t>(pen.x));
+  }
+  auto rowOf = [&](float v) { return Held(static_cast<std::int32_t>(map.Y(v))); };
+  std::int32_t lastPiece = 0;
+  while (pieces[lastPiece + 1].offset < n) ++lastPiece;
+  const TSample end = pieces[lastPiece].box.Last;
+  const std::int32_t penRow = Held(static_cast<std::int32_t>(pen.y));
+  const std::int32_t top = Held(box.top);
+  const std::int32_t bottom = Held(box.bottom);
+  const std::int32_t last = rowOf(end.Y);
+  pen = {map.X(end.X), map.Y(end.Y)};
+  if (top == bottom) return;  // no step moves
+  std::int32_t low = top;
+  std::int32_t high = bottom;
+  if (last == top || last == bottom) {
+    // The final stretch: samples tail ... n - 1 rest on the last row. Pieces wholly on it are
+    // passed over by their boxes; the piece where it starts is read backwards.
+    std::int32_t p = lastPiece;
+    while (p >= 0 && rowOf(pieces[p].box.MinY) == last && rowOf(pieces[p].box.MaxY) == last) --p;
+    std::int32_t tail = 0;
+    if (p >= 0) {
+      tail = pieces[p].offset + pieces[p].count;
+      while (rowOf(samples[tail - 1].Y) == last) --tail;
+    }
+    // Rows of the points before it: the pen's and those of samples 0 ... tail - 1.
+    std::int32_t beforeTop = penRow;
+    std::int32_t beforeBottom = penRow;
+    for (const Piece* piece = pieces; piece->offset < tail; ++piece) {
+      const SampleBox b = piece->offset + piece->count <= tail
+                              ? piece->box
+                              : BoxOf(samples + piece->offset, tail - piece->offset);
+      beforeTop = std::min(beforeTop, rowOf(b.MaxY));
+      beforeBottom = std::max(beforeBottom, rowOf(b.MinY));
+    }
+    if (last == top && beforeTop != top) low = top + 1;
+    if (last == bottom && beforeBottom != bottom) high = bottom - 1;
+  }
+  run.Add(low);
+  run.Add(high);
+}
+
+// The steps from the pen through samples first ... first + n - 1 of `function`, all in one
+// block. Chunks whose steps, together with their neighbours', set nothing or only one column are
+// taken whole from their boxes; the others step by step.
+void DrawStretch(const Raster& raster, const TraceMapping& map, const TFunction& function,
+                 std::int32_t first, std::int32_t n, Pen& pen, LazyPen& lazy, ColumnRun& run,
+                 std::uint32_t pixel) {
+  const TSample* samples = function.Block(first / kBlockSize)->data() + first % kBlockSize;
+  Piece pieces[kBlockSize / kChunkSize + 2];
+  std::int32_t count = 0;
+  for (std::int32_t at = 0; at < n;) {
+    const std::int32_t index = first + at;
+    const std::int32_t length = std::min(n - at, kChunkSize - index % kChunkSize);
+    const SampleBox box =
+        length == kChunkSize ? function.ChunkBox(index / kChunkSize) : BoxOf(samples + at, length);
+    pieces[count++] = Piece{at, length, box};
+    at += length;
+  }
+  pieces[count] = Piece{n, 0, {}};  // ends the list for JoinColumn
+
+  // Places a lazy pen; the run starts afresh there.
+  auto settle = [&] {
+    if (!lazy.lazy) return;
+    lazy.lazy = false;
+    pen = {map.X(lazy.at.X), map.Y(lazy.at.Y)};
+    run = ColumnRun{};
+    run.open = true;
+    run.column = Held(static_cast<std::int32_t>(pen.x));
+  };
+  std::int32_t c = 0;
+  while (c < count) {
+    const Piece& piece = pieces[c];
+    SampleBox box = piece.box;
+    if (lazy.lazy && !box.NaN) {
+      // The pen lies somewhere in its box: stretches whose box, with the pen's, lies beside the
+      // picture set nothing.
+      std::int32_t end = c;
+      SampleBox reached = lazy.around;
+      SampleBox own{};
+      while (end < count && !pieces[end].box.NaN &&
+             ReachOf(raster, PixelsOf(map, Merged(reached, pieces[end].box))) == Reach::Nothing) {
+        reached = Merged(reached, pieces[end].box);
+        own = end == c ? pieces[end].box : Merged(own, pieces[end].box);
+        ++end;
+      }
+      if (end > c) {
+        lazy.at = own.Last;
+        lazy.around = own;
+        c = end;
+        continue;
+      }
+    }
+    settle();
+    PixelBox pixels = PixelsOf(map, box, pen);
+    Reach reach = box.NaN ? Reach::Any : ReachOf(raster, pixels);
+    if (reach == Reach::Any) {
+      DrawEachStep(raster, map, samples + piece.offset, piece.count, pen, run, pixel);
+      ++c;
+      continue;
+    }
+    std::int32_t end = c + 1;
+    while (end < count && !pieces[end].box.NaN) {
+      const SampleBox wider = Merged(box, pieces[end].box);
+      const PixelBox widerPixels = PixelsOf(map, wider, pen);
+      const Reach widerReach = ReachOf(raster, widerPixels);
+      if (widerReach == Reach::Any) break;
+      box = wider;
+      pixels = widerPixels;
+      reach = widerReach;
+      ++end;
+    }
+    const TSample* group = samples + piece.offset;
+    const std::int32_t length = pieces[end].offset - piece.offset;
+    if (reach == Reach::Nothing) {
+      // No step sets a pixel: the run so far ends at the pen, a new one starts at the last point.
+      if (run.open) run.Draw(raster, Held(static_cast<std::int32_t>(pen.y)), pixel);
+      run.open = false;
+      lazy = LazyPen{true, box.Last, box};
+    } else {
+      // The pieces from c on, their offsets taken from the group's start.
+      Piece local[kBlockSize / kChunkSize + 2];
+      for (std::int32_t k = c; k <= end; ++k) {
+        local[k - c] = pieces[k];
+        local[k - c].offset -= piece.offset;
+      }
+      JoinColumn(map, group, length, local, pixels, pen, run);
+    }
+    c = end;
+  }
+}
+
 }  // namespace
 
 QImage NewPicture() {
@@ -326,39 +543,51 @@ void PlotFunction(const TFunction& function, QImage& picture, const TPosition& p
                          static_cast<double>(position.PlotRect().Top)};
 
   // Until a sample lies inside the window nothing is drawn; the segment that enters is drawn
-  // from its inside end back to its outside end.
+  // from its inside end back to its outside end. Chunks whose box lies outside the window hold
+  // no sample inside it.
   const TSample& first = function.Sample(0);
   Pen pen{map.X(first.X), map.Y(first.Y)};
   std::int32_t i = 1;
   if (!position.Contains(first.X, first.Y)) {
-    for (; i < count; ++i) {
-      const TSample& s = function.Sample(i);
-      const Pen next{map.X(s.X), map.Y(s.Y)};
-      if (position.Contains(s.X, s.Y)) {
-        DrawLineReal(raster, next.x, next.y, pen.x, pen.y, pixel);
-        pen = next;
-        ++i;
-        break;
+    bool entered = false;
+    while (i < count && !entered) {
+      const TSample* block = function.Block(i / kBlockSize)->data();
+      const std::int32_t place = i % kBlockSize;
+      const std::int32_t n = std::min(count - i, kChunkSize - i % kChunkSize);
+      const SampleBox box =
+          n == kChunkSize ? function.ChunkBox(i / kChunkSize) : BoxOf(block + place, n);
+      if (!box.NaN && (box.MaxX < position.LeftTime() || box.MinX > position.RightTime() ||
+                       box.MaxY < position.BottomValue() || box.MinY > position.TopValue())) {
+        i += n;
+        continue;
       }
-      pen = next;
+      const TSample& before = function.Sample(i - 1);
+      pen = {map.X(before.X), map.Y(before.Y)};
+      for (std::int32_t k = 0; k < n; ++k) {
+        const TSample& s = block[place + k];
+        const Pen next{map.X(s.X), map.Y(s.Y)};
+        if (position.Contains(s.X, s.Y)) {
+          DrawLineReal(raster, next.x, next.y, pen.x, pen.y, pixel);
+          pen = next;
+          i += k + 1;
+          entered = true;
+          break;
+        }
+        pen = next;
+      }
+      if (!entered) i += n;
     }
   }
 
   // From then on every segment is drawn, whether it runs inside the window or not.
   ColumnRun run;
+  LazyPen lazy;
   while (i < count) {
-    const TSampleBlock& block = *function.Block(i / kBlockSize);
-    const std::int32_t first = i % kBlockSize;
-    const std::int32_t n = std::min(count - i, kBlockSize - first);
-    if (!DrawStepsNear(raster, map, block.data() + first, n, pen, run, pixel)) {
-      // The pen is near whenever a run is open: a run is only open after a near block.
-      if (run.open) run.Draw(raster, Held(static_cast<std::int32_t>(pen.y)), pixel);
-      run.open = false;
-      DrawSteps(raster, map, block.data() + first, n, pen, pixel);
-    }
+    const std::int32_t n = std::min(count - i, kBlockSize - i % kBlockSize);
+    DrawStretch(raster, map, function, i, n, pen, lazy, run, pixel);
     i += n;
   }
-  if (run.open) run.Draw(raster, Held(static_cast<std::int32_t>(pen.y)), pixel);
+  if (run.open && !lazy.lazy) run.Draw(raster, Held(static_cast<std::int32_t>(pen.y)), pixel);
 }
 
 void DrawBackground(const TField& field, QImage& picture) {

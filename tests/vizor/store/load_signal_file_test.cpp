@@ -2,7 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <cstring>
 #include <filesystem>
+#include <iterator>
+#include <random>
 
 #include "tests/support/temp_dir.h"
 #include "tests/vizor/store/signal_bytes.h"
@@ -98,6 +104,60 @@ TEST_F(LoadSignalFile, MoreThan1048576SamplesKeepsTheFirstAndSaysSo) {
   EXPECT_EQ(function_.Sample(1048575).Y, 1048575.0f);
   EXPECT_EQ(errors_.messages, std::vector<std::string>{vizor::TooManySamplesMessage(path_)});
   EXPECT_NE(errors_.messages[0].find("1048576"), std::string::npos);
+}
+
+// Binary one-variable files of random lengths around the batch and block sizes, with random
+// frequencies (0 among them) and start times (huge, tiny, negative, infinite, not a number):
+// every stored sample is the literal rule's, X = Count / Freq + StartTime worked out in double
+// and held within the single range, Y the value read, bit for bit; and every chunk's box holds
+// exactly the extremes of its samples.
+TEST_F(LoadSignalFile, BinaryTimesAreTheLiteralFormulaAcrossBlocksAndBatches) {
+  std::mt19937 random(107);
+  const int lengths[] = {1, 2, 3, 63, 64, 65, 1023, 1024, 1025, 2047, 2049, 3001, 5000};
+  const float starts[] = {0.0f, -0.0f, 0.1f, -123.456f, 1e30f, -3e38f, 1e-40f, INFINITY, NAN};
+  for (int round = 0; round < 60; ++round) {
+    const int count = lengths[random() % std::size(lengths)];
+    const int freq = round % 7 == 0 ? 0 : static_cast<int>(random() % 65536);
+    const float start = round % 3 == 0 ? starts[random() % std::size(starts)]
+                                       : std::ldexp(static_cast<float>(random() % 2000000) - 1e6f,
+                                                    static_cast<int>(random() % 40) - 20);
+    std::vector<float> values(count);
+    for (float& v : values) {
+      std::uint32_t bits = static_cast<std::uint32_t>(random());
+      std::memcpy(&v, &bits, 4);
+    }
+    vizor::TFunction function;
+    const std::string path = dir_.File("random.dbn");
+    WriteFileBytes(path, BinaryHeader("R", "", freq, 0, start) + Singles(values));
+    ASSERT_TRUE(vizor::LoadSignalFile(function, path, nullptr, errors_));
+    ASSERT_EQ(function.Count(), count);
+    for (int i = 0; i < count; ++i) {
+      const double offset = freq == 0 ? static_cast<double>(i) : static_cast<double>(i) / freq;
+      const double t = offset + static_cast<double>(start);
+      const float x = t > FLT_MAX ? FLT_MAX : (t < -FLT_MAX ? -FLT_MAX : static_cast<float>(t));
+      const vizor::TSample& s = function.Sample(i);
+      ASSERT_EQ(std::memcmp(&s.X, &x, 4), 0) << "round " << round << " sample " << i;
+      ASSERT_EQ(std::memcmp(&s.Y, &values[i], 4), 0) << "round " << round << " sample " << i;
+    }
+    for (int c = 0; c < count / vizor::kChunkSize; ++c) {
+      const vizor::SampleBox& box = function.ChunkBox(c);
+      bool nan = false;
+      float minX = INFINITY, maxX = -INFINITY, minY = INFINITY, maxY = -INFINITY;
+      for (int i = c * vizor::kChunkSize; i < (c + 1) * vizor::kChunkSize; ++i) {
+        const vizor::TSample& s = function.Sample(i);
+        nan = nan || std::isnan(s.X) || std::isnan(s.Y);
+        if (!std::isnan(s.X)) minX = std::min(minX, s.X), maxX = std::max(maxX, s.X);
+        if (!std::isnan(s.Y)) minY = std::min(minY, s.Y), maxY = std::max(maxY, s.Y);
+      }
+      ASSERT_EQ(box.NaN, nan) << "round " << round << " chunk " << c;
+      ASSERT_EQ(box.MinX, minX);
+      ASSERT_EQ(box.MaxX, maxX);
+      ASSERT_EQ(box.MinY, minY);
+      ASSERT_EQ(box.MaxY, maxY);
+      ASSERT_EQ(std::memcmp(&box.Last, &function.Sample((c + 1) * vizor::kChunkSize - 1), 8), 0);
+    }
+  }
+  EXPECT_TRUE(errors_.messages.empty());
 }
 
 TEST_F(LoadSignalFile, FreqZeroSpacesSamplesAsAtOneHertz) {

@@ -300,22 +300,22 @@ TEST(PlotFunction, FastDrawingSetsExactlyTheLiteralRulesPixels) {
 }
 
 // Signals of many shapes (slow, rippled, steep, flat, square, random walks, X running back,
-// far excursions held or clipped, with or without a NaN), of many lengths around the block
-// size, from thousands of samples per pixel column to many columns per sample, in windows and
-// zooms drawn at random, some of them wholly or partly beside the trace: the fast drawing sets
-// exactly the literal rule's pixels.
+// far excursions held or clipped, with or without a NaN, stairs and pairs resting for many
+// samples on one row), of many lengths around the block and chunk sizes, from thousands of samples
+// per pixel column to many columns per sample, in windows and zooms drawn at random, some of them
+// wholly or partly beside the trace: the fast drawing sets exactly the literal rule's pixels.
 TEST(PlotFunction, RandomTracesInRandomWindowsMatchTheLiteralRule) {
   std::mt19937 random(5262);
   auto uniform = [&](double a, double b) {
     return std::uniform_real_distribution<double>(a, b)(random);
   };
   auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
-  const int lengths[] = {1, 2, 3, 9, 17, 1023, 1024, 1025, 2049, 5000, 20000, 70000};
+  const int lengths[] = {1, 2, 3, 9, 17, 63, 65, 1023, 1024, 1025, 2049, 5000, 20000, 70000};
   int windows = 0;
   int drawn = 0;
-  for (int round = 0; round < 200; ++round) {
-    const int count = lengths[pick(12)];
-    const int shape = pick(9);
+  for (int round = 0; round < 400; ++round) {
+    const int count = lengths[pick(14)];
+    const int shape = pick(11);
     const double duration = std::pow(10.0, uniform(-2, 4));
     const double amplitude = std::pow(10.0, uniform(-3, 3));
     const double ripple = std::pow(10.0, uniform(-1, 3));
@@ -355,9 +355,16 @@ TEST(PlotFunction, RandomTracesInRandomWindowsMatchTheLiteralRule) {
           v = amplitude * std::sin(u * 6.28 * 5);
           if (pick(200) == 0) v = amplitude * (pick(2) == 0 ? 1e4 : 1e9) * uniform(-1, 1);
           break;
-        default:
+        case 8:
           v = amplitude * std::sin(u * 6.28 * 2) * std::sin(u * ripple);
           if (pick(3000) == 0) t = NAN;
+          break;
+        case 9:  // stairs: long rests on one value, rising and falling steps between them
+          v = amplitude * std::round(std::sin(u * 6.28 * 2) * (2 + ripple / 20));
+          break;
+        default:  // pairs running to and fro over long rests, a circle held on its rows
+          t = duration * std::round(std::sin(u * 6.28 * 3) * 40) / 40;
+          v = amplitude * std::round(std::sin(u * 6.28 * 2) * 40) / 40;
           break;
       }
       f.Append(static_cast<float>(t), static_cast<float>(v));
@@ -384,8 +391,37 @@ TEST(PlotFunction, RandomTracesInRandomWindowsMatchTheLiteralRule) {
     ASSERT_EQ(fast, literal) << "round " << round << " shape " << shape << " count " << count;
     drawn += CountColoured(fast, kMaroon) > 0;
   }
-  EXPECT_GT(windows, 150);
-  EXPECT_GT(drawn, 100);
+  EXPECT_GT(windows, 300);
+  EXPECT_GT(drawn, 200);
+}
+
+// Long stretches in one pixel column, drawn from the chunk boxes: samples swinging between two
+// rows and ending on the higher or the lower one, after a first sample on the other row, over
+// one or more chunks and across a block boundary. The end row is set only where a step starts
+// from it before the final rest: the literal rule's pixels.
+TEST(PlotFunction, ColumnStretchesEndingOnTheirExtremeRowMatchTheLiteralRule) {
+  struct Case {
+    int count;
+    float first, swing, end;
+  };
+  const Case cases[] = {{70, 49.0f, 50.0f, 50.0f},   {130, 49.0f, 50.0f, 50.0f},
+                        {130, 50.0f, 49.0f, 49.0f},  {1030, 49.0f, 50.0f, 50.0f},
+                        {1030, 50.0f, 49.0f, 49.0f}, {200, 49.0f, 49.0f, 50.0f},
+                        {200, 50.0f, 50.0f, 49.0f},  {300, 48.0f, 50.0f, 49.0f}};
+  for (const Case& c : cases) {
+    for (int rest : {1, 2, 63, 64, 65, 135, 150}) {
+      std::vector<std::pair<float, float>> samples{{5.0f, c.first}};
+      for (int i = 1; i < c.count - rest; ++i) {
+        samples.push_back({5.0f, i % 2 == 0 ? c.swing : c.first});
+      }
+      while (static_cast<int>(samples.size()) < c.count) samples.push_back({5.0f, c.end});
+      const auto f = MakeFunction(samples, 0x800000);
+      const vizor::TPosition position;
+      QImage fast = vizor::NewPicture();
+      vizor::PlotFunction(*f, fast, position);
+      ASSERT_EQ(fast, LiteralTrace(*f, position)) << c.count << " " << c.first << " rest " << rest;
+    }
+  }
 }
 
 // Traces that leave the picture across each edge and come back, with every alignment of the

@@ -1,0 +1,228 @@
+// The oscilloscope window, offscreen and shown, as the user meets it. Each measured operation has
+// a bare reference beside it, so that one run prints the ratios:
+//   ReScale/<shape>/<view>: the window's full redraw (picture, progress bar repainted at every
+//     step, readouts) with eight slots of 1048576 samples, fitted to slot 1 or zoomed 512 times
+//     in time about the middle / BarePixelCoordinates: every sample's pixel computed;
+//   OpenText: "&Открыть" of a 1048576-sample text file up to the rescale prompt (load with the
+//     progress bar, legend) / BareSplitTextLines: the file's bytes read and split into lines.
+#include <benchmark/benchmark.h>
+
+#include <QAction>
+#include <QApplication>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "signal/signal_writer.h"
+#include "vizor/store/tfield.h"
+#include "vizor/ui/tform1.h"
+#include "vizor/ui/window_dialogs.h"
+
+namespace {
+
+constexpr int kSamples = 1048576;
+
+// Shapes of the eight slots: a slow sine (few steps move a pixel), the same sine under uniform
+// noise of its own amplitude (nearly every step crosses many rows), and pairs tracing a
+// Lissajous figure (Y against X, so no column order).
+enum Shape { kSmooth, kNoisy, kPairs, kShapeCount };
+enum View { kFitted, kZoomed };
+
+const char* const kShapeNames[] = {"smooth", "noisy", "pairs"};
+const char* const kViewNames[] = {"fitted", "zoomed512"};
+
+float Smooth(int i, int slot) {
+  return static_cast<float>(std::sin((i + slot * 4096) * (2 * M_PI / 262144.0)));
+}
+
+// A fixed pseudo-random sequence in [-1, 1).
+float Noise(std::uint32_t& state) {
+  state = state * 1664525u + 1013904223u;
+  return static_cast<float>(state >> 8) / 8388608.0f - 1.0f;
+}
+
+std::unique_ptr<vizor::TFunction> SlotSignal(Shape shape, int slot) {
+  auto function = std::make_unique<vizor::TFunction>();
+  std::uint32_t state = 12345u + static_cast<std::uint32_t>(slot);
+  function->TwoVariable = shape == kPairs;
+  for (int i = 0; i < kSamples; ++i) {
+    switch (shape) {
+      case kSmooth:
+        function->Append(i / 1000.0f, Smooth(i, slot));
+        break;
+      case kNoisy:
+        function->Append(i / 1000.0f, Smooth(i, slot) + Noise(state));
+        break;
+      default: {
+        const double a = (i + slot * 4096) * (2 * M_PI / kSamples);
+        function->Append(static_cast<float>(std::sin(3 * a)), static_cast<float>(std::sin(2 * a)));
+        break;
+      }
+    }
+  }
+  return function;
+}
+
+class SilentDialogs : public vizor::WindowDialogs {
+ public:
+  void ShowError(const std::string&) override { ++errors; }
+  std::optional<std::string> ChooseSignalFile() override { return path; }
+  bool AskRescale() override {
+    asked = std::chrono::steady_clock::now();
+    return false;
+  }
+  void ShowSignalInfo(const vizor::SignalInfoTexts&) override {}
+  void PopUpMenu(QMenu&, const QPoint&) override {}
+  std::optional<std::string> ChoosePictureFile() override { return std::nullopt; }
+  bool StartProgram(const std::string&, const std::string&) override { return false; }
+
+  std::optional<std::string> path;
+  std::chrono::steady_clock::time_point asked;
+  int errors = 0;
+};
+
+// One shown window over its own store.
+struct Window {
+  SilentDialogs dialogs;
+  vizor::TField field{dialogs};
+  vizor::TForm1 form{field, dialogs};
+  Window() {
+    form.show();
+    QApplication::processEvents();
+  }
+};
+
+Window& Filled(Shape shape) {
+  static std::unique_ptr<Window> windows[kShapeCount];
+  if (!windows[shape]) {
+    windows[shape] = std::make_unique<Window>();
+    for (int slot = 1; slot <= vizor::kSlotCount; ++slot) {
+      windows[shape]->field.AdoptFunction(slot, SlotSignal(shape, slot));
+    }
+  }
+  return *windows[shape];
+}
+
+void SetView(vizor::TField& field, View view) {
+  field.FitToFunction(1);
+  if (view == kZoomed) {
+    const vizor::TPosition& p = field.Position;
+    const double middle = (p.LeftTime() + p.RightTime()) / 2;
+    const double width = (p.RightTime() - p.LeftTime()) / 512;
+    field.Position.SetWindow(middle, p.TopValue(), middle + width, p.BottomValue());
+  }
+}
+
+void ReScale(benchmark::State& state) {
+  const auto shape = static_cast<Shape>(state.range(0));
+  const auto view = static_cast<View>(state.range(1));
+  Window& window = Filled(shape);
+  SetView(window.field, view);
+  for (auto _ : state) {
+    window.form.ReScale();
+    benchmark::DoNotOptimize(window.form.Picture().constBits());
+  }
+  QApplication::processEvents();
+  state.SetLabel(std::string(kShapeNames[shape]) + "/" + kViewNames[view]);
+  state.SetItemsProcessed(state.iterations() * kSamples * vizor::kSlotCount);
+}
+BENCHMARK(ReScale)
+    ->ArgsProduct({{kSmooth, kNoisy, kPairs}, {kFitted, kZoomed}})
+    ->Unit(benchmark::kMillisecond);
+
+void BarePixelCoordinates(benchmark::State& state) {
+  Window& window = Filled(kSmooth);
+  SetView(window.field, kFitted);
+  const vizor::TPosition& p = window.field.Position;
+  for (auto _ : state) {
+    std::int64_t sum = 0;
+    for (int slot = 1; slot <= vizor::kSlotCount; ++slot) {
+      const vizor::TFunction& f = *window.field.Function(slot);
+      for (std::int32_t k = 0; k * vizor::kBlockSize < f.Count(); ++k) {
+        for (const vizor::TSample& s : *f.Block(k)) {
+          const auto x = static_cast<std::int32_t>((s.X - p.LeftTime()) * p.TimeScale());
+          const auto y = static_cast<std::int32_t>((p.TopValue() - s.Y) * p.ValueScale());
+          sum += x ^ y;
+        }
+      }
+    }
+    benchmark::DoNotOptimize(sum);
+  }
+  state.SetItemsProcessed(state.iterations() * kSamples * vizor::kSlotCount);
+}
+BENCHMARK(BarePixelCoordinates)->Unit(benchmark::kMillisecond);
+
+const std::string& TextFile() {
+  static const std::string path = [] {
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "vizor_bench";
+    std::filesystem::create_directories(dir);
+    const std::string file = (dir / "window.dxt").string();
+    signalfile::SignalHeader header;
+    header.Remark = "BENCH";
+    header.FunctionX = "Sin(t)";
+    header.Freq = 1000;
+    std::vector<float> values(kSamples);
+    for (int i = 0; i < kSamples; ++i) {
+      values[i] =
+          static_cast<float>(std::sin(i * (2 * M_PI / 65536.0)) + 0.25 * std::sin(i * 0.01));
+    }
+    signalfile::WriteSignalHeader(file, signalfile::Layout::Text, header);
+    signalfile::AppendSignalSamples(file, signalfile::Layout::Text, values);
+    return file;
+  }();
+  return path;
+}
+
+void OpenText(benchmark::State& state) {
+  Window window;
+  window.dialogs.path = TextFile();
+  QAction open;
+  open.setData(1);
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    window.form.N2Click(&open);
+    state.SetIterationTime(std::chrono::duration<double>(window.dialogs.asked - start).count());
+    window.field.CloseSignal(1);
+  }
+  state.SetItemsProcessed(state.iterations() * kSamples);
+}
+BENCHMARK(OpenText)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BareSplitTextLines(benchmark::State& state) {
+  const std::string& path = TextFile();
+  for (auto _ : state) {
+    std::vector<char> bytes(std::filesystem::file_size(path));
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    bytes.resize(std::fread(bytes.data(), 1, bytes.size(), file));
+    std::fclose(file);
+    std::size_t lines = 0;
+    const char* p = bytes.data();
+    const char* end = p + bytes.size();
+    while (p < end) {
+      const char* nl = static_cast<const char*>(std::memchr(p, '\n', end - p));
+      p = (nl != nullptr ? nl : end) + 1;
+      ++lines;
+    }
+    benchmark::DoNotOptimize(lines);
+  }
+  state.SetItemsProcessed(state.iterations() * kSamples);
+}
+BENCHMARK(BareSplitTextLines)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  int appArgc = 1;
+  QApplication app(appArgc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -376,23 +376,27 @@ void JoinColumn(const TraceMapping& map, const TSample* samples, std::int32_t n,
   std::int32_t high = bottom;
   if (last == top || last == bottom) {
     // The final stretch: samples tail ... n - 1 rest on the last row. Pieces wholly on it are
-    // passed over by their boxes; the piece where it starts is read backwards.
+    // passed over by their boxes; the piece where it starts is read.
     std::int32_t p = lastPiece;
     while (p >= 0 && rowOf(pieces[p].box.MinY) == last && rowOf(pieces[p].box.MaxY) == last) --p;
-    std::int32_t tail = 0;
-    if (p >= 0) {
-      tail = pieces[p].offset + pieces[p].count;
-      while (rowOf(samples[tail - 1].Y) == last) --tail;
-    }
-    // Rows of the points before it: the pen's and those of samples 0 ... tail - 1.
+    // Rows of the points before it: the pen's, those of the pieces before p and those of piece
+    // p before the stretch. Piece p's rows are worked out in one pass forward, then read back.
     std::int32_t beforeTop = penRow;
     std::int32_t beforeBottom = penRow;
-    for (const Piece* piece = pieces; piece->offset < tail; ++piece) {
-      const SampleBox b = piece->offset + piece->count <= tail
-                              ? piece->box
-                              : BoxOf(samples + piece->offset, tail - piece->offset);
-      beforeTop = std::min(beforeTop, rowOf(b.MaxY));
-      beforeBottom = std::max(beforeBottom, rowOf(b.MinY));
+    if (p >= 0) {
+      const Piece& piece = pieces[p];
+      std::int32_t rows[kChunkSize];
+      for (std::int32_t k = 0; k < piece.count; ++k) rows[k] = rowOf(samples[piece.offset + k].Y);
+      std::int32_t rest = piece.count;
+      while (rows[rest - 1] == last) --rest;
+      for (std::int32_t k = 0; k < rest; ++k) {
+        beforeTop = std::min(beforeTop, rows[k]);
+        beforeBottom = std::max(beforeBottom, rows[k]);
+      }
+      for (std::int32_t q = 0; q < p; ++q) {
+        beforeTop = std::min(beforeTop, rowOf(pieces[q].box.MaxY));
+        beforeBottom = std::max(beforeBottom, rowOf(pieces[q].box.MinY));
+      }
     }
     if (last == top && beforeTop != top) low = top + 1;
     if (last == bottom && beforeBottom != bottom) high = bottom - 1;

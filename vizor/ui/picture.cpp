@@ -423,6 +423,18 @@ void DrawStretch(const Raster& raster, const TraceMapping& map, const TFunction&
     at += length;
   }
   pieces[count] = Piece{n, 0, {}};  // ends the list for JoinColumn
+  // The samples of pieces reaching over more than one column of the picture will be read step
+  // by step: they are asked for now, so that their reading overlaps the work before them.
+  for (std::int32_t c = 0; c < count; ++c) {
+    const Piece& piece = pieces[c];
+    const double left = map.X(piece.box.MinX);
+    const double right = map.X(piece.box.MaxX);
+    if (!(static_cast<std::int64_t>(left) == static_cast<std::int64_t>(right) || right <= -1.0 ||
+          left >= raster.width)) {
+      const char* bytes = reinterpret_cast<const char*>(samples + piece.offset);
+      for (std::int32_t at = 0; at < piece.count * 8; at += 64) __builtin_prefetch(bytes + at);
+    }
+  }
 
   // Places a lazy pen; the run starts afresh there.
   auto settle = [&] {

@@ -9,6 +9,7 @@
 #include "orbalis/core/options.h"
 #include "orbalis/core/scheme_files.h"
 #include "signal/signal_writer.h"
+#include "zel/formula_description.h"
 
 namespace {
 
@@ -121,6 +122,63 @@ void FormulaSeeds(const fs::path& folder) {
   }
 }
 
+// The generation run's fields, one a line: frequency, start, end, X formula, then "Y" and the
+// Y formula for two variables, then the error window's answers.
+void GenerationSeeds(const fs::path& folder) {
+  const char* runs[] = {"100\n0\n1\nSin(t)\n", "10\n0\n1\n2/t\n\x01\x02",
+                        "7\n1,5\n3\nt\nY\nCos(t)\n", "32767\n16777216\n16777218\nt\n",
+                        "100\n0\n1\n1000000000000000000000000000000000000000*t\n"};
+  int n = 0;
+  for (const char* run : runs) {
+    std::ofstream(folder / ("run-" + std::to_string(++n)), std::ios::binary) << run;
+  }
+}
+
+void DescriptionSeeds(const fs::path& folder) {
+  fs::create_directories(folder);
+  zel::FormulaDescription description;
+  std::string message;
+  std::ofstream(folder / "default.zel", std::ios::binary)
+      << zel::DescriptionBytes(description, &message);
+  description.TwoVariables = true;
+  description.Remark = "Фигура Лиссажу";
+  description.FrequencyText = "32767";
+  std::ofstream(folder / "pair.zel", std::ios::binary)
+      << zel::DescriptionBytes(description, &message);
+}
+
+void TableSeeds(const fs::path& folder) {
+  fs::create_directories(folder);
+  std::ifstream syntax(std::string(FUZZ_ZEL_TABLE_DIR) + "/syntax.dat", std::ios::binary);
+  std::ifstream semantic(std::string(FUZZ_ZEL_TABLE_DIR) + "/semantic.dat", std::ios::binary);
+  std::ofstream out(folder / "built", std::ios::binary);
+  out << syntax.rdbuf() << semantic.rdbuf();
+}
+
+// The bytes of a string literal that holds NULs, less the final one.
+template <std::size_t N>
+std::string Bytes(const char (&text)[N]) {
+  return std::string(text, N - 1);
+}
+
+// Command lines with their arguments cut at NULs ("\0" "3" keeps a digit out of the escape).
+void CommandLineSeeds(const fs::path& folder) {
+  fs::create_directories(folder);
+  const std::string lines[] = {
+      Bytes("-o\0out.png\0a.dbn\0b.dxt"),
+      Bytes("--fit\0" "2\0--window=0,1,2,-1\0-o\0p.png"),
+      Bytes("--output=p.png\0--\0-x.dbn"),
+      Bytes("--yes\0--step\0" "3\0lab.skm"),
+      Bytes("--text\0--y\0" "2/t\0--on-error=skip\0Sin(t)\0out.dxt"),
+      Bytes("--help"),
+      Bytes("--version"),
+      Bytes("lab.zel")};
+  int n = 0;
+  for (const std::string& line : lines) {
+    std::ofstream(folder / ("line-" + std::to_string(++n)), std::ios::binary) << line;
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -129,8 +187,13 @@ int main(int argc, char** argv) {
   SignalSeeds(root / "oscilloscope_reader");
   SignalSeeds(root / "workbench_reader");
   SchemeSeeds(root / "scheme_file");
+  SignalSeeds(root / "scheme_file");  // also the files of the scheme's external inputs
   OptionsSeeds(root / "options_file");
   FormulaSeeds(root / "translator");
+  GenerationSeeds(root / "translator");
+  DescriptionSeeds(root / "zel_description");
+  TableSeeds(root / "translator_tables");
+  CommandLineSeeds(root / "command_lines");
   // Line splitting: the first byte picks the chunk size.
   fs::create_directories(root / "byte_source");
   std::ofstream(root / "byte_source" / "mixed", std::ios::binary)

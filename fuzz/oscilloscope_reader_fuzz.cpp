@@ -1,5 +1,6 @@
 // Feeds arbitrary bytes to the oscilloscope's loader, as a binary and as a text signal file, and
-// checks that it never delivers more samples than the file can hold.
+// checks that it never delivers more samples than the file can hold; then opens the same files
+// the way the window does, into the store's slots with their sample cap, and fits to each.
 
 #include <cfloat>
 #include <charconv>
@@ -8,6 +9,7 @@
 #include "fuzz/fuzz_input_file.h"
 #include "signal/cp1251.h"
 #include "signal/oscilloscope_reader.h"
+#include "vizor/store/tfield.h"
 
 namespace {
 
@@ -66,6 +68,31 @@ void CheckRealNumber(std::string_view text) {
   if (value != expected) std::abort();
 }
 
+struct CheckingErrors : vizor::ErrorDialog {
+  int shown = 0;
+  void ShowError(const std::string& message) override {
+    if (message.empty()) std::abort();
+    ++shown;
+  }
+};
+
+struct CheckingProgress : vizor::ProgressBar {
+  void SetProgress(int percent) override {
+    if (percent < 0 || percent > 100) std::abort();
+  }
+};
+
+// The window's open of `path` into the first free slot, then the slot menu's fit.
+void OpenAndFit(vizor::TField& field, CheckingErrors& errors, const std::string& path) {
+  CheckingProgress progress;
+  const int slot = field.LoadIntoSlot(0, path, &progress);
+  if (slot == 0) std::abort();  // a regular file always loads
+  const vizor::TFunction& function = *field.Function(slot);
+  if (function.Count() < 0 || function.Count() > vizor::kMaxSamples) std::abort();
+  const int before = errors.shown;
+  if (!field.FitToFunction(slot) && errors.shown != before + 1) std::abort();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -85,5 +112,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!signalfile::LoadSignalFile(text, textSink) || textSink.headers != 1) std::abort();
   if (textSink.samples > CountLines(data, size)) std::abort();
   if (textSink.lastRead > bytes + 2 * CountLines(data, size)) std::abort();
+
+  CheckingErrors errors;
+  vizor::TField field(errors);
+  OpenAndFit(field, errors, binary);
+  OpenAndFit(field, errors, text);
   return 0;
 }

@@ -1,21 +1,45 @@
 #!/usr/bin/env bash
-# Long fuzz run of one target in a separate build whose libraries are instrumented for coverage:
-#   fuzz/run-long.sh <target> [runs]      e.g. fuzz/run-long.sh oscilloscope_reader 10000000
-# The corpus grows in build/fuzz/corpus/<target>; crashes land in build/fuzz/findings/<target>.
+# Long fuzz runs in a separate build whose libraries are instrumented for coverage:
+#   fuzz/run-long.sh [RUNS] [TARGET...]     e.g. fuzz/run-long.sh 10000000 oscilloscope_reader
+# Without targets every target runs, JOBS (default 2) at a time. Each target runs with the
+# options its build wrote (memory limits, input length); the corpus grows in
+# build/fuzz/corpus/<target>, crashes land in build/fuzz/findings/<target>, and the last lines
+# of each run's log, with its executions, go to build/fuzz/logs/<target>.log.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-target=$1
-runs=${2:-10000000}
+runs=${1:-10000000}
+shift || true
 build="$root/build/fuzz"
 if [ ! -f "$build/build.ninja" ]; then
   cmake -S "$root" -B "$build" -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Release \
     -DSUITE_SANITIZE=ON -DSUITE_BENCHMARKS=OFF -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link" >/dev/null
 fi
-cmake --build "$build" -j 3 --target "fuzz_$target" fuzz_seeds
-mkdir -p "$build/corpus/$target" "$build/findings/$target"
-cd "$build/findings/$target"
-export ASAN_OPTIONS=detect_leaks=1
-export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-exec "$build/bin/fuzz_$target" -runs="$runs" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
-  -artifact_prefix="$build/findings/$target/" "$build/corpus/$target" \
-  "$build/fuzz/seeds/$target" "$root/fuzz/regressions/$target"
+targets=("$@")
+if [ ${#targets[@]} -eq 0 ]; then
+  mapfile -t targets < <(sed -n 's/^suite_add_fuzzer(\([a-z_]*\).*/\1/p' "$root/fuzz/fuzz.cmake")
+fi
+cmake --build "$build" -j 3 --target fuzz_seeds $(printf 'fuzz_%s ' "${targets[@]}")
+mkdir -p "$build/logs"
+
+run_one() {
+  local target=$1
+  mkdir -p "$build/corpus/$target" "$build/findings/$target"
+  cd "$build/findings/$target"
+  local status=0
+  ASAN_OPTIONS=detect_leaks=1:quarantine_size_mb=16 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+    "$build/bin/fuzz_$target" -runs="$runs" -timeout=10 $(cat "$build/bin/fuzz_$target.options") \
+    -print_final_stats=1 -artifact_prefix="$build/findings/$target/" "$build/corpus/$target" \
+    "$build/fuzz/seeds/$target" "$root/fuzz/regressions/$target" >"$build/logs/$target.log" 2>&1 ||
+    status=$?
+  echo "$target: exit $status, $(grep -o 'number_of_executed_units: [0-9]*' "$build/logs/$target.log")"
+  return $status
+}
+
+jobs=${JOBS:-2}
+status=0
+for target in "${targets[@]}"; do
+  while [ "$(jobs -rp | wc -l)" -ge "$jobs" ]; do wait -n || status=1; done
+  run_one "$target" &
+done
+while [ "$(jobs -rp | wc -l)" -gt 0 ]; do wait -n || status=1; done
+exit $status

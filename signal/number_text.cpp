@@ -1,5 +1,6 @@
 #include "signal/number_text.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <charconv>
@@ -194,6 +195,12 @@ std::string SystemNumberTextSingle(float value, char decimalSeparator) {
 }
 
 double ReadLeadingNumber(std::string_view text) {
+  bool beyondRange = false;
+  return ReadLeadingNumber(text, beyondRange);
+}
+
+double ReadLeadingNumber(std::string_view text, bool& beyondRange) {
+  beyondRange = false;
   // Gather the characters that form the number, skipping the ignored white space.
   std::string number;
   bool negative = false;
@@ -249,7 +256,25 @@ double ReadLeadingNumber(std::string_view text) {
   auto [end, ec] = std::from_chars(number.data(), number.data() + number.size(), value);
   (void)end;
   if (ec == std::errc::result_out_of_range) {
-    // Underflow reads as 0; overflow is no number the workbench can hold.
+    // Underflow reads as 0; overflow is no number the workbench can hold, and is told apart by
+    // the power of ten of the first significant digit.
+    const std::size_t mantissaEnd = std::min(number.find('e'), number.size());
+    const std::size_t point = std::min(number.find('.'), mantissaEnd);
+    const std::size_t first = number.find_first_not_of("0.");
+    if (first >= mantissaEnd) return 0.0;  // no significant digit
+    const long long power = first < point ? static_cast<long long>(point - first)
+                                          : -static_cast<long long>(first - point - 1);
+    if (const std::size_t e = number.find('e'); e != std::string::npos) {
+      long long exponent = 0;
+      const bool exponentNegative = number[e + 1] == '-';
+      for (std::size_t i = e + 1; i < number.size(); ++i) {
+        if (number[i] >= '0' && number[i] <= '9' && exponent < 1000000000)
+          exponent = exponent * 10 + (number[i] - '0');
+      }
+      beyondRange = power + (exponentNegative ? -exponent : exponent) > 0;
+    } else {
+      beyondRange = power > 0;
+    }
     return 0.0;
   }
   if (ec != std::errc{} || !std::isfinite(value)) return 0.0;
@@ -265,6 +290,10 @@ std::string CommasToPoints(std::string_view text) {
 }
 
 double ParseNumber(std::string_view text) { return ReadLeadingNumber(CommasToPoints(text)); }
+
+double ParseNumber(std::string_view text, bool& beyondRange) {
+  return ReadLeadingNumber(CommasToPoints(text), beyondRange);
+}
 
 double Round6(double value) {
   if (!std::isfinite(value)) return value;

@@ -31,10 +31,16 @@ std::string SystemNumberTextSingle(float value, char decimalSeparator);
 /// optional exponent (E or D). Reading stops at the first character that cannot continue the
 /// number; a text without a leading number, or one beyond the double range, gives 0.
 double ReadLeadingNumber(std::string_view text);
+/// The same, with `beyondRange` telling a leading number too large for a double (which gives 0
+/// too) from text without a number or one too small (those are 0 as such).
+double ReadLeadingNumber(std::string_view text, bool& beyondRange);
 
 /// The workbench's number reader: every comma counts as a decimal point, then ReadLeadingNumber.
 /// "0,01" gives 0.01, "1,5,3" gives 1.5, "-,5" gives -0.5, "" and "abc" give 0.
 double ParseNumber(std::string_view text);
+/// The same, with `beyondRange` as for ReadLeadingNumber: callers refuse such a text rather than
+/// take it as 0.
+double ParseNumber(std::string_view text, bool& beyondRange);
 
 /// The text with every comma replaced by a point (what ParseNumber reads).
 std::string CommasToPoints(std::string_view text);

@@ -355,8 +355,30 @@ std::uint16_t ParseFreq(std::string_view s) {
   return static_cast<std::uint16_t>(number > 65535 ? 65535 : number);
 }
 
+char UpperAscii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+
+// `text` upper-cased equals `upper` (which is upper case).
+bool SameUpper(std::string_view text, std::string_view upper) {
+  if (text.size() != upper.size()) return false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (UpperAscii(text[i]) != upper[i]) return false;
+  }
+  return true;
+}
+
+// `text` upper-cased contains `upper` (upper case, not empty).
+bool ContainsUpper(std::string_view text, std::string_view upper) {
+  for (std::size_t i = 0; i + upper.size() <= text.size(); ++i) {
+    if (SameUpper(text.substr(i, upper.size()), upper)) return true;
+  }
+  return false;
+}
+
+// A header text as the oscilloscope keeps it: upper-cased, at most 128 characters.
 std::string HeaderText(std::string_view value) {
-  return FromCp1251(value.substr(0, std::min(value.size(), kMaxHeaderText)));
+  std::string text(value.substr(0, std::min(value.size(), kMaxHeaderText)));
+  for (char& c : text) c = UpperAscii(c);
+  return FromCp1251(text);
 }
 
 // Large chunks for large files, no more than the file needs for small ones.
@@ -438,15 +460,10 @@ IoResult LoadBinary(const std::string& path, OpenedFile& file, SignalSink& sink)
   return IoResult::Success();
 }
 
-bool Contains(std::string_view text, std::string_view what) {
-  return text.find(what) != std::string_view::npos;
-}
-
 IoResult LoadText(const std::string& path, OpenedFile& file, SignalSink& sink) {
   ByteSource source(file.fd, ChunkFor(file.size));
   OscilloscopeHeader header;
   enum class Stage { BeforeInit, Header, Samples } stage = Stage::BeforeInit;
-  std::string upper;
   std::int64_t bytesRead = 0;
   std::int64_t index = 0;
   std::string_view line;
@@ -477,7 +494,8 @@ IoResult LoadText(const std::string& path, OpenedFile& file, SignalSink& sink) {
     }
 #endif
     if (!source.NextLine(line)) break;
-    bytesRead += static_cast<std::int64_t>(line.size()) + 2;
+    // An over-long line comes empty and is passed over like one.
+    bytesRead += static_cast<std::int64_t>(source.lineLength()) + 2;
     if (line.empty()) continue;
     if (stage == Stage::Samples) {
       if (!header.TwoVariable) {
@@ -495,33 +513,28 @@ IoResult LoadText(const std::string& path, OpenedFile& file, SignalSink& sink) {
           stopped = !sink.Sample(x, y);
         }
       }
-    } else {
-      upper.assign(line);
-      for (char& c : upper) {
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-      }
-      if (stage == Stage::BeforeInit) {
-        if (Contains(upper, "[INIT]")) stage = Stage::Header;
-      } else if (Contains(upper, "[DATA]")) {
-        stage = Stage::Samples;
-        sink.Header(header);
-      } else if (const std::size_t eq = upper.find('='); eq != std::string::npos) {
-        const std::string_view text(upper);
-        const std::string_view key = TrimSpaces(text.substr(0, eq));
-        const std::string_view value = TrimSpaces(text.substr(eq + 1));
-        if (key == "REMARK") {
-          header.Remark = HeaderText(value);
-        } else if (key == "FUNCTIONX") {
-          header.FunctionX = HeaderText(value);
-        } else if (key == "FUNCTIONY") {
-          header.FunctionY = HeaderText(value);
-        } else if (key == "FREQ") {
-          header.Freq = ParseFreq(value);
-        } else if (key == "TYPE") {
-          header.TwoVariable = value == "1" || value == "F(X,Y)";
-        } else if (key == "STARTTIME") {
-          header.StartTime = ParseStartTime(value);
-        }
+    } else if (stage == Stage::BeforeInit) {
+      if (ContainsUpper(line, "[INIT]")) stage = Stage::Header;
+    } else if (ContainsUpper(line, "[DATA]")) {
+      stage = Stage::Samples;
+      sink.Header(header);
+    } else if (const std::size_t eq = line.find('='); eq != std::string_view::npos) {
+      // The line is examined as upper-cased without copying it: the key is compared ignoring
+      // case, and only the part of the value that is kept is upper-cased.
+      const std::string_view key = TrimSpaces(line.substr(0, eq));
+      const std::string_view value = TrimSpaces(line.substr(eq + 1));
+      if (SameUpper(key, "REMARK")) {
+        header.Remark = HeaderText(value);
+      } else if (SameUpper(key, "FUNCTIONX")) {
+        header.FunctionX = HeaderText(value);
+      } else if (SameUpper(key, "FUNCTIONY")) {
+        header.FunctionY = HeaderText(value);
+      } else if (SameUpper(key, "FREQ")) {
+        header.Freq = ParseFreq(value);
+      } else if (SameUpper(key, "TYPE")) {
+        header.TwoVariable = value == "1" || SameUpper(value, "F(X,Y)");
+      } else if (SameUpper(key, "STARTTIME")) {
+        header.StartTime = ParseStartTime(value);
       }
     }
     sink.Progress(bytesRead, file.size);

@@ -1,5 +1,7 @@
 #include "signal/workbench_reader.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <utility>
 
@@ -113,14 +115,25 @@ WorkbenchTextHeader ReadWorkbenchTextHeader(const std::string& path) {
       }
       for (const KeyName& key : kKeys) {
         if (StartsIgnoringCase(line, key.text)) {
-          header.lines.push_back({key.key, FromCp1251(Trim(line.substr(key.text.size())))});
+          // A key that comes again replaces its earlier value, so the header stays small
+          // whatever the file repeats.
+          std::string rest = FromCp1251(Trim(line.substr(key.text.size())));
+          auto same = [&](const TextHeaderLine& kept) { return kept.key == key.key; };
+          const auto kept = std::find_if(header.lines.begin(), header.lines.end(), same);
+          if (kept != header.lines.end()) {
+            kept->rest = std::move(rest);
+          } else {
+            header.lines.push_back({key.key, std::move(rest)});
+          }
           break;
         }
       }
     }
   }
   if (header.sawData) {
-    while (source.NextLine(line)) ++header.remainingLines;
+    while (source.NextLine(line)) {
+      if (!source.overlong()) ++header.remainingLines;
+    }
   }
   CloseFile(file.fd);
   return header;
@@ -137,6 +150,7 @@ InputSampleReader& InputSampleReader::operator=(InputSampleReader&& other) noexc
     Close();
     fd_ = std::exchange(other.fd_, -1);
     layout_ = other.layout_;
+    beyondRange_ = other.beyondRange_;
     source_ = std::move(other.source_);
     other.source_.Reset(-1);
   }
@@ -171,12 +185,16 @@ std::optional<double> InputSampleReader::Next() {
     return value;
   }
   std::string_view line;
-  if (!source_.NextLine(line)) return std::nullopt;
-  return ParseNumber(line);
+  do {
+    if (!source_.NextLine(line)) return std::nullopt;
+  } while (source_.overlong());
+  const double value = ParseNumber(line, beyondRange_);
+  return beyondRange_ ? HUGE_VAL : value;
 }
 
 void InputSampleReader::Close() {
   CloseFile(fd_);
+  beyondRange_ = false;
   source_.Reset(-1);
 }
 

@@ -40,7 +40,8 @@ WorkbenchBinaryHeader ReadWorkbenchBinaryHeader(const std::string& path);
 /// Header keys the workbench recognises at the start of a line (ignoring case).
 enum class TextKey { Remark, FunctionX, Type, Freq, StartTime };
 
-/// One keyed line between "[Init]" and "[Data]", in file order.
+/// One key between "[Init]" and "[Data]", in the order of its first line, with the value of
+/// its last.
 struct TextHeaderLine {
   TextKey key;
   std::string rest;  ///< the text after "Key=", blanks trimmed, UTF-8
@@ -52,8 +53,8 @@ struct WorkbenchTextHeader {
   std::int64_t fileSize = 0;
   bool sawInit = false;               ///< a whole line "[Init]" was found
   bool sawData = false;               ///< a whole line "[Data]" followed it
-  std::vector<TextHeaderLine> lines;  ///< keyed lines after "[Init]", up to "[Data]" or the end
-  std::int64_t remainingLines = 0;    ///< every line after "[Data]", empty ones included
+  std::vector<TextHeaderLine> lines;  ///< keys after "[Init]", up to "[Data]" or the end
+  std::int64_t remainingLines = 0;    ///< lines after "[Data]", empty ones included, over-long not
 };
 
 WorkbenchTextHeader ReadWorkbenchTextHeader(const std::string& path);
@@ -75,8 +76,11 @@ class InputSampleReader {
   IoResult Open(const std::string& path, Layout layout);
 
   /// The next sample: a whole 4-byte single (a cut-off last sample gives none), or
-  /// ParseNumber of the next text line. None at the end of the file.
+  /// ParseNumber of the next text line (over-long lines passed over). None at the end of the
+  /// file. A text number beyond the double range gives an infinity and sets beyondRange().
   std::optional<double> Next();
+  /// True when the last sample's text was a number beyond the double range.
+  bool beyondRange() const { return beyondRange_; }
 
   void Close();
   bool is_open() const { return fd_ >= 0; }
@@ -84,6 +88,7 @@ class InputSampleReader {
  private:
   int fd_ = -1;
   Layout layout_ = Layout::Binary;
+  bool beyondRange_ = false;
   ByteSource source_{-1, 1 << 16};
 };
 

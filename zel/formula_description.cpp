@@ -4,6 +4,7 @@
 #include <fstream>
 #include <optional>
 
+#include "signal/byte_source.h"
 #include "signal/cp1251.h"
 #include "signal/number_text.h"
 #include "signal/output_file.h"
@@ -79,12 +80,12 @@ DescriptionRead ParseDescription(std::string_view bytes, const std::string& path
   int lineNumber = 0;
   std::size_t start = 0;
   while (start < bytes.size()) {
-    std::size_t end = bytes.find('\n', start);
+    // Lines end at CR LF, LF or a lone CR, as in the signal files, so no value holds a line end.
+    std::size_t end = bytes.find_first_of("\r\n", start);
     if (end == std::string_view::npos) end = bytes.size();
-    std::string_view line = bytes.substr(start, end - start);
-    start = end + 1;
+    const std::string_view line = bytes.substr(start, end - start);
+    start = end + (bytes.substr(end, 2) == "\r\n" ? 2 : 1);
     ++lineNumber;
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     if (signalfile::Trim(line).empty()) continue;
     if (!sectionSeen) {
       if (!SameLetters(signalfile::Trim(line), kDescriptionSection))
@@ -124,12 +125,18 @@ DescriptionRead ParseDescription(std::string_view bytes, const std::string& path
 }
 
 DescriptionRead ReadFormulaDescription(const std::string& path) {
-  std::ifstream file(signalfile::platform::FileSystemPath(path), std::ios::binary);
-  if (!file) return Refuse(path, "файл не открывается");
-  std::string bytes(kMaxDescriptionSize + 1, '\0');
-  file.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  if (file.bad()) return Refuse(path, "ошибка чтения");
-  bytes.resize(static_cast<std::size_t>(file.gcount()));
+  // Opened without blocking and only when it is a regular file, like the signal files; one byte
+  // more than the largest description tells a file that is too large.
+  std::string bytes;
+  bool missing = false;
+  if (const signalfile::IoResult read =
+          signalfile::ReadFileStart(path, kMaxDescriptionSize + 1, bytes, &missing);
+      !read) {
+    if (missing) return Refuse(path, "файл не открывается");
+    DescriptionRead refused;
+    refused.message = read.message;
+    return refused;
+  }
   return ParseDescription(bytes, path);
 }
 

@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <new>
 #include <optional>
 #include <span>
 #include <vector>
 
 #include "signal/number_text.h"
+#include "signal/out_of_memory.h"
 #include "signal/signal_writer.h"
 #include "zel/formula_program.h"
 
@@ -61,12 +63,16 @@ void ApplyErrorChoice(ErrorChoice choice, ErrorHandlingState& state) {
   }
 }
 
-RunResult RunGeneration(const GenerationParameters& parameters, Translator& translator,
-                        ErrorHandlingState& errorState, GenerationObserver& observer) {
+namespace {
+
+RunResult Generate(const GenerationParameters& parameters, Translator& translator,
+                   ErrorHandlingState& errorState, GenerationObserver& observer) {
   const std::optional<float> start = ReadTime(parameters.StartText);
   if (!start) return Refuse(observer, kNeedNumber, FocusBox::Start);
+  if (!std::isfinite(*start)) return Refuse(observer, kOutOfRange, FocusBox::Start);
   const std::optional<float> end = ReadTime(parameters.EndText);
   if (!end) return Refuse(observer, kNeedNumber, FocusBox::End);
+  if (!std::isfinite(*end)) return Refuse(observer, kOutOfRange, FocusBox::End);
   const float startValue = *start;
   const float endValue = *end;
   if (!(endValue > startValue)) return Refuse(observer, kEndBeforeStart, FocusBox::End);
@@ -225,6 +231,21 @@ RunResult RunGeneration(const GenerationParameters& parameters, Translator& tran
     return RunResult{RunOutcome::Failed, FocusBox::None, written};
   observer.ShowMessage(kDone);
   return RunResult{RunOutcome::Completed, FocusBox::None, written};
+}
+
+}  // namespace
+
+RunResult RunGeneration(const GenerationParameters& parameters, Translator& translator,
+                        ErrorHandlingState& errorState, GenerationObserver& observer) {
+  try {
+    return Generate(parameters, translator, errorState, observer);
+  } catch (const std::bad_alloc&) {
+    // The samples already appended stay in the file, as when a run is stopped.
+    observer.SetWritingNotice(false);
+    observer.SetProgressVisible(false);
+    observer.ShowMessage(signalfile::kOutOfMemoryRun);
+    return RunResult{RunOutcome::Failed, FocusBox::None, 0};
+  }
 }
 
 }  // namespace zel

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
+#include <filesystem>
+#include <limits>
 #include <numbers>
 
+#include "signal/byte_source.h"
 #include "signal/number_text.h"
 #include "signal/platform_file.h"
 
@@ -28,11 +30,14 @@ int ClassAt(std::string_view text, int position) {
 // cannot be read whole leaves `target` as it was.
 std::string ReadTable(const std::string& path, std::uint8_t* target, std::size_t size,
                       const char* sizeText) {
-  std::ifstream in(signalfile::platform::FileSystemPath(path), std::ios::binary);
-  if (!in) return "Не удаётся открыть файл таблицы транслятора " + path;
-  std::string bytes(size, '\0');
-  in.read(bytes.data(), static_cast<std::streamsize>(size));
-  if (static_cast<std::size_t>(in.gcount()) != size)
+  // Opened without blocking and only when it is a regular file, like the signal files.
+  std::string bytes;
+  bool missing = false;
+  if (const signalfile::IoResult read = signalfile::ReadFileStart(path, size, bytes, &missing);
+      !read) {
+    return missing ? "Не удаётся открыть файл таблицы транслятора " + path : read.message;
+  }
+  if (bytes.size() != size)
     return "Файл таблицы транслятора " + path + " повреждён: он короче " + sizeText;
   std::copy(bytes.begin(), bytes.end(), target);
   return {};
@@ -88,8 +93,13 @@ std::string NextToken(std::string_view text, int& position, float& value, bool* 
     case kCharDigit: {
       while (ClassAt(text, position + 1) == kCharDigit) ++position;
       // The run holds digits and points only, so the leading number stops at a second point.
-      value = static_cast<float>(signalfile::ReadLeadingNumber(text.substr(
-          static_cast<std::size_t>(start - 1), static_cast<std::size_t>(position - start + 1))));
+      // One beyond the double range is an infinity, never 0, like one beyond the single range.
+      bool beyondRange = false;
+      value = static_cast<float>(
+          signalfile::ReadLeadingNumber(text.substr(static_cast<std::size_t>(start - 1),
+                                                    static_cast<std::size_t>(position - start + 1)),
+                                        beyondRange));
+      if (beyondRange) value = std::numeric_limits<float>::infinity();
       return "value";
     }
     case kCharSpace:
@@ -198,14 +208,18 @@ std::string Translator::TablePath(const char* fileName) const {
 
 std::string Translator::LoadTable(const char* fileName, std::uint8_t* target, std::size_t size,
                                   const char* sizeText) const {
+  // Whether a table is there is asked of the file system, never by opening it: opening a named
+  // pipe would wait for a writer.
+  auto there = [](const std::string& path) {
+    std::error_code error;
+    return std::filesystem::exists(signalfile::platform::FileSystemPath(path), error);
+  };
   const std::string own = TablePath(fileName);
-  if (installedFolder_.empty() || std::ifstream(own, std::ios::binary))
-    return ReadTable(own, target, size, sizeText);
+  if (installedFolder_.empty() || there(own)) return ReadTable(own, target, size, sizeText);
   std::string installed = installedFolder_;
   if (installed.back() != '/') installed += '/';
   installed += fileName;
-  if (std::ifstream(installed, std::ios::binary))
-    return ReadTable(installed, target, size, sizeText);
+  if (there(installed)) return ReadTable(installed, target, size, sizeText);
   return "Не удаётся открыть файл таблицы транслятора: его нет ни в " + own + ", ни в " + installed;
 }
 
@@ -239,10 +253,23 @@ bool Translator::CheckSyntax(std::string_view formula, MessageSink& sink) {
       ShowFormulaError(state, sink);
       return false;
     }
-    int position = lastTokenEnd_ + 1;
+    const int start = lastTokenEnd_ + 1;
+    int position = start;
     float value = 0.0f;
     const std::string token = NextToken(formula, position, value, &stop_);
     lastTokenEnd_ = position;
+    if (token == "value" && !std::isfinite(value)) {
+      // A number beyond the double range has no value at all (one beyond the single range
+      // fails at each point of the run, as a result beyond it does).
+      bool beyondRange = false;
+      signalfile::ReadLeadingNumber(formula.substr(static_cast<std::size_t>(start - 1),
+                                                   static_cast<std::size_t>(position - start + 1)),
+                                    beyondRange);
+      if (beyondRange) {
+        sink.ShowMessage(kOutOfRange);
+        return false;
+      }
+    }
     const int c = TokenClass(token);
     if (c > 8) {
       ShowFormulaError(c, sink);

@@ -13,6 +13,7 @@
 #endif
 #include <cstdio>
 #include <filesystem>
+#include <new>
 #include <string>
 #include <system_error>
 
@@ -25,6 +26,7 @@
 #include "orbalis/core/scheme.h"
 #include "orbalis/core/scheme_files.h"
 #include "orbalis/core/simulation_run.h"
+#include "signal/out_of_memory.h"
 #include "signal/platform_file.h"
 #include "signal/system_number_format.h"
 
@@ -64,7 +66,7 @@ std::string CurrentFolder() {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv) try {
   const signalfile::platform::ConsoleProgram console(argc, argv);
   orbalis::RunArguments args;
   const suite::CommandLine line = orbalis::ParseRunArguments(suite::ArgumentsOf(argc, argv), args);
@@ -100,4 +102,9 @@ int main(int argc, char** argv) {
   }
   run.CancelRun();
   return dialogs.errorCount() == errorsBefore ? kRan : kRefused;
+}
+// Every operation catches a lack of memory itself; this ends anything else that runs out.
+catch (const std::bad_alloc&) {
+  std::fprintf(stderr, "%s: %s\n", "orbalis-run", signalfile::kOutOfMemory);
+  return 1;
 }

@@ -7,11 +7,13 @@
 #include <QGuiApplication>
 #include <QString>
 #include <cstdio>
+#include <new>
 #include <string>
 #include <vector>
 
 #include "apps/command_line/command_line.h"
 #include "apps/vizor-render/render_options.h"
+#include "signal/out_of_memory.h"
 #include "vizor/store/tfield.h"
 #include "vizor/ui/picture_file.h"
 
@@ -43,7 +45,7 @@ void QuietQtMessages(QtMsgType type, const QMessageLogContext&, const QString& t
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv) try {
   vizor::RenderOptions parsed;
   const suite::CommandLine line = vizor::ReadRenderOptions(suite::ArgumentsOf(argc, argv), parsed);
   if (!line.run) return suite::Finish(line);
@@ -78,4 +80,9 @@ int main(int argc, char** argv) {
   }
   // The picture shows what could be loaded; a file that could not be is a failure all the same.
   return allLoaded ? 0 : 1;
+}
+// Every operation catches a lack of memory itself; this ends anything else that runs out.
+catch (const std::bad_alloc&) {
+  std::fprintf(stderr, "%s: %s\n", "vizor-render", signalfile::kOutOfMemory);
+  return 1;
 }

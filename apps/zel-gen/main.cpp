@@ -2,10 +2,12 @@
 // window would show goes to standard error; the error window's answer is fixed by --on-error.
 
 #include <cstdio>
+#include <new>
 #include <string>
 
 #include "apps/command_line/command_line.h"
 #include "apps/zel-gen/gen_options.h"
+#include "signal/out_of_memory.h"
 #include "signal/platform_file.h"
 #include "zel/generation_run.h"
 #include "zel/installed_data.h"
@@ -42,7 +44,7 @@ std::string OwnFolder(const char* argv0) { return signalfile::platform::ProgramF
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv) try {
   const signalfile::platform::ConsoleProgram console(argc, argv);
   zel::GenArguments arguments;
   const suite::CommandLine line = zel::ParseGenArguments(suite::ArgumentsOf(argc, argv), arguments);
@@ -54,4 +56,9 @@ int main(int argc, char** argv) {
   const zel::RunResult result =
       zel::RunGeneration(arguments.parameters, translator, errorState, observer);
   return result.outcome == zel::RunOutcome::Completed ? 0 : 1;
+}
+// Every operation catches a lack of memory itself; this ends anything else that runs out.
+catch (const std::bad_alloc&) {
+  std::fprintf(stderr, "%s: %s\n", "zel-gen", signalfile::kOutOfMemory);
+  return 1;
 }

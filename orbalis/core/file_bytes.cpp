@@ -85,27 +85,7 @@ bool ByteReader::CountedText(std::string& utf8) {
 
 bool ReadFileStart(const std::string& path, std::size_t maxBytes, std::string& bytes) {
   // Only regular files are read, and opening never blocks (a named pipe chosen by mistake).
-  signalfile::OpenedFile file = signalfile::OpenForReading(path);
-  if (!file.result) return false;
-  // The file as it is when opened, never more than the layout can hold.
-  const std::size_t wanted =
-      std::min(maxBytes, static_cast<std::size_t>(std::max<std::int64_t>(file.size, 0)));
-  std::string data(wanted, '\0');
-  std::size_t used = 0;
-  bool ok = true;
-  while (used < wanted) {
-    int error = 0;
-    const std::int64_t n =
-        signalfile::platform::Read(file.fd, data.data() + used, wanted - used, error);
-    if (n < 0) ok = false;
-    if (n <= 0) break;
-    used += static_cast<std::size_t>(n);
-  }
-  signalfile::CloseFile(file.fd);
-  if (!ok) return false;
-  data.resize(used);
-  bytes = std::move(data);
-  return true;
+  return static_cast<bool>(signalfile::ReadFileStart(path, maxBytes, bytes));
 }
 
 }  // namespace orbalis

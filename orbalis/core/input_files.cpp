@@ -30,6 +30,12 @@ double EndTimeOf(std::int64_t samples, double period, double startTime) {
   return signalfile::Round6(last * period + startTime);
 }
 
+// A start time that is no number (a binary header holds any single) or an end time beyond the
+// range has no time base a scheme could take: such a file is refused like a wrong one.
+bool FiniteTimes(const InputHeader& header) {
+  return std::isfinite(header.startTime) && std::isfinite(header.endTime);
+}
+
 std::optional<InputHeader> ReadBinary(const std::string& path) {
   const signalfile::WorkbenchBinaryHeader file = signalfile::ReadWorkbenchBinaryHeader(path);
   if (!file.open || file.fileSize == 0) return std::nullopt;
@@ -44,6 +50,7 @@ std::optional<InputHeader> ReadBinary(const std::string& path) {
   // Rounded like the text layout's start time, so that a single-precision 0.1 reads as 0.1.
   header.startTime = signalfile::Round6(file.StartTime);
   header.endTime = EndTimeOf(file.sampleCount, header.period, header.startTime);
+  if (!FiniteTimes(header)) return std::nullopt;
   return header;
 }
 
@@ -79,6 +86,7 @@ std::optional<InputHeader> ReadText(const std::string& path) {
   }
   if (header.function.empty()) header.function = kUnknownFunction;
   header.endTime = EndTimeOf(file.remainingLines, header.period, header.startTime);
+  if (!FiniteTimes(header)) return std::nullopt;
   return header;
 }
 

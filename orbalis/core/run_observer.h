@@ -21,6 +21,9 @@ class RunObserver {
   virtual void RunStateChanged(RunState state) = 0;
   /// CheckRunParameters rewrote the four time texts of the run parameters.
   virtual void RunParametersNormalised() = 0;
+  /// CheckRunParameters refused the time text of field txtT(`index`) as a wrong value; the
+  /// window puts the focus there. After the refusal's message has been shown.
+  virtual void FocusRunParameter(int index) { (void)index; }
 };
 
 }  // namespace orbalis

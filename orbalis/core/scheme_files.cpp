@@ -4,11 +4,13 @@
 #include <array>
 #include <cctype>
 #include <cstdint>
+#include <new>
 
 #include "orbalis/core/file_bytes.h"
 #include "orbalis/core/operation_result.h"
 #include "signal/cp1251.h"
 #include "signal/file_names.h"
+#include "signal/out_of_memory.h"
 #include "signal/output_file.h"
 
 namespace orbalis {
@@ -261,12 +263,19 @@ bool SchemeFiles::LoadScheme(Scheme& scheme) {
 }
 
 bool SchemeFiles::LoadSchemeFrom(Scheme& scheme, const std::string& path) {
-  std::string bytes;
-  if (!ReadFileStart(path, kMaxSchemeFileSize, bytes)) {
-    ShowError("Не удалось прочитать файл " + path + ".\r\n" + kCannotLoad);
+  SchemeFileContents read;
+  try {
+    std::string bytes;
+    if (!ReadFileStart(path, kMaxSchemeFileSize, bytes)) {
+      ShowError("Не удалось прочитать файл " + path + ".\r\n" + kCannotLoad);
+      return false;
+    }
+    read = ReadSchemeBytes(bytes);
+  } catch (const std::bad_alloc&) {
+    // Nothing of the file has reached the scheme in memory yet.
+    ShowError(signalfile::kOutOfMemoryLoading + path + ".\r\n" + kCannotLoad);
     return false;
   }
-  SchemeFileContents read = ReadSchemeBytes(bytes);
   switch (read.status) {
     case SchemeFileContents::Status::NotSchemeFile:
       scheme.SchemeFileName = kUntitledSchemeFileName;

@@ -2,11 +2,13 @@
 
 #include <array>
 #include <cmath>
+#include <new>
 #include <optional>
 
 #include "signal/cp1251.h"
 #include "signal/file_names.h"
 #include "signal/number_text.h"
+#include "signal/out_of_memory.h"
 #include "signal/signal_writer.h"
 #include "signal/workbench_reader.h"
 
@@ -33,7 +35,23 @@ std::optional<signalfile::Layout> InputLayout(const Block& block) {
   }
 }
 
+// The field labels of the four time texts, in the order TStart, TEnd, ComputeStep, DisplayStep.
+constexpr const char* kTimeLabels[] = {"t начальное", "t конечное", "шаг t для вычислений",
+                                       "шаг t для отображения"};
+// Their fields' indexes in txtT: start 1, end 2, compute step 0, display step 3.
+constexpr int kTimeFields[] = {1, 2, 0, 3};
+
 }  // namespace
+
+bool TimeAdvances(double tEnd, double step) {
+  if (!(step > 0.0) || !std::isfinite(tEnd) || !std::isfinite(step)) return false;
+  // round6(t + step) lies at most half a sixth decimal and one unit u of the doubles below
+  // t + step, so it passes t whenever the step exceeds both. The unit is largest at the top of
+  // the range, below tEnd, which decides for every t the loops step from.
+  const double top = std::fabs(tEnd);
+  const double u = std::nextafter(top, HUGE_VAL) - top;
+  return step > u + 0.5e-6;
+}
 
 // The scheme flattened for the time loop: the outputs in one array and every slot as a pair of
 // state index and coefficient. A free slot reads the always-zero entry with k 0, which leaves
@@ -139,10 +157,19 @@ bool SimulationRun::CheckRunParameters() {
   RunParameters& p = scheme_.Parameters;
   std::string* texts[] = {&p.TStart, &p.TEnd, &p.ComputeStep, &p.DisplayStep};
   double values[4];
+  // A number beyond the double range is refused as typed, before any text is rewritten: read
+  // as 0 it would run a different scheme than the one shown.
   for (int i = 0; i < 4; ++i) {
-    values[i] = signalfile::ParseNumber(*texts[i]);
-    *texts[i] = signalfile::SystemNumberText(values[i], separator_);
+    bool beyondRange = false;
+    values[i] = signalfile::ParseNumber(*texts[i], beyondRange);
+    if (beyondRange) {
+      Refuse(std::string("Неправильное значение ") + kTimeLabels[i] + " (= " + *texts[i] +
+             "): число вне диапазона !");
+      observer_.FocusRunParameter(kTimeFields[i]);
+      return false;
+    }
   }
+  for (int i = 0; i < 4; ++i) *texts[i] = signalfile::SystemNumberText(values[i], separator_);
   observer_.RunParametersNormalised();
   const double tStart = values[0];
   const double tEnd = values[1];
@@ -169,6 +196,15 @@ bool SimulationRun::CheckRunParameters() {
     return Refuse(
         "Шаг t для отображения слишком мал для двоичного файла: частота записи 1 / шаг t должна "
         "быть не больше 32767 !");
+  }
+  // t advances by round6(t + step) from 0 to TEnd, in every pass and while approaching TStart;
+  // where that gives t back the run would never end.
+  if (!TimeAdvances(tEnd, computeStep)) {
+    return Refuse("Шаг t для вычислений слишком мал: время не дойдёт до конечного значения !");
+  }
+  // The same for the display steps, which a recording pass adds to the last record's time.
+  if (!TimeAdvances(tEnd, displayStep)) {
+    return Refuse("Шаг t для отображения слишком мал: время не дойдёт до конечного значения !");
   }
   tStart_ = tStart;
   tEnd_ = tEnd;
@@ -348,7 +384,16 @@ bool SimulationRun::WriteAndCheck() {
 bool SimulationRun::CheckOverflow() {
   if (overflowBlock_ == 0) return true;
   StorePlan();
-  FailRun(OverflowMessage(scheme_.BlockAt(overflowBlock_)), true);
+  const Block& block = scheme_.BlockAt(overflowBlock_);
+  if (files_->input[static_cast<std::size_t>(overflowBlock_ - 1)].beyondRange()) {
+    // A sample text beyond the double range: no value the input could hold.
+    FailRun("Файл внешнего входа \"" + block.GetBlockName() + "\" (" + block.GetFileName() +
+                ") содержит число вне диапазона чисел при t = " +
+                signalfile::SystemNumberText(t_, separator_) + ".\r\nВычисления остановлены.",
+            true);
+  } else {
+    FailRun(OverflowMessage(block), true);
+  }
   return false;
 }
 
@@ -429,6 +474,28 @@ void SimulationRun::EndPress() {
 }
 
 void SimulationRun::CalculateAll() {
+  try {
+    RunToEnd();
+  } catch (const std::bad_alloc&) {
+    OutOfMemory();
+  }
+}
+
+void SimulationRun::CalculateStep() {
+  try {
+    RunOnePress();
+  } catch (const std::bad_alloc&) {
+    OutOfMemory();
+  }
+}
+
+void SimulationRun::OutOfMemory() {
+  // The samples written so far stay in the output files, as when a run stops at an overflow.
+  StorePlan();
+  FailRun(signalfile::kOutOfMemoryRun, false);
+}
+
+void SimulationRun::RunToEnd() {
   if (runState_ == RunState::NotStarted && !Start()) return;
   if (runState_ == RunState::Approaching) {
     observer_.ShowStatusText(kBusyText);
@@ -446,7 +513,7 @@ void SimulationRun::CalculateAll() {
   }
 }
 
-void SimulationRun::CalculateStep() {
+void SimulationRun::RunOnePress() {
   if (runState_ == RunState::NotStarted && !Start()) return;
   if (runState_ == RunState::Approaching) {
     observer_.ShowStatusText(kBusyText);

@@ -18,6 +18,11 @@ namespace orbalis {
 /// ".dxt". A name ending in ".skm" loses those four characters.
 std::string OutputFileName(const std::string& schemeFileName, int watchNum, FileFormat format);
 
+/// True when t = round6(t + step) grows at every t from 0 up to `tEnd`, so that a run's loops
+/// reach their end. Decided from the spacing of the doubles at `tEnd`, without stepping; it errs
+/// on the safe side only where a run would take billions of steps anyway.
+bool TimeAdvances(double tEnd, double step);
+
 class SimulationRun {
  public:
   /// `decimalSeparator` is the system number format's (',' on a Russian system).
@@ -57,6 +62,9 @@ class SimulationRun {
   char DecimalSeparator() const { return separator_; }
 
  private:
+  void RunToEnd();
+  void RunOnePress();
+  void OutOfMemory();
   bool Start();
   bool Approach();
   bool BeginRecording();

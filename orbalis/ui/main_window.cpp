@@ -18,6 +18,7 @@
 #include "orbalis/ui/frm_options.h"
 #include "orbalis/ui/input_panel.h"
 #include "orbalis/ui/mode_pictures.h"
+#include "orbalis/ui/number_line_edit.h"
 #include "orbalis/ui/pictures.h"
 #include "orbalis/ui/pixmap_surface.h"
 #include "orbalis/ui/qt_dialogs.h"
@@ -972,5 +973,11 @@ void MainWindow::RedrawScheme() {
 void MainWindow::RunStateChanged(RunState state) { fraCalculate_->ShowRunState(state); }
 
 void MainWindow::RunParametersNormalised() { fraCalculate_->ShowRunParameters(); }
+
+void MainWindow::FocusRunParameter(int index) {
+  NumberLineEdit* field = fraCalculate_->txtT(index);
+  field->setFocus();
+  field->selectAll();
+}
 
 }  // namespace orbalis

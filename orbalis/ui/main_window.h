@@ -114,6 +114,7 @@ class MainWindow : public QMainWindow, private RunObserver {
   void RedrawScheme() override;
   void RunStateChanged(RunState state) override;
   void RunParametersNormalised() override;
+  void FocusRunParameter(int index) override;
 
   void CreateActions();
   void CreateMenus();

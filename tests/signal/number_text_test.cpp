@@ -172,6 +172,40 @@ INSTANTIATE_TEST_SUITE_P(
                       ParseCase{".", 0.0}, ParseCase{"-", 0.0}, ParseCase{"1e999", 0.0},
                       ParseCase{"5.", 5.0}, ParseCase{"33,3333333333333", 33.3333333333333}));
 
+// Beyond the double range is told apart from text without a number and from underflow, which
+// read as 0 as such.
+struct RangeCase {
+  const char* text;
+  bool beyond;
+};
+
+class BeyondRangeTest : public ::testing::TestWithParam<RangeCase> {};
+
+TEST_P(BeyondRangeTest, IsToldApartFromZero) {
+  bool beyond = !GetParam().beyond;
+  const double value = ParseNumber(GetParam().text, beyond);
+  EXPECT_EQ(beyond, GetParam().beyond) << GetParam().text;
+  EXPECT_EQ(value, ParseNumber(GetParam().text)) << GetParam().text;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, BeyondRangeTest,
+    ::testing::Values(RangeCase{"1e400", true}, RangeCase{"-1,8e308", true},
+                      RangeCase{"1.7e308", false}, RangeCase{"0,0001e309", false},
+                      RangeCase{"0,00001e314", true}, RangeCase{"1e-400", false},
+                      RangeCase{"0e999", false}, RangeCase{"", false}, RangeCase{"abc", false},
+                      RangeCase{"000,000", false}, RangeCase{"1 0e 40 0", true},
+                      RangeCase{"1e99999999999999999999", true},
+                      RangeCase{"1e-99999999999999999999", false}));
+
+TEST(ParseNumber, ThreeHundredTenDigitsAreBeyondTheRange) {
+  bool beyond = false;
+  EXPECT_EQ(ParseNumber("1" + std::string(309, '0'), beyond), 0.0);
+  EXPECT_TRUE(beyond);
+  EXPECT_EQ(ParseNumber("1" + std::string(308, '0'), beyond), 1e308);
+  EXPECT_FALSE(beyond);
+}
+
 TEST(ReadLeadingNumber, StopsAtAComma) {
   EXPECT_EQ(ReadLeadingNumber("33,3"), 33.0);
   EXPECT_EQ(ReadLeadingNumber(" 100"), 100.0);

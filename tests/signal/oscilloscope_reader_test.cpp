@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "signal/byte_source.h"
 #include "signal/number_text.h"
 #include "signal/signal_writer.h"
 #include "tests/support/temp_dir.h"
@@ -380,7 +381,13 @@ TEST_F(OscilloscopeReaderTest, RandomSampleLinesReadAsLineByLine) {
 }
 
 TEST_F(OscilloscopeReaderTest, HugeLinesAndGarbageAreHandled) {
-  std::string text = "[INIT]\r\n[DATA]\r\n" + std::string(3 << 20, ' ') + "1.5\r\n";
+  // A line up to the longest a reader takes is read whole; a longer one is passed over, even
+  // when it would be a sample or a section line.
+  const std::size_t longest = signalfile::kMaxLineLength;
+  std::string text = "[INIT]\r\n" + std::string(longest, 'y') + "[DATA]\r\n[DATA]\r\n";
+  text += std::string(longest - 3, ' ') + "1.5\r\n";
+  text += std::string(longest - 2, ' ') + "1.5\r\n";
+  text += std::string(3 << 20, ' ') + "7\r\n";
   text += std::string(2 << 20, 'x') + "\r\n";
   for (int b = 0; b < 256; ++b) text += static_cast<char>(b);
   text += "\r\n-2\r";
@@ -388,6 +395,8 @@ TEST_F(OscilloscopeReaderTest, HugeLinesAndGarbageAreHandled) {
   ASSERT_EQ(sink.samples.size(), 2u);
   EXPECT_EQ(sink.samples[0].second, 1.5f);
   EXPECT_EQ(sink.samples[1].second, -2.0f);
+  // Progress still counts every byte of the long lines.
+  EXPECT_GE(sink.progress.back().first, static_cast<std::int64_t>(text.size()));
 }
 
 TEST_F(OscilloscopeReaderTest, TheSinkCanStopLoading) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 
@@ -148,6 +149,46 @@ TEST(WorkbenchTextHeader, KeysAndSectionsIgnoreCase) {
   EXPECT_EQ(header.lines[3].rest, "100");
   EXPECT_EQ(header.lines[4].key, TextKey::StartTime);
   EXPECT_EQ(header.remainingLines, 3);  // the empty line counts
+}
+
+TEST(WorkbenchTextHeader, ARepeatedKeyKeepsItsLastValueAndOverlongLinesAreNoSamples) {
+  testsupport::TempDir dir;
+  const std::string path = dir.File("many.dxt");
+  std::string bytes = "[Init]\r\nFreq=10\r\nRemark=a\r\n";
+  for (int i = 0; i < 1000; ++i) bytes += "Remark=b\r\nfreq=20\r\n";
+  bytes += "Remark=" + std::string(kMaxLineLength, 'c') + "\r\nREMARK=last\r\n[Data]\r\n";
+  bytes += "1\r\n" + std::string(kMaxLineLength + 1, '2') + "\r\n3\r\n";
+  WriteFileBytes(path, bytes);
+  const WorkbenchTextHeader header = ReadWorkbenchTextHeader(path);
+  ASSERT_EQ(header.lines.size(), 2u);
+  EXPECT_EQ(header.lines[0].key, TextKey::Freq);
+  EXPECT_EQ(header.lines[0].rest, "20");
+  EXPECT_EQ(header.lines[1].key, TextKey::Remark);
+  EXPECT_EQ(header.lines[1].rest, "last");
+  EXPECT_EQ(header.remainingLines, 2);
+
+  InputSampleReader reader;
+  ASSERT_TRUE(reader.Open(path, Layout::Text));
+  EXPECT_EQ(reader.Next(), 1.0);
+  EXPECT_EQ(reader.Next(), 3.0);
+  EXPECT_EQ(reader.Next(), std::nullopt);
+}
+
+TEST(InputSampleReader, ATextSampleBeyondTheDoubleRangeIsNoZero) {
+  testsupport::TempDir dir;
+  const std::string path = dir.File("big.dxt");
+  WriteFileBytes(path, "[Init]\r\n[Data]\r\n1\r\n 1e400\r\n-1E999\r\n1e-400\r\n2\r\n");
+  InputSampleReader reader;
+  ASSERT_TRUE(reader.Open(path, Layout::Text));
+  EXPECT_EQ(reader.Next(), 1.0);
+  EXPECT_FALSE(reader.beyondRange());
+  EXPECT_EQ(reader.Next(), HUGE_VAL);
+  EXPECT_TRUE(reader.beyondRange());
+  EXPECT_EQ(reader.Next(), HUGE_VAL);  // the magnitude is beyond; no sign is kept for it
+  EXPECT_TRUE(reader.beyondRange());
+  EXPECT_EQ(reader.Next(), 0.0);  // underflow is 0
+  EXPECT_FALSE(reader.beyondRange());
+  EXPECT_EQ(reader.Next(), 2.0);
 }
 
 struct EndingCase {

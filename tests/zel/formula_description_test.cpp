@@ -2,6 +2,11 @@
 #include "zel/formula_description.h"
 
 #include <gtest/gtest.h>
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
+
+#include <filesystem>
 
 #include "tests/support/temp_dir.h"
 
@@ -83,6 +88,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"SignalFile", "[Init]\r\nRemark=x\r\n", "первая строка должна быть [Zel]"},
         BadFile{"LineWithoutEquals", "[Zel]\r\nVariables=1\r\nFunctionX t\r\n",
                 "в строке 3 нет знака \"=\""},
+        // A lone CR ends a line too, so no value can hold one.
+        BadFile{"LoneCarriageReturn", "[Zel]\r\nVariables=1\r\nFunctionX=t\rR\r\n" + kBody,
+                "в строке 4 нет знака \"=\""},
         BadFile{"NoVariables", "[Zel]\r\n" + kBody, "нет строки Variables="},
         BadFile{"BadVariables", "[Zel]\r\nVariables=3\r\n" + kBody,
                 "Variables должно быть 1 или 2"},
@@ -95,6 +103,21 @@ INSTANTIATE_TEST_SUITE_P(
                 "файл содержит нулевые байты и не является текстовым"},
         BadFile{"TooLarge", "[Zel]\r\n" + std::string(70000, ' '), "файл слишком велик"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+#ifndef _WIN32  // named pipes of this kind are POSIX
+TEST(FormulaDescription, ANamedPipeOrAFolderIsRefusedWithoutWaiting) {
+  testsupport::TempDir dir;
+  const std::string pipe = dir.File("pipe.zel");
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  zel::DescriptionRead read = zel::ReadFormulaDescription(pipe);
+  EXPECT_FALSE(read.ok);
+  EXPECT_EQ(read.message, "Не удалось открыть файл " + pipe + ".");
+  std::filesystem::create_directory(dir.File("folder.zel"));
+  read = zel::ReadFormulaDescription(dir.File("folder.zel"));
+  EXPECT_FALSE(read.ok);
+  EXPECT_EQ(read.message, "Не удалось открыть файл " + dir.File("folder.zel") + ": это папка.");
+}
+#endif
 
 TEST(FormulaDescription, MissingFileIsRefused) {
   testsupport::TempDir dir;

@@ -255,6 +255,10 @@ constexpr const char* kEndBeforeStart = "Конечное время должн�
 constexpr const char* kFrequency = "Частота дискретизации должна быть от 1 до 32767 Гц";
 constexpr const char* kTooSmall =
     "Шаг по времени слишком мал: время не дойдёт до конечного значения";
+constexpr const char* kRange = "Результат вне диапазона чисел одинарной точности";
+// Beyond the double range, and beyond the single range only.
+const std::string kHugeTime = "1" + std::string(309, '0');
+const std::string kLargeTime = "1" + std::string(39, '0');
 
 INSTANTIATE_TEST_SUITE_P(
     Parameters, RefusalTest,
@@ -270,7 +274,11 @@ INSTANTIATE_TEST_SUITE_P(
                       RefusalCase{"0.4", "0", "1", kFrequency, zel::FocusBox::Frequency},
                       RefusalCase{"44100", "0", "1", kFrequency, zel::FocusBox::Frequency},
                       RefusalCase{"32767.6", "0", "1", kFrequency, zel::FocusBox::Frequency},
-                      RefusalCase{"100", "0", "1000000", kTooSmall, zel::FocusBox::End}));
+                      RefusalCase{"100", "0", "1000000", kTooSmall, zel::FocusBox::End},
+                      RefusalCase{"100", kHugeTime.c_str(), "1", kRange, zel::FocusBox::Start},
+                      RefusalCase{"100", "0", kHugeTime.c_str(), kRange, zel::FocusBox::End},
+                      RefusalCase{"100", "0", kLargeTime.c_str(), kRange, zel::FocusBox::End},
+                      RefusalCase{"1e400", "0", "1", kFrequency, zel::FocusBox::Frequency}));
 
 TEST_F(GenerationRunTest, StartTextIsReadByItsLeadingNumber) {
   parameters.FormulaX = "t";

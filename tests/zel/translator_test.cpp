@@ -4,6 +4,9 @@
 #include "zel/translator.h"
 
 #include <gtest/gtest.h>
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
 
 #include <cmath>
 #include <filesystem>
@@ -75,6 +78,23 @@ INSTANTIATE_TEST_SUITE_P(
                       SyntaxCase{"t(t)", false, kBadName}, SyntaxCase{"Cos2", false, kBadName},
                       SyntaxCase{"Sin+t", false, kBadName}, SyntaxCase{"(t+)", false, kBadName},
                       SyntaxCase{"Sin(t)Cos(t)", false, kBadName}));
+
+// A literal beyond the double range would read as 0; it is refused with the range message
+// wherever it stands. One beyond the single range only (40 digits) fails at each point instead.
+TEST(Translator, ALiteralBeyondTheDoubleRangeIsRefusedAtTheSyntaxCheck) {
+  zel::Translator translator(ZEL_TABLE_DIR);
+  const std::string huge = "1" + std::string(309, '0');
+  for (const std::string& formula :
+       {huge, "t+" + huge, "Sin(" + huge + "*t)", "000" + huge, huge + ".5"}) {
+    RecordingSink sink;
+    EXPECT_FALSE(translator.CheckSyntax(formula, sink)) << formula;
+    EXPECT_EQ(sink.messages, std::vector<std::string>{zel::kOutOfRange}) << formula;
+  }
+  RecordingSink sink;
+  EXPECT_TRUE(translator.CheckSyntax("t+1" + std::string(308, '0'), sink));
+  EXPECT_TRUE(translator.CheckSyntax("0." + std::string(400, '0') + "1", sink));
+  EXPECT_TRUE(sink.messages.empty());
+}
 
 TEST(Translator, CompilesToTheInternalForm) {
   const zel::Translator translator(ZEL_TABLE_DIR);
@@ -313,6 +333,19 @@ TEST(TranslatorTables, MissingOrShortFilesAreNamed) {
   EXPECT_EQ(translator.LoadSemanticTable(), "Файл таблицы транслятора " + dir.File("semantic.dat") +
                                                 " повреждён: он короче 169 байт");
 }
+
+#ifndef _WIN32  // named pipes of this kind are POSIX
+TEST(TranslatorTables, ANamedPipeOrAFolderIsRefusedWithoutWaiting) {
+  testsupport::TempDir dir;
+  ASSERT_EQ(::mkfifo(dir.File("syntax.dat").c_str(), 0600), 0);
+  std::filesystem::create_directory(dir.File("semantic.dat"));
+  zel::Translator translator(dir.path().string());
+  EXPECT_EQ(translator.LoadSyntaxTable(),
+            "Не удалось открыть файл " + dir.File("syntax.dat") + ".");
+  EXPECT_EQ(translator.LoadSemanticTable(),
+            "Не удалось открыть файл " + dir.File("semantic.dat") + ": это папка.");
+}
+#endif
 
 TEST(TranslatorTables, BracketsAreCheckedBeforeTheSyntaxTableIsRead) {
   testsupport::TempDir dir;  // no tables at all

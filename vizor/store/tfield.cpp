@@ -1,6 +1,9 @@
 #include "vizor/store/tfield.h"
 
+#include <new>
+
 #include "signal/cp1251.h"
+#include "signal/out_of_memory.h"
 #include "vizor/store/load_signal_file.h"
 #include "vizor/ui/format_fixed.h"
 
@@ -83,9 +86,16 @@ int TField::LoadIntoSlot(int slot, const std::string& path, ProgressBar* progres
     return 0;
   }
   if (Loaded(slot)) return 0;
-  auto function = std::make_unique<TFunction>();
-  if (!LoadSignalFile(*function, path, progress, errors_)) return 0;
-  AdoptFunction(slot, std::move(function));
+  try {
+    auto function = std::make_unique<TFunction>();
+    if (!LoadSignalFile(*function, path, progress, errors_)) return 0;
+    AdoptFunction(slot, std::move(function));
+  } catch (const std::bad_alloc&) {
+    // What was read so far goes with the new signal; the slots stay as they were.
+    if (progress != nullptr) progress->SetProgress(0);
+    errors_.ShowError(signalfile::kOutOfMemoryLoading + path);
+    return 0;
+  }
   return slot;
 }
 
@@ -119,7 +129,7 @@ bool TField::FitToFunction(int slot) {
   }
   const SignalBounds bounds = Bounds(*function);
   if (!bounds.valid) {
-    errors_.ShowError(kNoSamplesToFit);
+    errors_.ShowError(function->Count() == 0 ? kNoSamplesToFit : kNoFiniteSamplesToFit);
     return false;
   }
   return Position.SetWindow(bounds.MinX, bounds.MaxY, bounds.MaxX, bounds.MinY);

@@ -25,6 +25,8 @@ inline constexpr const char* kNoSignalToFit =
     "В этой ячейке нет функции: подобрать масштаб невозможно";
 inline constexpr const char* kNoSamplesToFit =
     "Функция не содержит ни одного отсчёта: подобрать по ней масштаб невозможно";
+inline constexpr const char* kNoFiniteSamplesToFit =
+    "Функция не содержит ни одного конечного отсчёта: подобрать по ней масштаб невозможно";
 
 /// Legend and trace colour of a slot, 0xRRGGBB: maroon, green, navy, purple, red, yellow, blue,
 /// fuchsia for slots 1 ... 8.

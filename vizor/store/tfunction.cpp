@@ -166,7 +166,8 @@ SignalBounds Bounds(const TFunction& function) {
     const TSample* samples = function.Block(first / kBlockSize)->data() + first % kBlockSize;
     for (std::int32_t i = 0; i < n; ++i) {
       const TSample& s = samples[i];
-      if (std::isnan(s.X) || std::isnan(s.Y)) continue;
+      // No window edge can lie at a NaN or an infinity.
+      if (!std::isfinite(s.X) || !std::isfinite(s.Y)) continue;
       take(s.X, s.X, s.Y, s.Y);
     }
   }

@@ -50,7 +50,7 @@ inline SampleBox Merged(const SampleBox& a, const SampleBox& b) {
 
 /// Smallest and largest X and Y over a signal's samples (samples that are not numbers left out).
 struct SignalBounds {
-  bool valid = false;  ///< false when there is no sample to take bounds of
+  bool valid = false;  ///< false when there is no finite sample to take bounds of
   float MinX = 0.0f;
   float MaxX = 0.0f;
   float MinY = 0.0f;
@@ -121,7 +121,8 @@ class TFunction {
   std::vector<SampleBox> boxes_;  ///< one per chunk held whole
 };
 
-/// The bounds of all samples of `function`.
+/// The bounds of the finite samples of `function` (a NaN or an infinity in X or Y leaves the
+/// sample out).
 SignalBounds Bounds(const TFunction& function);
 
 }  // namespace vizor

@@ -19,7 +19,9 @@
 #include <QStyle>
 #include <QStyleOptionFrame>
 #include <QToolButton>
+#include <new>
 
+#include "signal/out_of_memory.h"
 #include "vizor/ui/dialog_frame.h"
 #include "vizor/ui/focus_rect.h"
 #include "vizor/ui/picture.h"
@@ -328,8 +330,14 @@ void TForm1::AppHint(const QString& hint) {
 void TForm1::ReScale() {
   // The drawing leaves the bottom row alone; the window clears all of it, so no trace point of
   // an earlier view stays there and the picture is the one a fresh image gets.
-  picture_.fill(Qt::white);
-  RedrawAll(field_, picture_, this);
+  try {
+    picture_.fill(Qt::white);
+    RedrawAll(field_, picture_, this);
+  } catch (const std::bad_alloc&) {
+    // The signals and the view are as they were; the picture keeps what was drawn of it.
+    SetProgress(0);
+    dialogs_.ShowError(signalfile::kOutOfMemoryRedraw);
+  }
   tools_.PictureCleared();
   image1_->update();
   edit1_->setText(Text(WidthReadout(field_.Position, FitsIn(*edit1_))));

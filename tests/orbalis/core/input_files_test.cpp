@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -280,7 +281,12 @@ INSTANTIATE_TEST_SUITE_P(
         Refused{"EmptyText", "e.dxt", ""},
         Refused{"TextType1", "t.dxt", Lines({"[Init]", "Type=1", "[Data]", "1"})},
         Refused{"TextFreq0", "f.dxt", Lines({"[Init]", "Freq=0", "[Data]", "1"})},
-        Refused{"TextFreqNotANumber", "g.dxt", Lines({"[Init]", "Freq=abc", "[Data]"})}),
+        Refused{"TextFreqNotANumber", "g.dxt", Lines({"[Init]", "Freq=abc", "[Data]"})},
+        // Times that are no number: no time base a scheme could take.
+        Refused{"BinaryStartInfinite", "i.dbn", BinarySignal("x", "y", 100, INFINITY, 3)},
+        Refused{"BinaryStartNaN", "n.dbn", BinarySignal("x", "y", 100, NAN, 3)},
+        Refused{"TextEndBeyondTheRange", "r.dxt",
+                Lines({"[Init]", "Freq=1e-308", "[Data]", "1", "2", "3"})}),
     [](const auto& info) { return info.param.name; });
 
 TEST_F(InputFilesTest, MissingFileAndFolderAreRefused) {

@@ -1,6 +1,7 @@
 // orbalis-run as a script sees it: exit status, standard error and the watch files it writes.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -177,6 +178,44 @@ TEST_F(OrbalisRunTest, QuestionsAreAnsweredNoOrYes) {
   const Outcome yes = Run("--yes lab.skm", "ru_RU.UTF-8");
   EXPECT_EQ(yes.status, 0);
   EXPECT_EQ(ReadFileBytes(dir.File("lab-1.dbn")).size(), 107u + 101 * 4);
+}
+
+// Runs that could never end are refused at once; `timeout` only turns a regression into a
+// failure instead of a hung test.
+TEST_F(OrbalisRunTest, ATimeThatCannotAdvanceIsRefusedAtOnce) {
+  Save(Ramp("1e16", "1e16", "0,01", "0,1"));
+  const Outcome outcome = Run("lab.skm");
+  EXPECT_EQ(outcome.status, 1);
+  EXPECT_EQ(outcome.errors,
+            "Ошибка: Шаг t для вычислений слишком мал: время не дойдёт до конечного значения !\n");
+  EXPECT_FALSE(std::filesystem::exists(dir.File("lab-1.dbn")));
+
+  // An input starting at 1e30 moves the scheme's start there when the questions are answered Yes.
+  std::string signal = signalfile::FitText("far", 20) + std::string(80, ' ') + Le16(100) +
+                       std::string(1, '\0') + LeFloat(1e30f);
+  for (int i = 0; i < 10; ++i) signal += LeFloat(1.0f);
+  WriteFileBytes(dir.File("far.dbn"), signal);
+  Scheme scheme;
+  dialogs.paths = {dir.File("far.dbn")};
+  ASSERT_TRUE(scheme.AddBlock(1, BlockType::ExternalInput, false, &inputs));
+  ASSERT_TRUE(scheme.AddWatch(1));
+  Save(scheme, "far.skm");
+  const Outcome far = Run("--yes far.skm");
+  EXPECT_EQ(far.status, 1);
+  EXPECT_NE(far.errors.find("Ошибка: Шаг t для вычислений слишком мал: время не дойдёт до "
+                            "конечного значения !\n"),
+            std::string::npos)
+      << far.errors;
+  EXPECT_FALSE(std::filesystem::exists(dir.File("far-1.dbn")));
+}
+
+TEST_F(OrbalisRunTest, ATimeBeyondTheDoubleRangeIsAWrongValue) {
+  Save(Ramp("0", "1e400", "0,01", "0,1"));
+  const Outcome outcome = Run("lab.skm");
+  EXPECT_EQ(outcome.status, 1);
+  EXPECT_EQ(outcome.errors,
+            "Ошибка: Неправильное значение t конечное (= 1e400): число вне диапазона !\n");
+  EXPECT_FALSE(std::filesystem::exists(dir.File("lab-1.dbn")));
 }
 
 TEST_F(OrbalisRunTest, MissingInputIsRemovedAndTheSettingsFileIsRead) {

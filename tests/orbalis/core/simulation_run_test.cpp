@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "signal/number_text.h"
 #include "signal/output_file.h"
 #include "tests/support/scripted_dialogs.h"
 #include "tests/support/temp_dir.h"
@@ -25,8 +26,10 @@ class RecordingObserver : public RunObserver {
   void RedrawScheme() override { ++redraws; }
   void RunStateChanged(RunState state) override { states.push_back(state); }
   void RunParametersNormalised() override { ++normalisations; }
+  void FocusRunParameter(int index) override { focused.push_back(index); }
 
   std::vector<std::string> statusTexts;
+  std::vector<int> focused;
   std::vector<RunState> states;
   int redraws = 0;
   int normalisations = 0;
@@ -438,6 +441,109 @@ INSTANTIATE_TEST_SUITE_P(
                   {"0", "1", "1E-05", "2E-05"}},
         CheckCase{{"0", "1", "0,00001", "0,00002"}, kText, "", {"0", "1", "1E-05", "2E-05"}}));
 
+struct AdvanceCase {
+  double tEnd;
+  double step;
+  bool advances;
+};
+
+class TimeAdvancesTest : public ::testing::TestWithParam<AdvanceCase> {};
+
+TEST_P(TimeAdvancesTest, IsDecidedAtTheEndTime) {
+  const AdvanceCase& c = GetParam();
+  EXPECT_EQ(TimeAdvances(c.tEnd, c.step), c.advances) << c.tEnd << " " << c.step;
+  if (!c.advances) return;
+  // Where it says so, the loop's own step passes t near the end, from grid and off-grid times.
+  for (double t : {signalfile::Round6(c.tEnd - 1000 * c.step), std::nextafter(c.tEnd, 0.0)}) {
+    for (int i = 0; i < 1000 && t < c.tEnd; ++i) {
+      const double next = signalfile::Round6(t + c.step);
+      ASSERT_GT(next, t) << c.tEnd << " " << c.step;
+      t = next;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TimeAdvancesTest,
+    ::testing::Values(AdvanceCase{10, 0.01, true}, AdvanceCase{0, 0.000001, true},
+                      AdvanceCase{1e8, 0.01, true}, AdvanceCase{3e9, 0.000001, true},
+                      AdvanceCase{9e9, 0.000001, false}, AdvanceCase{1e12, 0.0002, true},
+                      AdvanceCase{1e12, 0.0001, false}, AdvanceCase{1e16, 0.01, false},
+                      AdvanceCase{1e16, 3, true}, AdvanceCase{1e30, 0.01, false},
+                      AdvanceCase{10, 5e-324, false}, AdvanceCase{10, 0, false}));
+
+struct NoEndCase {
+  const char* texts[4];  // TStart, TEnd, ComputeStep, DisplayStep
+  const char* message;
+};
+
+class NoEndTest : public RunTest, public ::testing::WithParamInterface<NoEndCase> {};
+
+TEST_P(NoEndTest, IsRefusedAtOnceBeforeAnyFileIsWritten) {
+  MakeRamp();
+  const NoEndCase& c = GetParam();
+  SetTimes(c.texts[0], c.texts[1], c.texts[2], c.texts[3]);
+  scheme.Parameters.OutputFormat = FileFormat::Text;
+  ASSERT_TRUE(run.PrepareRun());
+  run.CalculateAll();
+  EXPECT_EQ(MessageTexts(), std::vector<std::string>{c.message});
+  EXPECT_EQ(run.GetRunState(), RunState::NotStarted);
+  EXPECT_FALSE(std::filesystem::exists(Output(1, ".dxt")));
+  run.CalculateStep();
+  EXPECT_EQ(run.GetRunState(), RunState::NotStarted);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, NoEndTest,
+    ::testing::Values(
+        NoEndCase{{"1e16", "1e16", "0,01", "0,1"},
+                  "Шаг t для вычислений слишком мал: время не дойдёт до конечного значения !"},
+        NoEndCase{{"0", "1e30", "0,01", "0,1"},
+                  "Шаг t для вычислений слишком мал: время не дойдёт до конечного значения !"},
+        NoEndCase{{"0", "10", "1e300", "5e-324"},
+                  "Шаг t для отображения слишком мал: время не дойдёт до конечного значения !"}));
+
+struct BeyondCase {
+  const char* texts[4];  // TStart, TEnd, ComputeStep, DisplayStep
+  int field;             // txtT index
+  const char* message;
+};
+
+class BeyondRangeTest : public RunTest, public ::testing::WithParamInterface<BeyondCase> {};
+
+TEST_P(BeyondRangeTest, IsAWrongValueLeftAsTyped) {
+  MakeRamp();
+  const BeyondCase& c = GetParam();
+  SetTimes(c.texts[0], c.texts[1], c.texts[2], c.texts[3]);
+  ASSERT_TRUE(run.PrepareRun());
+  run.CalculateAll();
+  EXPECT_EQ(MessageTexts(), std::vector<std::string>{c.message});
+  EXPECT_EQ(observer.focused, std::vector<int>{c.field});
+  EXPECT_EQ(scheme.Parameters.TStart, c.texts[0]);
+  EXPECT_EQ(scheme.Parameters.TEnd, c.texts[1]);
+  EXPECT_EQ(scheme.Parameters.ComputeStep, c.texts[2]);
+  EXPECT_EQ(scheme.Parameters.DisplayStep, c.texts[3]);
+  EXPECT_EQ(observer.normalisations, 0);
+  EXPECT_EQ(run.GetRunState(), RunState::NotStarted);
+  EXPECT_FALSE(std::filesystem::exists(Output()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BeyondRangeTest,
+    ::testing::Values(
+        BeyondCase{{"0", "1e400", "0,01", "0,1"},
+                   2,
+                   "Неправильное значение t конечное (= 1e400): число вне диапазона !"},
+        BeyondCase{{"1E999", "1", "0,01", "0,1"},
+                   1,
+                   "Неправильное значение t начальное (= 1E999): число вне диапазона !"},
+        BeyondCase{{"0", "1", "0,01", "-1e309"},
+                   3,
+                   "Неправильное значение шаг t для отображения (= -1e309): число вне диапазона !"},
+        BeyondCase{{"0", "1", "1e400", "1e400"},
+                   0,
+                   "Неправильное значение шаг t для вычислений (= 1e400): число вне диапазона !"}));
+
 TEST_F(RunTest, FailedCheckLeavesTheRunNotStartedAndALaterPressStarts) {
   MakeRamp();
   SetTimes("0", "1", "0,1", "0,3");
@@ -605,6 +711,22 @@ TEST_F(ExternalInputRunTest, TextInputReadsCommasAndAnEmptyFileHoldsNU) {
   run.CalculateAll();
   EXPECT_EQ(SampleLines(Output(1, ".dxt")), " .5\r\n-1.25\r\n 0\r\n 0\r\n 0\r\n");
   EXPECT_EQ(SampleLines(Output(2, ".dxt")), " 7\r\n 7\r\n 7\r\n 7\r\n 7\r\n");
+}
+
+TEST_F(ExternalInputRunTest, ASampleBeyondTheDoubleRangeStopsTheRunOnceWithTheFile) {
+  const std::string input = dir.File("in.dxt");
+  WriteFileBytes(input, "[Init]\r\n[Data]\r\n1\r\n2\r\n1e400\r\n4\r\n1e999\r\n");
+  AddInput(input, 2);
+  scheme.BlockAt(1).SetBlockName("вход");
+  ASSERT_TRUE(scheme.AddWatch(1));
+  SetTimes("0", "1", "0,01", "0,01");
+  ASSERT_TRUE(run.PrepareRun());
+  run.CalculateAll();
+  EXPECT_EQ(MessageTexts(), std::vector<std::string>{"Файл внешнего входа \"вход\" (" + input +
+                                                     ") содержит число вне диапазона чисел при "
+                                                     "t = 0,02.\r\nВычисления остановлены."});
+  EXPECT_EQ(run.GetRunState(), RunState::Finished);
+  EXPECT_EQ(BinarySamples(ReadFileBytes(Output())), (std::vector<float>{1.0f, 2.0f}));
 }
 
 TEST_F(ExternalInputRunTest, InputFileThatCannotBeOpenedIsReportedAndNothingStarts) {

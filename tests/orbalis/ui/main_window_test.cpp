@@ -21,6 +21,7 @@
 #include <cmath>
 #include <functional>
 #include <map>
+#include <filesystem>
 
 #include "orbalis/ui/block_panel.h"
 #include "orbalis/ui/calculate_panel.h"
@@ -438,6 +439,42 @@ TEST_F(MainWindowTest, TheCalculationPanelRunsTheScheme) {
   EXPECT_EQ(window.WorkMode(), 0);
   EXPECT_FALSE(Find("fraCalculate")->isVisible());
   EXPECT_TRUE(Find<QPushButton>("cmdStart")->isEnabled());
+}
+
+TEST_F(MainWindowTest, ARunThatCouldNotEndOrAWrongTimeIsRefusedBeforeAnythingIsWritten) {
+  AddBlocks(1, BlockType::Integrator);
+  Button(orbalis::CmdAddWatch)->trigger();
+  Click(1);
+  scheme().SchemeFileName = folder.File("lab.skm");
+  Button(orbalis::CmdCalculate)->trigger();
+  auto* start = Find<QPushButton>("cmdStart");
+  auto* end = Find<QLineEdit>("txtT2");
+
+  // A number beyond the double range is a wrong value: refused as typed, its field focused.
+  end->setText(QStringLiteral("1e400"));
+  QTest::mouseClick(start, Qt::LeftButton);
+  ASSERT_FALSE(dialogs.messages.empty());
+  EXPECT_EQ(dialogs.messages.back().caption, "Ошибка");
+  EXPECT_EQ(dialogs.messages.back().text,
+            "Неправильное значение t конечное (= 1e400): число вне диапазона !");
+  EXPECT_EQ(window.focusWidget(), end);
+  EXPECT_EQ(end->text(), QStringLiteral("1e400"));
+
+  // A start time where the step no longer moves t: refused at once.
+  Find<QLineEdit>("txtT1")->setText(QStringLiteral("1e16"));
+  end->setText(QStringLiteral("1e16"));
+  QTest::mouseClick(start, Qt::LeftButton);
+  EXPECT_EQ(dialogs.messages.back().text,
+            "Шаг t для вычислений слишком мал: время не дойдёт до конечного значения !");
+  EXPECT_EQ(window.Run().GetRunState(), orbalis::RunState::NotStarted);
+  EXPECT_TRUE(start->isEnabled());
+  EXPECT_FALSE(std::filesystem::exists(folder.File("lab-1.dbn")));
+
+  // Mended, the same press runs.
+  Find<QLineEdit>("txtT1")->setText(QStringLiteral("0"));
+  end->setText(QStringLiteral("1"));
+  QTest::mouseClick(start, Qt::LeftButton);
+  EXPECT_EQ(dialogs.messages.back().text, "Вычисления закончены.");
 }
 
 TEST_F(MainWindowTest, AModalBoxLeavesEveryCommandAsItWasInEveryMode) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <deque>
 
 #include "tests/support/temp_dir.h"
@@ -135,6 +136,21 @@ TEST_F(Slots, RescaleYesFitsTheViewToTheNewSignal) {
   dialogs_.rescaleAnswer = false;
   ASSERT_TRUE(Open(0, Signal("b.dbn", "B", {100, 200})));
   EXPECT_EQ(field_.Position.TopValue(), 3.0);  // No leaves the view alone
+}
+
+TEST_F(Slots, FitToASignalWithoutAFiniteSampleSaysSo) {
+  ASSERT_TRUE(Open(0, Signal("nan.dbn", "N", std::vector<float>(100, NAN))));
+  ASSERT_TRUE(Open(0, Signal("inf.dbn", "I", {INFINITY, -INFINITY, NAN})));
+  ASSERT_TRUE(Open(0, Signal("some.dbn", "S", {NAN, 2, INFINITY, 4})));
+  const double scale = field_.Position.ValueScale();
+  EXPECT_FALSE(field_.FitToFunction(1));
+  EXPECT_FALSE(field_.FitToFunction(2));
+  EXPECT_EQ(errors_.messages, std::vector<std::string>(2, vizor::kNoFiniteSamplesToFit));
+  EXPECT_EQ(field_.Position.ValueScale(), scale);
+  // The finite samples alone set the window.
+  EXPECT_TRUE(field_.FitToFunction(3));
+  EXPECT_EQ(field_.Position.TopValue(), 4.0);
+  EXPECT_EQ(field_.Position.BottomValue(), 2.0);
 }
 
 TEST_F(Slots, FitRefusesASlotWithoutSamplesOrAConstantSignal) {

@@ -80,7 +80,7 @@ TEST(Bounds, FromChunkBoxesEqualTheScanOfEverySample) {
     vizor::SignalBounds literal;
     for (int i = 0; i < count; ++i) {
       const vizor::TSample& s = f.Sample(i);
-      if (std::isnan(s.X) || std::isnan(s.Y)) continue;
+      if (!std::isfinite(s.X) || !std::isfinite(s.Y)) continue;
       if (!literal.valid) {
         literal = {true, s.X, s.X, s.Y, s.Y};
         continue;

@@ -429,8 +429,9 @@ void DrawStretch(const Raster& raster, const TraceMapping& map, const TFunction&
     const Piece& piece = pieces[c];
     const double left = map.X(piece.box.MinX);
     const double right = map.X(piece.box.MaxX);
-    if (!(static_cast<std::int64_t>(left) == static_cast<std::int64_t>(right) || right <= -1.0 ||
-          left >= raster.width)) {
+    const bool beside = right <= -1.0 || left >= raster.width;
+    const bool far = !(left >= -kCoordinateLimit && right <= kCoordinateLimit);
+    if (!beside && (far || static_cast<std::int64_t>(left) != static_cast<std::int64_t>(right))) {
       const char* bytes = reinterpret_cast<const char*>(samples + piece.offset);
       for (std::int32_t at = 0; at < piece.count * 8; at += 64) __builtin_prefetch(bytes + at);
     }

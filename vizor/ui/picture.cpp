@@ -376,23 +376,27 @@ void JoinColumn(const TraceMapping& map, const TSample* samples, std::int32_t n,
   std::int32_t high = bottom;
   if (last == top || last == bottom) {
     // The final stretch: samples tail ... n - 1 rest on the last row. Pieces wholly on it are
-    // passed over by their boxes; the piece where it starts is read backwards.
+    // passed over by their boxes; the piece where it starts is read.
     std::int32_t p = lastPiece;
     while (p >= 0 && rowOf(pieces[p].box.MinY) == last && rowOf(pieces[p].box.MaxY) == last) --p;
-    std::int32_t tail = 0;
-    if (p >= 0) {
-      tail = pieces[p].offset + pieces[p].count;
-      while (rowOf(samples[tail - 1].Y) == last) --tail;
-    }
-    // Rows of the points before it: the pen's and those of samples 0 ... tail - 1.
+    // Rows of the points before it: the pen's, those of the pieces before p and those of piece
+    // p before the stretch. Piece p's rows are worked out in one pass forward, then read back.
     std::int32_t beforeTop = penRow;
     std::int32_t beforeBottom = penRow;
-    for (const Piece* piece = pieces; piece->offset < tail; ++piece) {
-      const SampleBox b = piece->offset + piece->count <= tail
-                              ? piece->box
-                              : BoxOf(samples + piece->offset, tail - piece->offset);
-      beforeTop = std::min(beforeTop, rowOf(b.MaxY));
-      beforeBottom = std::max(beforeBottom, rowOf(b.MinY));
+    if (p >= 0) {
+      const Piece& piece = pieces[p];
+      std::int32_t rows[kChunkSize];
+      for (std::int32_t k = 0; k < piece.count; ++k) rows[k] = rowOf(samples[piece.offset + k].Y);
+      std::int32_t rest = piece.count;
+      while (rows[rest - 1] == last) --rest;
+      for (std::int32_t k = 0; k < rest; ++k) {
+        beforeTop = std::min(beforeTop, rows[k]);
+        beforeBottom = std::max(beforeBottom, rows[k]);
+      }
+      for (std::int32_t q = 0; q < p; ++q) {
+        beforeTop = std::min(beforeTop, rowOf(pieces[q].box.MaxY));
+        beforeBottom = std::max(beforeBottom, rowOf(pieces[q].box.MinY));
+      }
     }
     if (last == top && beforeTop != top) low = top + 1;
     if (last == bottom && beforeBottom != bottom) high = bottom - 1;
@@ -419,6 +423,19 @@ void DrawStretch(const Raster& raster, const TraceMapping& map, const TFunction&
     at += length;
   }
   pieces[count] = Piece{n, 0, {}};  // ends the list for JoinColumn
+  // The samples of pieces reaching over more than one column of the picture will be read step
+  // by step: they are asked for now, so that their reading overlaps the work before them.
+  for (std::int32_t c = 0; c < count; ++c) {
+    const Piece& piece = pieces[c];
+    const double left = map.X(piece.box.MinX);
+    const double right = map.X(piece.box.MaxX);
+    const bool beside = right <= -1.0 || left >= raster.width;
+    const bool far = !(left >= -kCoordinateLimit && right <= kCoordinateLimit);
+    if (!beside && (far || static_cast<std::int64_t>(left) != static_cast<std::int64_t>(right))) {
+      const char* bytes = reinterpret_cast<const char*>(samples + piece.offset);
+      for (std::int32_t at = 0; at < piece.count * 8; at += 64) __builtin_prefetch(bytes + at);
+    }
+  }
 
   // Places a lazy pen; the run starts afresh there.
   auto settle = [&] {

@@ -1,6 +1,7 @@
 // Splits arbitrary bytes into lines with the readers' chunked line splitter, using chunks as
 // small as one byte so that lines and CR LF pairs fall across chunk boundaries, and compares the
-// lines with a plain whole-text splitter.
+// lines with a plain whole-text splitter (lines beyond the longest the readers take come marked
+// as over-long, without their bytes).
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -47,7 +48,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::string_view line;
   std::size_t n = 0;
   while (source.NextLine(line)) {
-    if (n >= expected.size() || line != expected[n]) std::abort();
+    if (n >= expected.size() || source.lineLength() != expected[n].size()) std::abort();
+    // A line beyond the longest the readers take comes empty, marked, whatever it held.
+    const bool overlong = expected[n].size() > signalfile::kMaxLineLength;
+    if (source.overlong() != overlong) std::abort();
+    if (line != (overlong ? std::string_view() : expected[n])) std::abort();
     ++n;
   }
   if (n != expected.size() || source.failed()) std::abort();

@@ -198,5 +198,9 @@ int main(int argc, char** argv) {
   fs::create_directories(root / "byte_source");
   std::ofstream(root / "byte_source" / "mixed", std::ios::binary)
       << "\x03[Init]\r\nRemark=a\rFreq=1\n\r\n\r\r\n[Data]\r\n 1\r\n-2";
+  // Lines about the longest the readers take, a CR LF split across them.
+  std::ofstream(root / "byte_source" / "long", std::ios::binary)
+      << "\x05" << std::string(70000, 'a') << "\r\n"
+      << std::string(65536, 'b') << "\r" << std::string(3, '\n') << std::string(65537, 'c');
   return 0;
 }

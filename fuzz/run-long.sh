@@ -5,11 +5,12 @@
 # options its build wrote (memory limits, input length); the corpus grows in
 # build/fuzz/corpus/<target>, crashes land in build/fuzz/findings/<target>, and the last lines
 # of each run's log, with its executions, go to build/fuzz/logs/<target>.log.
+# FUZZ_BUILD names another build folder (for a run of newer sources beside one still going).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 runs=${1:-10000000}
 shift || true
-build="$root/build/fuzz"
+build=${FUZZ_BUILD:-$root/build/fuzz}
 if [ ! -f "$build/build.ninja" ]; then
   cmake -S "$root" -B "$build" -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Release \
     -DSUITE_SANITIZE=ON -DSUITE_BENCHMARKS=OFF -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link" >/dev/null

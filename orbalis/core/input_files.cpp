@@ -61,6 +61,12 @@ std::optional<InputHeader> ReadText(const std::string& path) {
   header.fileNameType = 2;
   header.period = 0.01;
   for (const signalfile::TextHeaderLine& line : file.lines) {
+    // A header number beyond the double range is no value at all, never 0.
+    bool beyondRange = false;
+    if (line.key != signalfile::TextKey::Remark && line.key != signalfile::TextKey::FunctionX) {
+      signalfile::ReadLeadingNumber(line.rest, beyondRange);
+      if (beyondRange) return std::nullopt;
+    }
     switch (line.key) {
       case signalfile::TextKey::Remark:
         header.name = line.rest;

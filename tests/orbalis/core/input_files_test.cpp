@@ -286,7 +286,12 @@ INSTANTIATE_TEST_SUITE_P(
         Refused{"BinaryStartInfinite", "i.dbn", BinarySignal("x", "y", 100, INFINITY, 3)},
         Refused{"BinaryStartNaN", "n.dbn", BinarySignal("x", "y", 100, NAN, 3)},
         Refused{"TextEndBeyondTheRange", "r.dxt",
-                Lines({"[Init]", "Freq=1e-308", "[Data]", "1", "2", "3"})}),
+                Lines({"[Init]", "Freq=1e-308", "[Data]", "1", "2", "3"})},
+        // A header number beyond the double range is not read as 0.
+        Refused{"TextStartBeyondTheRange", "s.dxt",
+                Lines({"[Init]", "StartTime=1e400", "[Data]", "1"})},
+        Refused{"TextTypeBeyondTheRange", "y.dxt", Lines({"[Init]", "Type=1e999", "[Data]", "1"})},
+        Refused{"TextFreqBeyondTheRange", "q.dxt", Lines({"[Init]", "Freq=1e400", "[Data]", "1"})}),
     [](const auto& info) { return info.param.name; });
 
 TEST_F(InputFilesTest, MissingFileAndFolderAreRefused) {

@@ -14,6 +14,7 @@
 
 #include "signal/number_text.h"
 #include "signal/oscilloscope_reader.h"
+#include "tests/support/plain_lines.h"
 #include "tests/support/temp_dir.h"
 #include "tests/vizor/store/signal_bytes.h"
 #include "tests/vizor/ui/recording_errors.h"
@@ -265,13 +266,7 @@ TEST_F(LoadSignalFile, TextSamplesAndProgressAreThoseOfALineByLineReading) {
     std::int64_t read = 0;
     std::int64_t last = 0;
     bool data = false;
-    for (std::size_t at = 0; at < text.size();) {
-      std::size_t stop = text.find_first_of("\r\n", at);
-      if (stop == std::string::npos) stop = text.size();
-      const std::string line = text.substr(at, stop - at);
-      at = stop;
-      if (at < text.size())
-        at += text[at] == '\r' && at + 1 < text.size() && text[at + 1] == '\n' ? 2 : 1;
+    for (const std::string_view line : testsupport::PlainLines(text)) {
       read += static_cast<std::int64_t>(line.size()) + 2;
       if (line.empty()) continue;
       float value = 0.0f;

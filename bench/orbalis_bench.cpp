@@ -74,9 +74,8 @@ std::string BenchFolder() {
   return folder.string();
 }
 
-void BM_CalculateAll(benchmark::State& state) {
-  const std::string folder = BenchFolder();
-  orbalis::Scheme scheme = FullBenchScheme(folder + "/bench.skm");
+// Prepares and runs `scheme` to its end for every iteration; `items` per iteration.
+void RunToTheEnd(benchmark::State& state, orbalis::Scheme& scheme, std::int64_t items) {
   SilentDialogs dialogs;
   SilentObserver observer;
   orbalis::SimulationRun run(scheme, dialogs, observer, ',');
@@ -90,7 +89,13 @@ void BM_CalculateAll(benchmark::State& state) {
     benchmark::DoNotOptimize(scheme.BlockAt(1).GetCurState());
     run.CancelRun();
   }
-  state.SetItemsProcessed(state.iterations() * kSteps);
+  state.SetItemsProcessed(state.iterations() * items);
+}
+
+void BM_CalculateAll(benchmark::State& state) {
+  const std::string folder = BenchFolder();
+  orbalis::Scheme scheme = FullBenchScheme(folder + "/bench.skm");
+  RunToTheEnd(state, scheme, kSteps);
   std::filesystem::remove_all(folder);
 }
 BENCHMARK(BM_CalculateAll)->Unit(benchmark::kMillisecond);
@@ -105,20 +110,8 @@ void BM_WatchEveryStep(benchmark::State& state) {
   scheme.Parameters.DisplayStep = "0,0001";
   scheme.Parameters.OutputFormat =
       state.range(0) == 0 ? orbalis::FileFormat::Binary : orbalis::FileFormat::Text;
-  SilentDialogs dialogs;
-  SilentObserver observer;
-  orbalis::SimulationRun run(scheme, dialogs, observer, ',');
-  for (auto _ : state) {
-    run.PrepareRun();
-    run.CalculateAll();
-    if (run.GetRunState() != orbalis::RunState::Finished) {
-      state.SkipWithError(dialogs.last.c_str());
-      break;
-    }
-    run.CancelRun();
-  }
+  RunToTheEnd(state, scheme, 100001 * MaxBlocks);  // watch lines
   state.SetLabel(state.range(0) == 0 ? "binary" : "text");
-  state.SetItemsProcessed(state.iterations() * 100001 * MaxBlocks);  // watch lines
   std::filesystem::remove_all(folder);
 }
 BENCHMARK(BM_WatchEveryStep)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/vizor_bare_loops.h"
 #include "signal/number_text.h"
 #include "signal/oscilloscope_reader.h"
 #include "signal/signal_writer.h"
@@ -71,14 +72,7 @@ const Files& SignalFiles() {
   return files;
 }
 
-std::vector<char> ReadAll(const std::string& path) {
-  std::vector<char> bytes(std::filesystem::file_size(path));
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-  const std::size_t got = std::fread(bytes.data(), 1, bytes.size(), file);
-  std::fclose(file);
-  bytes.resize(got);
-  return bytes;
-}
+using vizorbench::ReadAll;
 
 void LoadBinary(benchmark::State& state) {
   const std::string& path = SignalFiles().binary;
@@ -167,24 +161,7 @@ void ReaderOnlyText(benchmark::State& state) {
 BENCHMARK(ReaderOnlyText)->Unit(benchmark::kMillisecond);
 
 void BareSplitTextLines(benchmark::State& state) {
-  const std::string& path = SignalFiles().text;
-  for (auto _ : state) {
-    const std::vector<char> bytes = ReadAll(path);
-    std::size_t lines = 0;
-    std::size_t longest = 0;
-    const char* p = bytes.data();
-    const char* end = p + bytes.size();
-    while (p < end) {
-      const char* nl = static_cast<const char*>(std::memchr(p, '\n', end - p));
-      const char* lineEnd = nl != nullptr ? nl : end;
-      longest = std::max<std::size_t>(longest, lineEnd - p);
-      ++lines;
-      p = lineEnd + 1;
-    }
-    benchmark::DoNotOptimize(lines);
-    benchmark::DoNotOptimize(longest);
-  }
-  state.SetItemsProcessed(state.iterations() * kSamples);
+  vizorbench::SplitTextLines(state, SignalFiles().text, kSamples);
 }
 BENCHMARK(BareSplitTextLines)->Unit(benchmark::kMillisecond);
 
@@ -232,24 +209,7 @@ void RedrawAll(benchmark::State& state) {
 BENCHMARK(RedrawAll)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 void BarePixelCoordinates(benchmark::State& state) {
-  vizor::TField& field = FullField(0);
-  const vizor::TPosition& p = field.Position;
-  for (auto _ : state) {
-    std::int64_t sum = 0;
-    for (int slot = 1; slot <= vizor::kSlotCount; ++slot) {
-      const vizor::TFunction& f = *field.Function(slot);
-      for (std::int32_t k = 0; k * vizor::kBlockSize < f.Count(); ++k) {
-        const vizor::TSampleBlock& block = *f.Block(k);
-        for (const vizor::TSample& s : block) {
-          const auto x = static_cast<std::int32_t>((s.X - p.LeftTime()) * p.TimeScale());
-          const auto y = static_cast<std::int32_t>((p.TopValue() - s.Y) * p.ValueScale());
-          sum += x ^ y;
-        }
-      }
-    }
-    benchmark::DoNotOptimize(sum);
-  }
-  state.SetItemsProcessed(state.iterations() * kSamples * vizor::kSlotCount);
+  vizorbench::PixelCoordinates(state, FullField(0));
 }
 BENCHMARK(BarePixelCoordinates)->Unit(benchmark::kMillisecond);
 

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/vizor_bare_loops.h"
 #include "signal/signal_writer.h"
 #include "vizor/store/tfield.h"
 #include "vizor/ui/tform1.h"
@@ -139,22 +140,7 @@ BENCHMARK(ReScale)
 void BarePixelCoordinates(benchmark::State& state) {
   Window& window = Filled(kSmooth);
   SetView(window.field, kFitted);
-  const vizor::TPosition& p = window.field.Position;
-  for (auto _ : state) {
-    std::int64_t sum = 0;
-    for (int slot = 1; slot <= vizor::kSlotCount; ++slot) {
-      const vizor::TFunction& f = *window.field.Function(slot);
-      for (std::int32_t k = 0; k * vizor::kBlockSize < f.Count(); ++k) {
-        for (const vizor::TSample& s : *f.Block(k)) {
-          const auto x = static_cast<std::int32_t>((s.X - p.LeftTime()) * p.TimeScale());
-          const auto y = static_cast<std::int32_t>((p.TopValue() - s.Y) * p.ValueScale());
-          sum += x ^ y;
-        }
-      }
-    }
-    benchmark::DoNotOptimize(sum);
-  }
-  state.SetItemsProcessed(state.iterations() * kSamples * vizor::kSlotCount);
+  vizorbench::PixelCoordinates(state, window.field);
 }
 BENCHMARK(BarePixelCoordinates)->Unit(benchmark::kMillisecond);
 
@@ -195,23 +181,7 @@ void OpenText(benchmark::State& state) {
 BENCHMARK(OpenText)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BareSplitTextLines(benchmark::State& state) {
-  const std::string& path = TextFile();
-  for (auto _ : state) {
-    std::vector<char> bytes(std::filesystem::file_size(path));
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    bytes.resize(std::fread(bytes.data(), 1, bytes.size(), file));
-    std::fclose(file);
-    std::size_t lines = 0;
-    const char* p = bytes.data();
-    const char* end = p + bytes.size();
-    while (p < end) {
-      const char* nl = static_cast<const char*>(std::memchr(p, '\n', end - p));
-      p = (nl != nullptr ? nl : end) + 1;
-      ++lines;
-    }
-    benchmark::DoNotOptimize(lines);
-  }
-  state.SetItemsProcessed(state.iterations() * kSamples);
+  vizorbench::SplitTextLines(state, TextFile(), kSamples);
 }
 BENCHMARK(BareSplitTextLines)->Unit(benchmark::kMillisecond);
 

@@ -99,13 +99,19 @@ void BM_BareLoop(benchmark::State& state) {
   std::filesystem::remove(path);
 }
 
+std::int64_t BareTextLoop(const std::string& path);
+
 // Both write the same bytes; the comparison is meaningless otherwise.
-void BM_SameFile(benchmark::State& state) {
-  const std::string a = OutputPath("zel_bench_a.dbn");
-  const std::string b = OutputPath("zel_bench_b.dbn");
+void SameFiles(benchmark::State& state, signalfile::Layout layout, const char* extension) {
+  const std::string a = OutputPath((std::string("zel_bench_a") + extension).c_str());
+  const std::string b = OutputPath((std::string("zel_bench_b") + extension).c_str());
   for (auto _ : state) {
-    GenerationRun(a);
-    BareLoop(b);
+    GenerationRun(a, layout);
+    if (layout == signalfile::Layout::Binary) {
+      BareLoop(b);
+    } else {
+      BareTextLoop(b);
+    }
   }
   auto read = [](const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -115,6 +121,8 @@ void BM_SameFile(benchmark::State& state) {
   std::filesystem::remove(a);
   std::filesystem::remove(b);
 }
+
+void BM_SameFile(benchmark::State& state) { SameFiles(state, signalfile::Layout::Binary, ".dbn"); }
 
 // One sample of the formula: the translator's own evaluation and the recorded program.
 void BM_EvaluateSample(benchmark::State& state) {
@@ -200,19 +208,7 @@ void BM_BareTextLoop(benchmark::State& state) {
 }
 
 void BM_SameTextFile(benchmark::State& state) {
-  const std::string a = OutputPath("zel_bench_a.dxt");
-  const std::string b = OutputPath("zel_bench_b.dxt");
-  for (auto _ : state) {
-    GenerationRun(a, signalfile::Layout::Text);
-    BareTextLoop(b);
-  }
-  auto read = [](const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  };
-  if (read(a) != read(b)) state.SkipWithError("the two files differ");
-  std::filesystem::remove(a);
-  std::filesystem::remove(b);
+  SameFiles(state, signalfile::Layout::Text, ".dxt");
 }
 
 // One number text: the signal files' writer and std::to_chars with seven digits, over the

@@ -113,19 +113,12 @@ std::size_t PutNumberText(char* out, float value) {
   // floor(binaryExponent x log10 2) is the power of ten of the magnitude or one below it.
   int exponent = (binaryExponent * 78913) >> 18;
   exponent += magnitude >= kPowers[exponent + 1 - kLowestPower] ? 1 : 0;
-  double scaled = 0.0;
-  for (int tries = 0;; ++tries) {
-    const int shift = 6 - exponent;
-    if (shift > 22 || shift < -22 || tries > 3) return PutNumberTextExactly(out, value);
-    scaled = shift >= 0 ? magnitude * kTens[shift] : magnitude / kTens[-shift];
-    if (scaled < 999999.5) {
-      --exponent;
-    } else if (scaled >= 9999999.5) {
-      ++exponent;
-    } else {
-      break;
-    }
-  }
+  // Within the exponent range above, 6 - exponent lies in [-16, 22]. A magnitude whose power of
+  // ten the comparison misses (one within rounding of a power, or one rounding up to the next
+  // power) falls outside the range, and the general conversion takes it.
+  const int shift = 6 - exponent;
+  const double scaled = shift >= 0 ? magnitude * kTens[shift] : magnitude / kTens[-shift];
+  if (!(scaled >= 999999.5 && scaled < 9999999.5)) return PutNumberTextExactly(out, value);
   // Rounded to a whole number by adding 1.5 x 2^52, whose last place is 1: the sum's low bits
   // hold it.
   constexpr double kRound = 6755399441055744.0;

@@ -53,8 +53,10 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 // and addition in double, held within the single range, then rounded to single), two at a time.
 constexpr std::size_t kBatch = 1024;
 
-void TimedSamples(const char* bytes, std::size_t n, std::int64_t index, std::uint16_t freq,
-                  float start, float* xy) {
+// `valueAt(k)` gives the value of the k-th sample.
+template <typename ValueAt>
+void TimedSamples(std::size_t n, std::int64_t index, std::uint16_t freq, float start,
+                  const ValueAt& valueAt, float* xy) {
   std::size_t k = 0;
 #if defined(__SSE2__)
   const __m128d divisor = _mm_set1_pd(freq == 0 ? 1.0 : static_cast<double>(freq));
@@ -68,23 +70,32 @@ void TimedSamples(const char* bytes, std::size_t n, std::int64_t index, std::uin
     const __m128d t = _mm_add_pd(_mm_div_pd(at, divisor), origin);
     const __m128d held = _mm_min_pd(highest, _mm_max_pd(lowest, t));
     const __m128 times = _mm_cvtpd_ps(held);
-    float values[2];
-    if constexpr (std::endian::native == std::endian::little) {
-      std::memcpy(values, bytes + 4 * k, 8);
-    } else {
-      values[0] = TakeFloat(bytes + 4 * k);
-      values[1] = TakeFloat(bytes + 4 * k + 4);
-    }
-    const __m128 pairs =
-        _mm_unpacklo_ps(times, _mm_castpd_ps(_mm_load_sd(reinterpret_cast<const double*>(values))));
-    _mm_storeu_ps(xy + 2 * k, pairs);
+    const __m128 values = _mm_setr_ps(valueAt(k), valueAt(k + 1), 0.0f, 0.0f);
+    _mm_storeu_ps(xy + 2 * k, _mm_unpacklo_ps(times, values));
     at = _mm_add_pd(at, two);
   }
 #endif
   for (; k < n; ++k) {
     xy[2 * k] = SampleTime(index + static_cast<std::int64_t>(k), freq, start);
-    xy[2 * k + 1] = TakeFloat(bytes + 4 * k);
+    xy[2 * k + 1] = valueAt(k);
   }
+}
+
+// Binary samples: the value of sample k is the single at bytes + 4 k.
+void TimedSamples(const char* bytes, std::size_t n, std::int64_t index, std::uint16_t freq,
+                  float start, float* xy) {
+  TimedSamples(
+      n, index, freq, start,
+      [bytes](std::size_t k) {
+        if constexpr (std::endian::native == std::endian::little) {
+          float value = 0.0f;
+          std::memcpy(&value, bytes + 4 * k, 4);
+          return value;
+        } else {
+          return TakeFloat(bytes + 4 * k);
+        }
+      },
+      xy);
 }
 
 std::string_view TrimSpaces(std::string_view text) { return Trim(text); }
@@ -481,14 +492,38 @@ IoResult LoadText(const std::string& path, OpenedFile& file, SignalSink& sink) {
       float value = 0.0f;
       std::size_t length = 0;
       const char* next = nullptr;
+      // The values go to the sink in batches, each delivered before the progress of its last
+      // line, and before any line whose progress the sink waits for.
+      float values[kBatch];
+      float xy[2 * kBatch];
+      std::size_t pending = 0;
+      std::int64_t progressFrom = sink.ProgressFrom();
+      auto deliver = [&] {
+        TimedSamples(
+            pending, index, header.Freq, header.StartTime,
+            [&values](std::size_t k) { return values[k]; }, xy);
+        const std::size_t taken = sink.Samples(xy, pending);
+        index += static_cast<std::int64_t>(pending);
+        return taken;
+      };
       while (p <= last && FastSampleLine(p, value, length, next)) {
         p = next;
         bytesRead += static_cast<std::int64_t>(length) + 2;
-        stopped = !sink.Sample(SampleTime(index, header.Freq, header.StartTime), value);
-        ++index;
-        sink.Progress(bytesRead, file.size);
+        values[pending++] = value;
+        const bool due = bytesRead >= progressFrom;
+        if (pending < kBatch && !due) continue;
+        const std::size_t taken = deliver();
+        // Stopped at an earlier line, whose progress was not due: this line is not read.
+        stopped = taken < pending;
+        const bool read = !stopped || taken + 1 == pending;
+        pending = 0;
+        if (due && read) {
+          sink.Progress(bytesRead, file.size);
+          progressFrom = sink.ProgressFrom();
+        }
         if (stopped) break;
       }
+      if (!stopped && pending > 0) stopped = deliver() < pending;
       source.Consume(static_cast<std::size_t>(p - begin));
       if (stopped) break;
     }
@@ -545,6 +580,8 @@ IoResult LoadText(const std::string& path, OpenedFile& file, SignalSink& sink) {
 }
 
 }  // namespace
+
+std::int64_t SignalSink::ProgressFrom() const { return 0; }
 
 std::size_t SignalSink::Samples(const float* xy, std::size_t n) {
   for (std::size_t k = 0; k < n; ++k) {

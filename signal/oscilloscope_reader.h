@@ -45,6 +45,10 @@ class SignalSink {
   /// Text files only, after every non-empty line: bytes read so far (each line's length plus 2)
   /// and the file size in bytes.
   virtual void Progress(std::int64_t bytesRead, std::int64_t fileSize) = 0;
+  /// The bytes read from which the next Progress call may change anything: Progress is then
+  /// left out for lines before them (and the samples of such lines may come in batches). 0, as
+  /// by default, has it called after every line.
+  virtual std::int64_t ProgressFrom() const;
 };
 
 /// True when the oscilloscope reads `path` as a binary file (".dbn", lower case, anywhere).

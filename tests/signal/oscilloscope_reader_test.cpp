@@ -13,6 +13,7 @@
 #include "signal/byte_source.h"
 #include "signal/number_text.h"
 #include "signal/signal_writer.h"
+#include "tests/support/plain_lines.h"
 #include "tests/support/temp_dir.h"
 
 namespace signalfile {
@@ -354,13 +355,7 @@ TEST_F(OscilloscopeReaderTest, RandomSampleLinesReadAsLineByLine) {
   const auto size = static_cast<std::int64_t>(text.size());
   std::int64_t read = 0;
   bool data = false;
-  for (std::size_t at = 0; at < text.size();) {
-    std::size_t stop = text.find_first_of("\r\n", at);
-    if (stop == std::string::npos) stop = text.size();
-    const std::string_view line(text.data() + at, stop - at);
-    at = stop;
-    if (at < text.size())
-      at += text[at] == '\r' && at + 1 < text.size() && text[at + 1] == '\n' ? 2 : 1;
+  for (const std::string_view line : testsupport::PlainLines(text)) {
     read += static_cast<std::int64_t>(line.size()) + 2;
     if (line.empty()) continue;
     float value = 0.0f;

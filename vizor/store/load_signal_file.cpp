@@ -60,6 +60,10 @@ class FunctionSink : public signalfile::SignalSink {
     progress_->SetProgress(static_cast<int>(std::min<std::int64_t>(percent, 100)));
   }
 
+  std::int64_t ProgressFrom() const override {
+    return progress_ == nullptr ? std::numeric_limits<std::int64_t>::max() : nextBytes_;
+  }
+
   bool full() const { return full_; }
 
  private:

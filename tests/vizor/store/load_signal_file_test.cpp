@@ -9,7 +9,12 @@
 #include <filesystem>
 #include <iterator>
 #include <random>
+#include <string>
+#include <vector>
 
+#include "signal/number_text.h"
+#include "signal/oscilloscope_reader.h"
+#include "tests/support/plain_lines.h"
 #include "tests/support/temp_dir.h"
 #include "tests/vizor/store/signal_bytes.h"
 #include "tests/vizor/ui/recording_errors.h"
@@ -213,6 +218,83 @@ TEST_F(LoadSignalFile, TextProgressGrowsInStepsOfMoreThanFourAndEndsAtZero) {
     last = progress_.values[i];
   }
   EXPECT_GE(last, 95);
+}
+
+// Text files of random sample lines (the common form, exponents, spaces, junk, empty lines, all
+// three line ends), over a megabyte, with random frequencies and start times: the store holds
+// exactly the samples of a plain line-by-line reading, X by the literal formula and Y by
+// ParseOscilloscopeReal, bit for bit, and the bar shows exactly the percentages of the rule
+// (bytes read, each line's length plus 2, over size div 100; shown when more than 4 above the
+// last shown), then 0.
+TEST_F(LoadSignalFile, TextSamplesAndProgressAreThoseOfALineByLineReading) {
+  std::mt19937 random(1251);
+  auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+  const char* const ends[] = {"\r\n", "\r\n", "\r\n", "\n", "\r"};
+  for (int round = 0; round < 3; ++round) {
+    const int freq = round == 0 ? 0 : 1 + pick(32767);
+    const float start = round == 2 ? -1234.5f : 0.25f * pick(100);
+    std::string text = "[Init]\r\nFreq=" + std::to_string(freq) +
+                       "\r\nStartTime=" + std::to_string(start) + "\r\n\r\n[Data]\r\n";
+    // Odd lines often, or seldom, so that runs of common lines fill whole batches.
+    const int odd = round == 0 ? 40 : 4000;
+    while (text.size() < (3u << 19)) {
+      std::string line;
+      switch (pick(odd)) {
+        case 0:
+          break;  // empty
+        case 1:
+          line = "1,5";
+          break;
+        case 2:
+          line = "  -1.25E-3";
+          break;
+        case 3:
+          line = " 7 ";
+          break;
+        default:
+          line = signalfile::NumberText(
+              static_cast<float>(std::ldexp(pick(2000001) - 1000000, pick(20) - 20)));
+          break;
+      }
+      text += line + ends[pick(5)];
+    }
+    // The plain reading.
+    std::vector<float> values;
+    std::vector<int> shown;
+    const auto size = static_cast<std::int64_t>(text.size());
+    const std::int64_t step = size / 100;
+    std::int64_t read = 0;
+    std::int64_t last = 0;
+    bool data = false;
+    for (const std::string_view line : testsupport::PlainLines(text)) {
+      read += static_cast<std::int64_t>(line.size()) + 2;
+      if (line.empty()) continue;
+      float value = 0.0f;
+      if (data && signalfile::ParseOscilloscopeReal(line, value)) values.push_back(value);
+      if (line == "[Data]") data = true;
+      if (step > 0 && read / step > last + 4) {
+        last = read / step;
+        shown.push_back(static_cast<int>(std::min<std::int64_t>(last, 100)));
+      }
+    }
+    shown.push_back(0);
+
+    vizor::TFunction function;
+    RecordingProgress progress;
+    const std::string path = dir_.File("random.dxt");
+    WriteFileBytes(path, text);
+    ASSERT_TRUE(vizor::LoadSignalFile(function, path, &progress, errors_));
+    ASSERT_EQ(function.Count(), static_cast<std::int32_t>(values.size()));
+    for (std::size_t i = 0; i < values.size(); ++i) {
+      const double offset = freq == 0 ? static_cast<double>(i) : static_cast<double>(i) / freq;
+      const auto x = static_cast<float>(offset + static_cast<double>(function.StartTime));
+      const vizor::TSample& s = function.Sample(static_cast<std::int32_t>(i));
+      ASSERT_EQ(std::memcmp(&s.X, &x, 4), 0) << "round " << round << " sample " << i;
+      ASSERT_EQ(std::memcmp(&s.Y, &values[i], 4), 0) << "round " << round << " sample " << i;
+    }
+    EXPECT_EQ(progress.values, shown) << "round " << round;
+  }
+  EXPECT_TRUE(errors_.messages.empty());
 }
 
 TEST_F(LoadSignalFile, ShortTextFileShowsOnlyTheFinalZero) {

@@ -101,7 +101,11 @@ QString BlockPanel::NumberText(double value) const {
 
 double BlockPanel::FieldValue(const QString& text, double current) const {
   if (text == NumberText(current)) return current;
-  return signalfile::ParseNumber(text.toStdString());
+  // A number typed beyond the double range keeps the value the field held before, rather than
+  // reading as 0: every keystroke writes the block, so that is the last number the text could hold.
+  bool beyondRange = false;
+  const double value = signalfile::ParseNumber(text.toStdString(), beyondRange);
+  return beyondRange ? current : value;
 }
 
 void BlockPanel::FillBlockPanel(int number) {

@@ -206,6 +206,20 @@ TEST_F(BlockPanelTest, EveryKeystrokeWritesTheBlockAndAsksForARedraw) {
   EXPECT_EQ(B(1).GetBlockName(), "№ 1");
 }
 
+TEST_F(BlockPanelTest, DigitsBeyondTheDoubleRangeKeepTheLastNumberTheFieldHeld) {
+  Build({BlockType::Limitator, BlockType::Invertor});
+  ASSERT_TRUE(scheme.AddLine(2, 1, false));
+  panel.FillBlockPanel(1);
+  const QString digits = QStringLiteral("1") + QString(308, QLatin1Char('0'));  // 1E+308
+  for (NumberLineEdit* field : {panel.txtInput(1), panel.txtMax()}) {
+    field->clear();
+    TypeText(field, digits + QStringLiteral("00"));  // the last two digits pass the range
+    EXPECT_EQ(field->text().size(), 311);
+  }
+  EXPECT_EQ(B(1).GetK(1), 1e308);
+  EXPECT_EQ(B(1).GetBlockMax(), 1e308);
+}
+
 TEST_F(BlockPanelTest, ShowingABlockKeepsValuesTheirTextCannotHoldExactly) {
   Build({BlockType::Limitator, BlockType::Invertor});
   ASSERT_TRUE(scheme.AddLine(2, 1, false));

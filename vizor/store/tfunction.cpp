@@ -15,6 +15,21 @@
 
 namespace vizor {
 
+namespace {
+
+// True when samples[0 ... n) have Y values that never fall, or never rise (false with a NaN).
+bool YOrderedOf(const TSample* samples, std::int32_t n) {
+  bool rising = true;
+  bool falling = true;
+  for (std::int32_t j = 1; j < n; ++j) {
+    rising &= samples[j].Y >= samples[j - 1].Y;
+    falling &= samples[j].Y <= samples[j - 1].Y;
+  }
+  return (rising || falling) && samples[0].Y == samples[0].Y;
+}
+
+}  // namespace
+
 SampleBox BoxOf(const TSample* samples, std::int32_t n) {
 #if defined(__SSE2__)
   // Two samples a vector, four vectors a round with their own extremes, so that the rounds do
@@ -67,9 +82,11 @@ SampleBox BoxOf(const TSample* samples, std::int32_t n) {
   alignas(16) float h[4];
   _mm_store_ps(l, low);
   _mm_store_ps(h, high);
-  return SampleBox{l[0], h[0], l[1], h[1], _mm_movemask_ps(nan) != 0, samples[n - 1]};
+  return SampleBox{
+      l[0], h[0], l[1], h[1], _mm_movemask_ps(nan) != 0, YOrderedOf(samples, n), samples[n - 1]};
 #else
-  SampleBox box{INFINITY, -INFINITY, INFINITY, -INFINITY, false, samples[n - 1]};
+  SampleBox box{INFINITY,      -INFINITY, INFINITY, -INFINITY, false, YOrderedOf(samples, n),
+                samples[n - 1]};
   for (std::int32_t j = 0; j < n; ++j) {
     const TSample& s = samples[j];
     if (std::isnan(s.X) || std::isnan(s.Y)) box.NaN = true;

@@ -28,6 +28,7 @@ using TSampleBlock = std::array<TSample, kBlockSize>;
 struct SampleBox {
   float MinX, MaxX, MinY, MaxY;
   bool NaN;
+  bool YOrdered;  ///< the Y of the samples, in order, never fall or never rise
   TSample Last;
 };
 
@@ -45,6 +46,7 @@ inline SampleBox Merged(const SampleBox& a, const SampleBox& b) {
                    a.MinY < b.MinY ? a.MinY : b.MinY,
                    a.MaxY > b.MaxY ? a.MaxY : b.MaxY,
                    a.NaN || b.NaN,
+                   false,
                    b.Last};
 }
 

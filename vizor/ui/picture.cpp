@@ -383,7 +383,21 @@ void JoinColumn(const TraceMapping& map, const TSample* samples, std::int32_t n,
     // p before the stretch. Piece p's rows are worked out in one pass forward, then read back.
     std::int32_t beforeTop = penRow;
     std::int32_t beforeBottom = penRow;
-    if (p >= 0) {
+    if (p >= 0 && pieces[p].box.YOrdered) {
+      // Rows in order: the points of piece p on the last row, if its last point lies there, are
+      // its final ones, so the points before the stretch lie on the piece's other extreme row
+      // and between; none of them on the last row. Its samples need not be read.
+      const SampleBox& box = pieces[p].box;
+      const std::int32_t rowTop = rowOf(box.MaxY);
+      const std::int32_t rowBottom = rowOf(box.MinY);
+      const bool endsOnLast = rowOf(box.Last.Y) == last;
+      if (!(endsOnLast && rowTop == last)) beforeTop = std::min(beforeTop, rowTop);
+      if (!(endsOnLast && rowBottom == last)) beforeBottom = std::max(beforeBottom, rowBottom);
+      for (std::int32_t q = 0; q < p; ++q) {
+        beforeTop = std::min(beforeTop, rowOf(pieces[q].box.MaxY));
+        beforeBottom = std::max(beforeBottom, rowOf(pieces[q].box.MinY));
+      }
+    } else if (p >= 0) {
       const Piece& piece = pieces[p];
       std::int32_t rows[kChunkSize];
       for (std::int32_t k = 0; k < piece.count; ++k) rows[k] = rowOf(samples[piece.offset + k].Y);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QFontMetrics>
+#include <algorithm>
 #include <cmath>
 #include <random>
 #include <vector>
@@ -421,6 +422,53 @@ TEST(PlotFunction, ColumnStretchesEndingOnTheirExtremeRowMatchTheLiteralRule) {
       vizor::PlotFunction(*f, fast, position);
       ASSERT_EQ(fast, LiteralTrace(*f, position)) << c.count << " " << c.first << " rest " << rest;
     }
+  }
+}
+
+// Stretches in one pixel column whose values only rise or only fall within each chunk (a slow
+// ramp up or down over a row or two, rests on one value, turns at random places, jumps between
+// chunks, a last chunk falling from a peak), ending on
+// either extreme row or between, over chunk and block boundaries: the chunks' order lets the
+// drawing skip their samples, and the pixels stay the literal rule's.
+TEST(PlotFunction, OrderedColumnStretchesMatchTheLiteralRule) {
+  std::mt19937 random(1662);
+  auto uniform = [&](double a, double b) {
+    return std::uniform_real_distribution<double>(a, b)(random);
+  };
+  auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+  const vizor::TPosition position;  // one unit per pixel
+  for (int round = 0; round < 600; ++round) {
+    const int count = pick(2) == 0 ? 64 * (1 + pick(34)) : 2 + pick(2200);
+    const float column = 5.0f + static_cast<float>(uniform(0.0, 0.99));
+    double v = 48.0 + uniform(0.0, 3.0);
+    double step = uniform(-3.0, 3.0) / (1 + pick(400));
+    const bool peak = count % 64 == 0 && count >= 128 && pick(2) == 0;
+    std::vector<std::pair<float, float>> samples;
+    for (int i = 0; i < count; ++i) {
+      samples.push_back({column, static_cast<float>(v)});
+      if (pick(300) == 0) step = -step;  // a turn, somewhere inside a chunk
+      if (pick(50) == 0) step = 0.0;     // a rest on one value
+      if (pick(50) == 0) step = uniform(-3.0, 3.0) / (1 + pick(400));
+      v = std::clamp(v + step, 45.0, i > count - 65 && peak ? 57.0 : 54.0);
+      if (i % 64 == 63 && pick(8) == 0) v = uniform(45.0, 54.0);  // a jump between chunks
+      if (peak && i == count - 65) {
+        v = 56.5;  // the last chunk falls from a peak above every earlier row
+        step = -uniform(0.001, 0.02);
+      }
+    }
+    // A final rest: on the last value, or back on the highest or the lowest one.
+    const int back = pick(3);
+    float end = samples.back().second;
+    for (const auto& sample : samples) {
+      if (back == 1) end = std::max(end, sample.second);
+      if (back == 2) end = std::min(end, sample.second);
+    }
+    const int rest = pick(3) == 0 ? 0 : 1 + pick(200);
+    for (int i = 0; i < rest; ++i) samples.push_back({column, end});
+    const auto f = MakeFunction(samples, 0x800000);
+    QImage fast = vizor::NewPicture();
+    vizor::PlotFunction(*f, fast, position);
+    ASSERT_EQ(fast, LiteralTrace(*f, position)) << "round " << round << " count " << count;
   }
 }
 

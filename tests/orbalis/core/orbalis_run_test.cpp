@@ -156,8 +156,7 @@ TEST_F(OrbalisRunTest, RefusedLoadExitsWithOne) {
 
 TEST_F(OrbalisRunTest, QuestionsAreAnsweredNoOrYes) {
   // An input of 1001 samples at 100 Hz (0 to 10 s) in a scheme that ends at 5.
-  std::string signal = signalfile::FitText("in", 20) + std::string(80, ' ') + Le16(100) +
-                       std::string(1, '\0') + LeFloat(0.0f);
+  std::string signal = BinaryHeader("in", 100, 0.0f);
   for (int i = 0; i < 1001; ++i) signal += LeFloat(1.0f);
   WriteFileBytes(dir.File("in.dbn"), signal);
   Scheme scheme;
@@ -191,8 +190,7 @@ TEST_F(OrbalisRunTest, ATimeThatCannotAdvanceIsRefusedAtOnce) {
   EXPECT_FALSE(std::filesystem::exists(dir.File("lab-1.dbn")));
 
   // An input starting at 1e30 moves the scheme's start there when the questions are answered Yes.
-  std::string signal = signalfile::FitText("far", 20) + std::string(80, ' ') + Le16(100) +
-                       std::string(1, '\0') + LeFloat(1e30f);
+  std::string signal = BinaryHeader("far", 100, 1e30f);
   for (int i = 0; i < 10; ++i) signal += LeFloat(1.0f);
   WriteFileBytes(dir.File("far.dbn"), signal);
   Scheme scheme;

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Long fuzz runs in a separate build whose libraries are instrumented for coverage:
-#   fuzz/run-long.sh [RUNS] [TARGET...]     e.g. fuzz/run-long.sh 10000000 oscilloscope_reader
-# Without targets every target runs, JOBS (default 2) at a time. Each target runs with the
+#   fuzz/run-long.sh [RUNS] [TARGET[:WORKERS]...]   e.g. fuzz/run-long.sh 10000000 byte_source:4
+# Without targets every target runs, JOBS (default 2) at a time. TARGET:WORKERS runs that target
+# in libFuzzer's fork mode with WORKERS processes sharing one corpus and one count of executions
+# (every crash, time-out and memory limit still stops it). Each target runs with the
 # options its build wrote (memory limits, input length); the corpus grows in
 # build/fuzz/corpus/<target>, crashes land in build/fuzz/findings/<target>, and the last lines
 # of each run's log, with its executions, go to build/fuzz/logs/<target>.log.
@@ -19,20 +21,28 @@ targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
   mapfile -t targets < <(sed -n 's/^suite_add_fuzzer(\([a-z_]*\).*/\1/p' "$root/fuzz/fuzz.cmake")
 fi
-cmake --build "$build" -j 3 --target fuzz_seeds $(printf 'fuzz_%s ' "${targets[@]}")
+cmake --build "$build" -j 3 --target fuzz_seeds $(printf 'fuzz_%s ' "${targets[@]%%:*}")
 mkdir -p "$build/logs"
 
 run_one() {
-  local target=$1
+  local target=${1%%:*} fork=()
+  if [[ $1 == *:* ]]; then
+    fork=(-fork="${1#*:}" -ignore_crashes=0 -ignore_timeouts=0 -ignore_ooms=0)
+  fi
   mkdir -p "$build/corpus/$target" "$build/findings/$target"
   cd "$build/findings/$target"
   local status=0
   ASAN_OPTIONS=detect_leaks=1:quarantine_size_mb=16 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-    "$build/bin/fuzz_$target" -runs="$runs" -timeout=10 $(cat "$build/bin/fuzz_$target.options") \
+    "$build/bin/fuzz_$target" -runs="$runs" "${fork[@]}" -timeout=10 $(cat "$build/bin/fuzz_$target.options") \
     -print_final_stats=1 -artifact_prefix="$build/findings/$target/" "$build/corpus/$target" \
     "$build/fuzz/seeds/$target" "$root/fuzz/regressions/$target" >"$build/logs/$target.log" 2>&1 ||
     status=$?
-  echo "$target: exit $status, $(grep -o 'number_of_executed_units: [0-9]*' "$build/logs/$target.log")"
+  # One process prints its final count; fork mode its running total ("#N:") and the last one.
+  local count
+  count=$(grep -o 'number_of_executed_units: [0-9]*\|fuzzed for [0-9]* iterations' \
+    "$build/logs/$target.log" | tail -n 1)
+  [ -n "$count" ] || count=$(grep -o '^#[0-9]*:' "$build/logs/$target.log" | tail -n 1)
+  echo "$target: exit $status, $count"
   return $status
 }
 

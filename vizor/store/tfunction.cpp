@@ -127,8 +127,25 @@ void TFunction::NewBlock() {
 
 void TFunction::CloseChunk() {
   const std::int32_t first = count_ - kChunkSize;
-  if (boxes_.empty()) boxes_.reserve(kMaxSamples / kChunkSize / 16);
-  boxes_.push_back(BoxOf(blocks_[first / kBlockSize]->data() + first % kBlockSize, kChunkSize));
+  try {
+    // Room for the boxes first: running out of memory then leaves the signal as it was before
+    // the sample that completed the chunk.
+    if (boxes_.size() == boxes_.capacity()) {
+      boxes_.reserve(std::max<std::size_t>(kMaxSamples / kChunkSize / 16, boxes_.size() * 2));
+    }
+    if (quarters_.size() + 4 > quarters_.capacity()) {
+      quarters_.reserve(
+          std::max<std::size_t>(kMaxSamples / kQuarterSize / 16, quarters_.size() * 2));
+    }
+  } catch (const std::bad_alloc&) {
+    --count_;
+    throw;
+  }
+  const TSample* samples = blocks_[first / kBlockSize]->data() + first % kBlockSize;
+  boxes_.push_back(BoxOf(samples, kChunkSize));
+  for (std::int32_t q = 0; q < kChunkSize; q += kQuarterSize) {
+    quarters_.push_back(BoxOf(samples + q, kQuarterSize));
+  }
 }
 
 std::int32_t TFunction::AppendMany(const float* xy, std::int32_t n) {

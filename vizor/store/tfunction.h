@@ -35,6 +35,10 @@ struct SampleBox {
 /// Samples per chunk: a signal keeps the box of every chunk of this many it holds whole, so that
 /// the drawing can tell from the boxes which stretches set no pixel, or only one pixel column.
 inline constexpr std::int32_t kChunkSize = 64;
+/// Samples per quarter of a chunk: the boxes of its four quarters are kept too, for the chunks
+/// that reach over more than one column, so that only their quarters that do are read sample by
+/// sample.
+inline constexpr std::int32_t kQuarterSize = kChunkSize / 4;
 
 /// The box of samples[0 ... n), n > 0.
 SampleBox BoxOf(const TSample* samples, std::int32_t n);
@@ -82,6 +86,9 @@ class TFunction {
   std::int32_t BlocksAllocated() const { return (count_ + kBlockSize - 1) / kBlockSize; }
   /// The box of samples 64 c ... 64 c + 63, for c < Count() / 64 (the chunks held whole).
   const SampleBox& ChunkBox(std::int32_t c) const { return boxes_[c]; }
+  /// The box of samples 16 q ... 16 q + 15, for q < 4 (Count() / 64): the quarters of the chunks
+  /// held whole.
+  const SampleBox& QuarterBox(std::int32_t q) const { return quarters_[q]; }
 
   /// Stores a sample at index Count(), allocating a block when the index is a multiple of 1024.
   /// False, and nothing stored, when the signal already holds kMaxSamples.
@@ -107,7 +114,8 @@ class TFunction {
   /// of the system as huge pages where it offers them, so that filling them costs one page
   /// fault a region instead of two a block. Throws std::bad_alloc when out of memory.
   void NewBlock();
-  /// Keeps the box of the chunk just completed.
+  /// Keeps the boxes of the chunk just completed and of its quarters. Throws std::bad_alloc
+  /// when out of memory, the sample that completed the chunk then taken back.
   void CloseChunk();
 
   std::int32_t count_ = 0;
@@ -120,7 +128,8 @@ class TFunction {
   std::vector<std::unique_ptr<void, FreeRegion>> regions_;  ///< owns the blocks
   TSampleBlock* spare_ = nullptr;  ///< next unused block of the newest region
   std::int32_t spareCount_ = 0;
-  std::vector<SampleBox> boxes_;  ///< one per chunk held whole
+  std::vector<SampleBox> boxes_;     ///< one per chunk held whole
+  std::vector<SampleBox> quarters_;  ///< four per chunk held whole
 };
 
 /// The bounds of the finite samples of `function` (a NaN or an infinity in X or Y leaves the

@@ -307,8 +307,12 @@ PixelBox WithPen(PixelBox box, const Pen& pen) {
                   std::max(box.bottom, y)};
 }
 
-PixelBox PixelsOf(const TraceMapping& map, const SampleBox& box, const Pen& pen) {
-  return WithPen(PixelsOf(map, box), pen);
+// The rectangle of two boxes' points together: exactly PixelsOf of their merged box, as the
+// mapping keeps the order of each coordinate.
+PixelBox Union(const PixelBox& a, const PixelBox& b) {
+  if (!a.near || !b.near) return PixelBox{false, 0, 0, 0, 0};
+  return PixelBox{true, std::min(a.left, b.left), std::max(a.right, b.right),
+                  std::min(a.top, b.top), std::max(a.bottom, b.bottom)};
 }
 
 // A pen not yet placed: it rests on the sample `at`, which lies in `around`. Stretches that set
@@ -316,7 +320,7 @@ PixelBox PixelsOf(const TraceMapping& map, const SampleBox& box, const Pen& pen)
 struct LazyPen {
   bool lazy = false;
   TSample at{};
-  SampleBox around{};
+  PixelBox around{};  ///< the pixels of the samples it may rest on
 };
 
 // What the steps through a box of points may set: nothing (the box lies beside the picture, and
@@ -343,28 +347,29 @@ void DrawEachStep(const Raster& raster, const TraceMapping& map, const TSample* 
   DrawSteps(raster, map, samples, n, pen, pixel);
 }
 
-// A stretch of samples within one chunk, with its box.
+// A stretch of samples within one chunk, with its box and the box's pixels.
 struct Piece {
   std::int32_t offset;  ///< of its first sample from the start of the block's stretch
   std::int32_t count;
   SampleBox box;
+  PixelBox pixels;
 };
 
-// The steps from the pen through samples[0 ... n), whose points (the pen among them) all lie in
-// one pixel column, joined to the column's run. Together they set one unbroken span: every row
-// between the highest and the lowest point, and the highest (lowest) itself when a step starts
-// from it, which fails only when it is the row of the last point and of no point before the
-// final stretch resting on that row. `pieces` cover the samples.
-void JoinColumn(const TraceMapping& map, const TSample* samples, std::int32_t n,
-                const Piece* pieces, const PixelBox& box, Pen& pen, ColumnRun& run) {
+// The steps from the pen through the samples of pieces[0 ... count), whose points (the pen among
+// them) all lie in one pixel column, joined to the column's run. Together they set one unbroken
+// span: every row between the highest and the lowest point, and the highest (lowest) itself when
+// a step starts from it, which fails only when it is the row of the last point and of no point
+// before the final stretch resting on that row. The pieces' offsets count from `samples`; `box`
+// holds the pen and their pixels.
+void JoinColumn(const TraceMapping& map, const TSample* samples, const Piece* pieces,
+                std::int32_t count, const PixelBox& box, Pen& pen, ColumnRun& run) {
   if (!run.open) {
     run = ColumnRun{};
     run.open = true;
     run.column = Held(static_cast<std::int32_t>(pen.x));
   }
   auto rowOf = [&](float v) { return Held(static_cast<std::int32_t>(map.Y(v))); };
-  std::int32_t lastPiece = 0;
-  while (pieces[lastPiece + 1].offset < n) ++lastPiece;
+  const std::int32_t lastPiece = count - 1;
   const TSample end = pieces[lastPiece].box.Last;
   const std::int32_t penRow = Held(static_cast<std::int32_t>(pen.y));
   const std::int32_t top = Held(box.top);
@@ -378,7 +383,8 @@ void JoinColumn(const TraceMapping& map, const TSample* samples, std::int32_t n,
     // The final stretch: samples tail ... n - 1 rest on the last row. Pieces wholly on it are
     // passed over by their boxes; the piece where it starts is read.
     std::int32_t p = lastPiece;
-    while (p >= 0 && rowOf(pieces[p].box.MinY) == last && rowOf(pieces[p].box.MaxY) == last) --p;
+    while (p >= 0 && Held(pieces[p].pixels.bottom) == last && Held(pieces[p].pixels.top) == last)
+      --p;
     // Rows of the points before it: the pen's, those of the pieces before p and those of piece
     // p before the stretch. Piece p's rows are worked out in one pass forward, then read back.
     std::int32_t beforeTop = penRow;
@@ -388,14 +394,14 @@ void JoinColumn(const TraceMapping& map, const TSample* samples, std::int32_t n,
       // its final ones, so the points before the stretch lie on the piece's other extreme row
       // and between; none of them on the last row. Its samples need not be read.
       const SampleBox& box = pieces[p].box;
-      const std::int32_t rowTop = rowOf(box.MaxY);
-      const std::int32_t rowBottom = rowOf(box.MinY);
+      const std::int32_t rowTop = Held(pieces[p].pixels.top);
+      const std::int32_t rowBottom = Held(pieces[p].pixels.bottom);
       const bool endsOnLast = rowOf(box.Last.Y) == last;
       if (!(endsOnLast && rowTop == last)) beforeTop = std::min(beforeTop, rowTop);
       if (!(endsOnLast && rowBottom == last)) beforeBottom = std::max(beforeBottom, rowBottom);
       for (std::int32_t q = 0; q < p; ++q) {
-        beforeTop = std::min(beforeTop, rowOf(pieces[q].box.MaxY));
-        beforeBottom = std::max(beforeBottom, rowOf(pieces[q].box.MinY));
+        beforeTop = std::min(beforeTop, Held(pieces[q].pixels.top));
+        beforeBottom = std::max(beforeBottom, Held(pieces[q].pixels.bottom));
       }
     } else if (p >= 0) {
       const Piece& piece = pieces[p];
@@ -408,8 +414,8 @@ void JoinColumn(const TraceMapping& map, const TSample* samples, std::int32_t n,
         beforeBottom = std::max(beforeBottom, rows[k]);
       }
       for (std::int32_t q = 0; q < p; ++q) {
-        beforeTop = std::min(beforeTop, rowOf(pieces[q].box.MaxY));
-        beforeBottom = std::max(beforeBottom, rowOf(pieces[q].box.MinY));
+        beforeTop = std::min(beforeTop, Held(pieces[q].pixels.top));
+        beforeBottom = std::max(beforeBottom, Held(pieces[q].pixels.bottom));
       }
     }
     if (last == top && beforeTop != top) low = top + 1;
@@ -419,37 +425,98 @@ void JoinColumn(const TraceMapping& map, const TSample* samples, std::int32_t n,
   run.Add(high);
 }
 
-// The steps from the pen through samples first ... first + n - 1 of `function`, all in one
-// block. Chunks whose steps, together with their neighbours', set nothing or only one column are
-// taken whole from their boxes; the others step by step.
-void DrawStretch(const Raster& raster, const TraceMapping& map, const TFunction& function,
-                 std::int32_t first, std::int32_t n, Pen& pen, LazyPen& lazy, ColumnRun& run,
-                 std::uint32_t pixel) {
+// Samples first ... first + n - 1 of a signal, all in one block, cut into pieces: its chunks,
+// or the quarters of those chunks that reach over more than one column of the picture.
+struct Stretch {
+  const TSample* samples;
+  std::int32_t first;
+  std::int32_t n;
+  // Its chunks as pieces, the split ones marked, before the cut.
+  std::int32_t chunks;
+  Piece chunk[kBlockSize / kChunkSize];
+  bool split[kBlockSize / kChunkSize];
+  bool anySplit;
+  // The pieces after the cut: the chunks themselves when none is split.
+  const Piece* list;
+  std::int32_t count;
+  Piece pieces[kBlockSize / kQuarterSize];
+};
+
+// True when the steps through a box of points may set pixels of more than one column.
+bool Crossing(const Raster& raster, const PixelBox& box) {
+  return !box.near || (box.left != box.right && box.right >= 0 && box.left < raster.width &&
+                       box.bottom >= 0 && box.top < raster.height);
+}
+
+// The stretches are worked in three stages, each one stretch ahead of the next, so that what a
+// stage reads from scattered places in memory has been asked for a stretch earlier: the survey
+// takes the chunks' boxes and asks for the quarter boxes of those to split; the cut takes those
+// and asks for the samples of the pieces to be read step by step; then the stretch is drawn.
+void SurveyStretch(const Raster& raster, const TraceMapping& map, const TFunction& function,
+                   std::int32_t first, std::int32_t n, Stretch& stretch) {
   const TSample* samples = function.Block(first / kBlockSize)->data() + first % kBlockSize;
-  Piece pieces[kBlockSize / kChunkSize + 2];
-  std::int32_t count = 0;
+  std::int32_t chunks = 0;
+  bool anySplit = false;
   for (std::int32_t at = 0; at < n;) {
     const std::int32_t index = first + at;
     const std::int32_t length = std::min(n - at, kChunkSize - index % kChunkSize);
+    const bool whole = length == kChunkSize;
     const SampleBox box =
-        length == kChunkSize ? function.ChunkBox(index / kChunkSize) : BoxOf(samples + at, length);
-    pieces[count++] = Piece{at, length, box};
+        whole ? function.ChunkBox(index / kChunkSize) : BoxOf(samples + at, length);
+    const PixelBox pixels = PixelsOf(map, box);
+    stretch.chunk[chunks] = Piece{at, length, box, pixels};
+    // Quarters help only where they may lie in one column: near and over few columns.
+    const bool split = whole && pixels.near && Crossing(raster, pixels);
+    stretch.split[chunks] = split;
+    anySplit |= split;
+    if (split) __builtin_prefetch(&function.QuarterBox(index / kQuarterSize));
+    if (split) __builtin_prefetch(&function.QuarterBox(index / kQuarterSize + 3));
+    ++chunks;
     at += length;
   }
-  pieces[count] = Piece{n, 0, {}};  // ends the list for JoinColumn
-  // The samples of pieces reaching over more than one column of the picture will be read step
-  // by step: they are asked for now, so that their reading overlaps the work before them.
-  for (std::int32_t c = 0; c < count; ++c) {
-    const Piece& piece = pieces[c];
-    const double left = map.X(piece.box.MinX);
-    const double right = map.X(piece.box.MaxX);
-    const bool beside = right <= -1.0 || left >= raster.width;
-    const bool far = !(left >= -kCoordinateLimit && right <= kCoordinateLimit);
-    if (!beside && (far || static_cast<std::int64_t>(left) != static_cast<std::int64_t>(right))) {
-      const char* bytes = reinterpret_cast<const char*>(samples + piece.offset);
+  stretch.samples = samples;
+  stretch.first = first;
+  stretch.n = n;
+  stretch.chunks = chunks;
+  stretch.anySplit = anySplit;
+}
+
+void CutStretch(const Raster& raster, const TraceMapping& map, const TFunction& function,
+                Stretch& stretch) {
+  Piece* pieces = stretch.pieces;
+  std::int32_t count = 0;
+  for (std::int32_t c = 0; c < stretch.chunks && stretch.anySplit; ++c) {
+    const Piece& chunk = stretch.chunk[c];
+    if (!stretch.split[c]) {
+      pieces[count++] = chunk;
+      continue;
+    }
+    const std::int32_t quarter = (stretch.first + chunk.offset) / kQuarterSize;
+    for (std::int32_t q = 0; q < kChunkSize / kQuarterSize; ++q) {
+      const SampleBox& part = function.QuarterBox(quarter + q);
+      pieces[count++] =
+          Piece{chunk.offset + q * kQuarterSize, kQuarterSize, part, PixelsOf(map, part)};
+    }
+  }
+  stretch.list = stretch.anySplit ? pieces : stretch.chunk;
+  stretch.count = stretch.anySplit ? count : stretch.chunks;
+  for (std::int32_t c = 0; c < stretch.count; ++c) {
+    const Piece& piece = stretch.list[c];
+    if (Crossing(raster, piece.pixels)) {
+      const char* bytes = reinterpret_cast<const char*>(stretch.samples + piece.offset);
       for (std::int32_t at = 0; at < piece.count * 8; at += 64) __builtin_prefetch(bytes + at);
     }
   }
+}
+
+// The steps from the pen through a stretch. Chunks whose steps, together with their
+// neighbours', set nothing or only one column are taken whole from their boxes; the others step
+// by step.
+void DrawStretch(const Raster& raster, const TraceMapping& map, const Stretch& stretch, Pen& pen,
+                 LazyPen& lazy, ColumnRun& run, std::uint32_t pixel) {
+  const TSample* const samples = stretch.samples;
+  const Piece* const pieces = stretch.list;
+  const std::int32_t count = stretch.count;
 
   // Places a lazy pen; the run starts afresh there.
   auto settle = [&] {
@@ -468,23 +535,25 @@ void DrawStretch(const Raster& raster, const TraceMapping& map, const TFunction&
       // The pen lies somewhere in its box: stretches whose box, with the pen's, lies beside the
       // picture set nothing.
       std::int32_t end = c;
-      SampleBox reached = lazy.around;
-      SampleBox own{};
-      while (end < count && !pieces[end].box.NaN &&
-             ReachOf(raster, PixelsOf(map, Merged(reached, pieces[end].box))) == Reach::Nothing) {
-        reached = Merged(reached, pieces[end].box);
-        own = end == c ? pieces[end].box : Merged(own, pieces[end].box);
+      PixelBox reached = lazy.around;
+      while (end < count && !pieces[end].box.NaN) {
+        const PixelBox wider = Union(reached, pieces[end].pixels);
+        if (ReachOf(raster, wider) != Reach::Nothing) break;
+        reached = wider;
         ++end;
       }
       if (end > c) {
-        lazy.at = own.Last;
+        // It now rests on the last sample passed over, somewhere in those pieces' boxes.
+        PixelBox own = pieces[c].pixels;
+        for (std::int32_t k = c + 1; k < end; ++k) own = Union(own, pieces[k].pixels);
+        lazy.at = pieces[end - 1].box.Last;
         lazy.around = own;
         c = end;
         continue;
       }
     }
     settle();
-    PixelBox pixels = PixelsOf(map, box, pen);
+    PixelBox pixels = WithPen(piece.pixels, pen);
     Reach reach = box.NaN ? Reach::Any : ReachOf(raster, pixels);
     if (reach == Reach::Any) {
       DrawEachStep(raster, map, samples + piece.offset, piece.count, pen, run, pixel);
@@ -493,30 +562,22 @@ void DrawStretch(const Raster& raster, const TraceMapping& map, const TFunction&
     }
     std::int32_t end = c + 1;
     while (end < count && !pieces[end].box.NaN) {
-      const SampleBox wider = Merged(box, pieces[end].box);
-      const PixelBox widerPixels = PixelsOf(map, wider, pen);
+      const PixelBox widerPixels = Union(pixels, pieces[end].pixels);
       const Reach widerReach = ReachOf(raster, widerPixels);
       if (widerReach == Reach::Any) break;
-      box = wider;
       pixels = widerPixels;
       reach = widerReach;
       ++end;
     }
-    const TSample* group = samples + piece.offset;
-    const std::int32_t length = pieces[end].offset - piece.offset;
     if (reach == Reach::Nothing) {
       // No step sets a pixel: the run so far ends at the pen, a new one starts at the last point.
       if (run.open) run.Draw(raster, Held(static_cast<std::int32_t>(pen.y)), pixel);
       run.open = false;
-      lazy = LazyPen{true, box.Last, box};
+      PixelBox own = piece.pixels;
+      for (std::int32_t k = c + 1; k < end; ++k) own = Union(own, pieces[k].pixels);
+      lazy = LazyPen{true, pieces[end - 1].box.Last, own};
     } else {
-      // The pieces from c on, their offsets taken from the group's start.
-      Piece local[kBlockSize / kChunkSize + 2];
-      for (std::int32_t k = c; k <= end; ++k) {
-        local[k - c] = pieces[k];
-        local[k - c].offset -= piece.offset;
-      }
-      JoinColumn(map, group, length, local, pixels, pen, run);
+      JoinColumn(map, samples, pieces + c, end - c, pixels, pen, run);
     }
     c = end;
   }
@@ -613,10 +674,25 @@ void PlotFunction(const TFunction& function, QImage& picture, const TPosition& p
   // From then on every segment is drawn, whether it runs inside the window or not.
   ColumnRun run;
   LazyPen lazy;
+  Stretch stretches[3];
+  std::int32_t surveyed = i;  // where the next stretch to survey starts
+  int drawn = 0;              // the stretch to draw next; the one after it is cut
+  auto survey = [&](int k) {
+    if (surveyed >= count) return;
+    const std::int32_t n = std::min(count - surveyed, kBlockSize - surveyed % kBlockSize);
+    SurveyStretch(raster, map, function, surveyed, n, stretches[k % 3]);
+    surveyed += n;
+  };
+  survey(0);
+  survey(1);
+  if (i < count) CutStretch(raster, map, function, stretches[0]);
   while (i < count) {
-    const std::int32_t n = std::min(count - i, kBlockSize - i % kBlockSize);
-    DrawStretch(raster, map, function, i, n, pen, lazy, run, pixel);
-    i += n;
+    survey(drawn + 2);
+    const std::int32_t next = i + stretches[drawn % 3].n;
+    if (next < count) CutStretch(raster, map, function, stretches[(drawn + 1) % 3]);
+    DrawStretch(raster, map, stretches[drawn % 3], pen, lazy, run, pixel);
+    ++drawn;
+    i = next;
   }
   if (run.open && !lazy.lazy) run.Draw(raster, Held(static_cast<std::int32_t>(pen.y)), pixel);
 }

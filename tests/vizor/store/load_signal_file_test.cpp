@@ -114,8 +114,8 @@ TEST_F(LoadSignalFile, MoreThan1048576SamplesKeepsTheFirstAndSaysSo) {
 // Binary one-variable files of random lengths around the batch and block sizes, with random
 // frequencies (0 among them) and start times (huge, tiny, negative, infinite, not a number):
 // every stored sample is the literal rule's, X = Count / Freq + StartTime worked out in double
-// and held within the single range, Y the value read, bit for bit; and every chunk's box holds
-// exactly the extremes of its samples.
+// and held within the single range, Y the value read, bit for bit; and the boxes of every chunk
+// and of its quarters hold exactly the extremes of their samples.
 TEST_F(LoadSignalFile, BinaryTimesAreTheLiteralFormulaAcrossBlocksAndBatches) {
   std::mt19937 random(107);
   const int lengths[] = {1, 2, 3, 63, 64, 65, 1023, 1024, 1025, 2047, 2049, 3001, 5000};
@@ -144,22 +144,28 @@ TEST_F(LoadSignalFile, BinaryTimesAreTheLiteralFormulaAcrossBlocksAndBatches) {
       ASSERT_EQ(std::memcmp(&s.X, &x, 4), 0) << "round " << round << " sample " << i;
       ASSERT_EQ(std::memcmp(&s.Y, &values[i], 4), 0) << "round " << round << " sample " << i;
     }
-    for (int c = 0; c < count / vizor::kChunkSize; ++c) {
-      const vizor::SampleBox& box = function.ChunkBox(c);
+    // The boxes of every chunk held whole and of its quarters: the literal extremes.
+    auto expectBox = [&](const vizor::SampleBox& box, int first, int n, const char* what) {
       bool nan = false;
       float minX = INFINITY, maxX = -INFINITY, minY = INFINITY, maxY = -INFINITY;
-      for (int i = c * vizor::kChunkSize; i < (c + 1) * vizor::kChunkSize; ++i) {
+      for (int i = first; i < first + n; ++i) {
         const vizor::TSample& s = function.Sample(i);
         nan = nan || std::isnan(s.X) || std::isnan(s.Y);
         if (!std::isnan(s.X)) minX = std::min(minX, s.X), maxX = std::max(maxX, s.X);
         if (!std::isnan(s.Y)) minY = std::min(minY, s.Y), maxY = std::max(maxY, s.Y);
       }
-      ASSERT_EQ(box.NaN, nan) << "round " << round << " chunk " << c;
+      ASSERT_EQ(box.NaN, nan) << "round " << round << " " << what << " at " << first;
       ASSERT_EQ(box.MinX, minX);
       ASSERT_EQ(box.MaxX, maxX);
       ASSERT_EQ(box.MinY, minY);
       ASSERT_EQ(box.MaxY, maxY);
-      ASSERT_EQ(std::memcmp(&box.Last, &function.Sample((c + 1) * vizor::kChunkSize - 1), 8), 0);
+      ASSERT_EQ(std::memcmp(&box.Last, &function.Sample(first + n - 1), 8), 0);
+    };
+    for (int c = 0; c < count / vizor::kChunkSize; ++c) {
+      expectBox(function.ChunkBox(c), c * vizor::kChunkSize, vizor::kChunkSize, "chunk");
+      for (int q = 4 * c; q < 4 * c + 4; ++q) {
+        expectBox(function.QuarterBox(q), q * vizor::kQuarterSize, vizor::kQuarterSize, "quarter");
+      }
     }
   }
   EXPECT_TRUE(errors_.messages.empty());

@@ -472,6 +472,50 @@ TEST(PlotFunction, OrderedColumnStretchesMatchTheLiteralRule) {
   }
 }
 
+// Chunks reaching over two to a few pixel columns, drawn quarter by quarter: slow sweeps and
+// Lissajous pairs running back and forth at random speeds and phases against the chunk and
+// quarter boundaries, rising, falling or turning within a column, some of them resting on a row,
+// fitted to the picture or zoomed in on part of it: the literal rule's pixels.
+TEST(PlotFunction, ChunksOverAFewColumnsMatchTheLiteralRule) {
+  std::mt19937 random(3117);
+  auto uniform = [&](double a, double b) {
+    return std::uniform_real_distribution<double>(a, b)(random);
+  };
+  auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+  int drawn = 0;
+  for (int round = 0; round < 120; ++round) {
+    const int count = 64 * (8 + pick(200)) + pick(64);
+    const bool pairs = pick(2) == 0;
+    const double turns = uniform(0.5, 4.0);
+    const double phase = uniform(0.0, 6.28);
+    const bool stairs = pick(4) == 0;
+    vizor::TFunction f;
+    f.Color = 0x800000;
+    f.TwoVariable = pairs;
+    for (int i = 0; i < count; ++i) {
+      const double a = phase + 6.28 * turns * i / count;
+      double t = pairs ? std::sin(3 * a) : static_cast<double>(i) / count;
+      double v = pairs ? std::sin(2 * a) : std::sin(a) + 0.01 * std::sin(37.0 * a);
+      if (stairs) v = std::round(v * 60) / 60;
+      f.Append(static_cast<float>(t), static_cast<float>(v));
+    }
+    // Fitted to the samples' bounds, so that a chunk covers a few columns at most, or zoomed.
+    const vizor::SignalBounds b = vizor::Bounds(f);
+    const double zoom = pick(3) == 0 ? uniform(1.0, 8.0) : 1.0;
+    const double width = (b.MaxX - b.MinX) / zoom;
+    const double height = (b.MaxY - b.MinY) / zoom;
+    const double left = b.MinX + (b.MaxX - b.MinX - width) * uniform(0, 1);
+    const double top = b.MaxY - (b.MaxY - b.MinY - height) * uniform(0, 1);
+    vizor::TPosition position;
+    ASSERT_TRUE(position.SetWindow(left, top, left + width, top - height));
+    QImage fast = vizor::NewPicture();
+    vizor::PlotFunction(f, fast, position);
+    ASSERT_EQ(fast, LiteralTrace(f, position)) << "round " << round << " count " << count;
+    drawn += CountColoured(fast, kMaroon) > 100;
+  }
+  EXPECT_GT(drawn, 100);
+}
+
 // Traces that leave the picture across each edge and come back, with every alignment of the
 // crossing against the groups of steps drawn together: the literal rule's pixels.
 TEST(PlotFunction, TracesLeavingAcrossEachEdgeMatchTheLiteralRule) {

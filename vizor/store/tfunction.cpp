@@ -17,20 +17,38 @@ namespace vizor {
 
 namespace {
 
-// True when samples[0 ... n) have Y values that never fall, or never rise (false with a NaN).
-bool YOrderedOf(const TSample* samples, std::int32_t n) {
+// Whether the Y values of samples[0 ... n) never fall, and whether they never rise (neither
+// where a NaN stands between two of them).
+struct YOrder {
   bool rising = true;
   bool falling = true;
+};
+
+YOrder YOrderOf(const TSample* samples, std::int32_t n) {
+  YOrder order;
   for (std::int32_t j = 1; j < n; ++j) {
-    rising &= samples[j].Y >= samples[j - 1].Y;
-    falling &= samples[j].Y <= samples[j - 1].Y;
+    order.rising &= samples[j].Y >= samples[j - 1].Y;
+    order.falling &= samples[j].Y <= samples[j - 1].Y;
   }
-  return (rising || falling) && samples[0].Y == samples[0].Y;
+  return order;
 }
+
+// True when samples[0 ... n) have Y values that never fall, or never rise (false with a NaN).
+bool YOrdered(const TSample* samples, const YOrder& order) {
+  return (order.rising || order.falling) && samples[0].Y == samples[0].Y;
+}
+
+SampleBox BoxOf(const TSample* samples, std::int32_t n, const YOrder& order);
 
 }  // namespace
 
 SampleBox BoxOf(const TSample* samples, std::int32_t n) {
+  return BoxOf(samples, n, YOrderOf(samples, n));
+}
+
+namespace {
+
+SampleBox BoxOf(const TSample* samples, std::int32_t n, const YOrder& order) {
 #if defined(__SSE2__)
   // Two samples a vector, four vectors a round with their own extremes, so that the rounds do
   // not wait on each other. A lane compared with a number that is not one keeps its value, so
@@ -83,9 +101,9 @@ SampleBox BoxOf(const TSample* samples, std::int32_t n) {
   _mm_store_ps(l, low);
   _mm_store_ps(h, high);
   return SampleBox{
-      l[0], h[0], l[1], h[1], _mm_movemask_ps(nan) != 0, YOrderedOf(samples, n), samples[n - 1]};
+      l[0], h[0], l[1], h[1], _mm_movemask_ps(nan) != 0, YOrdered(samples, order), samples[n - 1]};
 #else
-  SampleBox box{INFINITY,      -INFINITY, INFINITY, -INFINITY, false, YOrderedOf(samples, n),
+  SampleBox box{INFINITY,      -INFINITY, INFINITY, -INFINITY, false, YOrdered(samples, order),
                 samples[n - 1]};
   for (std::int32_t j = 0; j < n; ++j) {
     const TSample& s = samples[j];
@@ -96,6 +114,8 @@ SampleBox BoxOf(const TSample* samples, std::int32_t n) {
   return box;
 #endif
 }
+
+}  // namespace
 
 void TFunction::FreeRegion::operator()(void* region) const {
   if (large) {
@@ -141,11 +161,25 @@ void TFunction::CloseChunk() {
     --count_;
     throw;
   }
+  // The quarters' boxes, and the chunk's made of them: its extremes are theirs, and its Y
+  // values are in order when theirs are and so are the steps between them.
   const TSample* samples = blocks_[first / kBlockSize]->data() + first % kBlockSize;
-  boxes_.push_back(BoxOf(samples, kChunkSize));
+  YOrder order;
   for (std::int32_t q = 0; q < kChunkSize; q += kQuarterSize) {
-    quarters_.push_back(BoxOf(samples + q, kQuarterSize));
+    const YOrder part = YOrderOf(samples + q, kQuarterSize);
+    quarters_.push_back(BoxOf(samples + q, kQuarterSize, part));
+    order.rising &= part.rising;
+    order.falling &= part.falling;
+    if (q > 0) {
+      order.rising &= samples[q].Y >= samples[q - 1].Y;
+      order.falling &= samples[q].Y <= samples[q - 1].Y;
+    }
   }
+  const SampleBox* quarter = &quarters_[quarters_.size() - 4];
+  SampleBox box = quarter[0];
+  for (int q = 1; q < 4; ++q) box = Merged(box, quarter[q]);
+  box.YOrdered = YOrdered(samples, order);
+  boxes_.push_back(box);
 }
 
 std::int32_t TFunction::AppendMany(const float* xy, std::int32_t n) {

@@ -37,11 +37,15 @@ run_one() {
     -print_final_stats=1 -artifact_prefix="$build/findings/$target/" "$build/corpus/$target" \
     "$build/fuzz/seeds/$target" "$root/fuzz/regressions/$target" >"$build/logs/$target.log" 2>&1 ||
     status=$?
-  # One process prints its final count; fork mode its running total ("#N:") and the last one.
+  # One process prints its final count; fork mode its running total ("#N:"), and the last one
+  # when it reaches RUNS (its own final count is of the parent, which runs nothing).
   local count
-  count=$(grep -o 'number_of_executed_units: [0-9]*\|fuzzed for [0-9]* iterations' \
-    "$build/logs/$target.log" | tail -n 1)
-  [ -n "$count" ] || count=$(grep -o '^#[0-9]*:' "$build/logs/$target.log" | tail -n 1)
+  if [ ${#fork[@]} -eq 0 ]; then
+    count=$(grep -ao 'number_of_executed_units: [0-9]*' "$build/logs/$target.log" | tail -n 1)
+  else
+    count=$(grep -ao 'fuzzed for [0-9]* iterations' "$build/logs/$target.log" | tail -n 1)
+    [ -n "$count" ] || count="$(grep -ao '^#[0-9]*:' "$build/logs/$target.log" | tail -n 1) so far"
+  fi
   echo "$target: exit $status, $count"
   return $status
 }

@@ -149,13 +149,15 @@ void TFunction::CloseChunk() {
   const std::int32_t first = count_ - kChunkSize;
   try {
     // Room for the boxes first: running out of memory then leaves the signal as it was before
-    // the sample that completed the chunk.
+    // the sample that completed the chunk. Room for a sixteenth of the longest signal, then for
+    // all of it at once: the lists are not copied again and again, and a long signal's pages
+    // are each touched once.
     if (boxes_.size() == boxes_.capacity()) {
-      boxes_.reserve(std::max<std::size_t>(kMaxSamples / kChunkSize / 16, boxes_.size() * 2));
+      boxes_.reserve(boxes_.empty() ? kMaxSamples / kChunkSize / 16 : kMaxSamples / kChunkSize);
     }
     if (quarters_.size() + 4 > quarters_.capacity()) {
-      quarters_.reserve(
-          std::max<std::size_t>(kMaxSamples / kQuarterSize / 16, quarters_.size() * 2));
+      quarters_.reserve(quarters_.empty() ? kMaxSamples / kQuarterSize / 16
+                                          : kMaxSamples / kQuarterSize);
     }
   } catch (const std::bad_alloc&) {
     --count_;

@@ -117,6 +117,35 @@ SampleBox BoxOf(const TSample* samples, std::int32_t n, const YOrder& order) {
 
 }  // namespace
 
+namespace {
+
+constexpr std::size_t kHugePage = std::size_t{2} << 20;
+constexpr std::size_t kLargeBoxes = std::size_t{1} << 20;
+
+std::size_t WholeHugePages(std::size_t bytes) {
+  return (bytes + kHugePage - 1) / kHugePage * kHugePage;
+}
+
+}  // namespace
+
+void* AllocateBoxes(std::size_t bytes) {
+  if (bytes < kLargeBoxes) return ::operator new(bytes);
+  // Throws std::bad_alloc when out of memory, as every allocation of the store does.
+  void* memory = ::operator new (WholeHugePages(bytes), std::align_val_t{kHugePage});
+#if defined(MADV_HUGEPAGE)
+  ::madvise(memory, WholeHugePages(bytes), MADV_HUGEPAGE);
+#endif
+  return memory;
+}
+
+void FreeBoxes(void* memory, std::size_t bytes) {
+  if (bytes < kLargeBoxes) {
+    ::operator delete(memory);
+  } else {
+    ::operator delete (memory, std::align_val_t{kHugePage});
+  }
+}
+
 void TFunction::FreeRegion::operator()(void* region) const {
   if (large) {
     ::operator delete (region, std::align_val_t{kRegionBytes});

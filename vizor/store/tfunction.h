@@ -54,6 +54,23 @@ inline SampleBox Merged(const SampleBox& a, const SampleBox& b) {
                    b.Last};
 }
 
+/// Memory for box lists: lists of a megabyte or more (a long signal's) in whole pages of 2 MiB,
+/// asked of the system as huge pages where it offers them, so that filling them costs a page
+/// fault a region instead of one every 4 KiB.
+void* AllocateBoxes(std::size_t bytes);
+void FreeBoxes(void* memory, std::size_t bytes);
+
+template <typename T>
+struct BoxAllocator {
+  using value_type = T;
+  BoxAllocator() = default;
+  template <typename U>
+  BoxAllocator(const BoxAllocator<U>&) {}
+  T* allocate(std::size_t n) { return static_cast<T*>(AllocateBoxes(n * sizeof(T))); }
+  void deallocate(T* memory, std::size_t n) { FreeBoxes(memory, n * sizeof(T)); }
+  friend bool operator==(const BoxAllocator&, const BoxAllocator&) { return true; }
+};
+
 /// Smallest and largest X and Y over a signal's samples (samples that are not numbers left out).
 struct SignalBounds {
   bool valid = false;  ///< false when there is no finite sample to take bounds of
@@ -128,8 +145,8 @@ class TFunction {
   std::vector<std::unique_ptr<void, FreeRegion>> regions_;  ///< owns the blocks
   TSampleBlock* spare_ = nullptr;  ///< next unused block of the newest region
   std::int32_t spareCount_ = 0;
-  std::vector<SampleBox> boxes_;     ///< one per chunk held whole
-  std::vector<SampleBox> quarters_;  ///< four per chunk held whole
+  std::vector<SampleBox, BoxAllocator<SampleBox>> boxes_;     ///< one per chunk held whole
+  std::vector<SampleBox, BoxAllocator<SampleBox>> quarters_;  ///< four per chunk held whole
 };
 
 /// The bounds of the finite samples of `function` (a NaN or an infinity in X or Y leaves the

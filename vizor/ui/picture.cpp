@@ -469,8 +469,13 @@ void SurveyStretch(const Raster& raster, const TraceMapping& map, const TFunctio
     const bool split = whole && pixels.near && Crossing(raster, pixels);
     stretch.split[chunks] = split;
     anySplit |= split;
-    if (split) __builtin_prefetch(&function.QuarterBox(index / kQuarterSize));
-    if (split) __builtin_prefetch(&function.QuarterBox(index / kQuarterSize + 3));
+    if (split) {
+      // Every cache line its four quarter boxes touch: points less than a line apart.
+      const char* quarters =
+          reinterpret_cast<const char*>(&function.QuarterBox(index / kQuarterSize));
+      for (std::size_t b = 0; b < 4 * sizeof(SampleBox); b += 48) __builtin_prefetch(quarters + b);
+      __builtin_prefetch(quarters + 4 * sizeof(SampleBox) - 1);
+    }
     ++chunks;
     at += length;
   }

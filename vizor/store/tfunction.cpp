@@ -122,33 +122,36 @@ namespace {
 constexpr std::size_t kHugePage = std::size_t{2} << 20;
 constexpr std::size_t kLargeBoxes = std::size_t{1} << 20;
 
-std::size_t WholeHugePages(std::size_t bytes) {
-  return (bytes + kHugePage - 1) / kHugePage * kHugePage;
+// At least `bytes` of memory in whole huge pages, asked of the system as such where it offers
+// them. Throws std::bad_alloc when out of memory, as every allocation of the store does.
+void* NewHugePages(std::size_t bytes) {
+  const std::size_t whole = (bytes + kHugePage - 1) / kHugePage * kHugePage;
+  void* memory = ::operator new (whole, std::align_val_t{kHugePage});
+#if defined(MADV_HUGEPAGE)
+  ::madvise(memory, whole, MADV_HUGEPAGE);
+#endif
+  return memory;
 }
+
+void DeleteHugePages(void* memory) { ::operator delete (memory, std::align_val_t{kHugePage}); }
 
 }  // namespace
 
 void* AllocateBoxes(std::size_t bytes) {
-  if (bytes < kLargeBoxes) return ::operator new(bytes);
-  // Throws std::bad_alloc when out of memory, as every allocation of the store does.
-  void* memory = ::operator new (WholeHugePages(bytes), std::align_val_t{kHugePage});
-#if defined(MADV_HUGEPAGE)
-  ::madvise(memory, WholeHugePages(bytes), MADV_HUGEPAGE);
-#endif
-  return memory;
+  return bytes < kLargeBoxes ? ::operator new(bytes) : NewHugePages(bytes);
 }
 
 void FreeBoxes(void* memory, std::size_t bytes) {
   if (bytes < kLargeBoxes) {
     ::operator delete(memory);
   } else {
-    ::operator delete (memory, std::align_val_t{kHugePage});
+    DeleteHugePages(memory);
   }
 }
 
 void TFunction::FreeRegion::operator()(void* region) const {
   if (large) {
-    ::operator delete (region, std::align_val_t{kRegionBytes});
+    DeleteHugePages(region);
   } else {
     ::operator delete(region);
   }
@@ -159,14 +162,14 @@ void TFunction::NewBlock() {
   const std::int32_t k = count_ / kBlockSize;
   if (spareCount_ == 0) {
     const bool large = k >= kSingleBlocks;
-    const std::size_t bytes = large ? kRegionBytes : sizeof(TSampleBlock);
-    // Throws std::bad_alloc when out of memory, as every allocation of the store does.
-    void* memory =
-        large ? ::operator new (bytes, std::align_val_t{kRegionBytes}) : ::operator new(bytes);
+    const std::size_t bytes = large ? kHugePage : sizeof(TSampleBlock);
+    // Throws std::bad_alloc when out of memory, as every allocation of the store does. The list
+    // has room for every region first, so that the memory is never left without an owner.
+    constexpr std::size_t kMostRegions =
+        kSingleBlocks + (kBlockCount - kSingleBlocks) / (kHugePage / sizeof(TSampleBlock)) + 1;
+    regions_.reserve(kMostRegions);
+    void* memory = large ? NewHugePages(bytes) : ::operator new(bytes);
     regions_.emplace_back(memory, FreeRegion{large});
-#if defined(MADV_HUGEPAGE)
-    if (large) ::madvise(memory, bytes, MADV_HUGEPAGE);
-#endif
     spare_ = static_cast<TSampleBlock*>(memory);
     spareCount_ = static_cast<std::int32_t>(bytes / sizeof(TSampleBlock));
   }

@@ -136,9 +136,8 @@ class TFunction {
   void CloseChunk();
 
   std::int32_t count_ = 0;
-  static constexpr std::size_t kRegionBytes = std::size_t{2} << 20;
   struct FreeRegion {
-    bool large = false;  ///< a region of kRegionBytes rather than one block
+    bool large = false;  ///< a region of 2 MiB rather than one block
     void operator()(void* region) const;
   };
   std::array<TSampleBlock*, kBlockCount> blocks_{};         ///< within regions_

@@ -46,8 +46,14 @@ std::string SystemForm(std::string text, char separator) {
 namespace {
 
 // The number text through the general conversion with seven significant digits: exact for
-// every value, and what the quick path below must give.
-std::size_t PutNumberTextExactly(char* out, float value) {
+// every value, and what the quick path below must give. Kept out of line, so that the quick
+// path needs no stack frame.
+[[gnu::noinline]] std::size_t PutNumberTextExactly(char* out, float value) {
+  if (value == 0.0f) {  // also -0: no "-0"
+    out[0] = ' ';
+    out[1] = '0';
+    return 2;
+  }
   char buf[64];
   auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general, 7);
   std::size_t n = 0;
@@ -63,16 +69,72 @@ std::size_t PutNumberTextExactly(char* out, float value) {
   return n;
 }
 
-constexpr double kTens[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
-                            1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+// Powers of ten from 1e-16 to 1e22, the nearest doubles (exact from 1e0 on).
+constexpr int kLowestPower = -16;
+constexpr double kPowers[] = {1e-16, 1e-15, 1e-14, 1e-13, 1e-12, 1e-11, 1e-10, 1e-9, 1e-8, 1e-7,
+                              1e-6,  1e-5,  1e-4,  1e-3,  1e-2,  1e-1,  1e0,   1e1,  1e2,  1e3,
+                              1e4,   1e5,   1e6,   1e7,   1e8,   1e9,   1e10,  1e11, 1e12, 1e13,
+                              1e14,  1e15,  1e16,  1e17,  1e18,  1e19,  1e20,  1e21, 1e22};
+constexpr double Power(int exponent) { return kPowers[exponent - kLowestPower]; }
 
-// Powers of ten from 1e-17 on, the nearest doubles: where the quick path looks for the power of
-// ten of a magnitude (an error there only costs a second try).
-constexpr int kLowestPower = -17;
-constexpr double kPowers[] = {
-    1e-17, 1e-16, 1e-15, 1e-14, 1e-13, 1e-12, 1e-11, 1e-10, 1e-9, 1e-8, 1e-7, 1e-6, 1e-5, 1e-4,
-    1e-3,  1e-2,  1e-1,  1e0,   1e1,   1e2,   1e3,   1e4,   1e5,  1e6,  1e7,  1e8,  1e9,  1e10,
-    1e11,  1e12,  1e13,  1e14,  1e15,  1e16,  1e17,  1e18,  1e19, 1e20, 1e21, 1e22, 1e23};
+// The smallest double above `value`, `steps` places up (for positive finite values).
+constexpr double StepUp(double value, int steps) {
+  return std::bit_cast<double>(std::bit_cast<std::uint64_t>(value) + static_cast<unsigned>(steps));
+}
+
+// What the quick path needs for the singles of one binary exponent: `exponent`, the power of
+// ten of the smallest of them, or one below it (floor of the binary exponent times log10 2);
+// `next`, the magnitude from which seven digits round up to the next power of ten
+// (9999999.5 x 10^(exponent - 6), a few places above, never below); and the two scales that
+// bring a magnitude on either side of it into [999999.5, 9999999.5).
+struct DecimalScale {
+  double next;
+  double scale;      // 10^(6 - exponent)
+  double nextScale;  // 10^(5 - exponent)
+  int exponent;
+};
+
+// Binary exponents with a quick path: outside them, the scales would leave the table above.
+constexpr int kLowestBinary = -53;
+constexpr int kHighestBinary = 72;
+
+constexpr auto kDecimalScales = [] {
+  std::array<DecimalScale, kHighestBinary - kLowestBinary + 1> table{};
+  for (int binary = kLowestBinary; binary <= kHighestBinary; ++binary) {
+    const int exponent = (binary * 78913) >> 18;
+    table[binary - kLowestBinary] = {StepUp(9999999.5 * Power(exponent + 1) / 1e7, 3),
+                                     Power(6 - exponent), Power(5 - exponent), exponent};
+  }
+  return table;
+}();
+
+// How the seven digit characters (a word, the first in the lowest byte) become a number text
+// without exponent, for each power of ten from -4 to 6: the bytes `keep` stay in place, the
+// others move up one byte to make room for `point`; the word is stored `offset` bytes after
+// ".000"; and the text ends after the last digit that is not a trailing zero (plus the point)
+// or after the `whole` digits before the point, whichever is later, and `extra` bytes on.
+struct PlainForm {
+  std::uint64_t keep;
+  std::uint64_t point;
+  int whole;
+  int offset;
+  int extra;
+};
+
+constexpr int kLowestPlain = -4;
+constexpr int kHighestPlain = 6;
+
+constexpr auto kPlainForms = [] {
+  std::array<PlainForm, kHighestPlain - kLowestPlain + 1> table{};
+  for (int exponent = kLowestPlain; exponent <= kHighestPlain; ++exponent) {
+    const int whole = exponent + 1;
+    table[exponent - kLowestPlain] =
+        exponent < 0 ? PlainForm{~std::uint64_t{0}, 0, 0, -exponent, -exponent - 1}
+                     : PlainForm{(std::uint64_t{1} << (8 * whole)) - 1,
+                                 std::uint64_t{'.'} << (8 * whole), whole, 0, 0};
+  }
+  return table;
+}();
 
 // Two decimal digits of 0 ... 99.
 constexpr char kPairs[] =
@@ -80,14 +142,20 @@ constexpr char kPairs[] =
     "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
     "8081828384858687888990919293949596979899";
 
-// The eight decimal digits of v < 10^8 as the values of eight bytes, the first digit in the
-// lowest byte: halves, quarters and eighths of the digits split in parallel lanes.
-std::uint64_t DigitBytes(std::uint32_t v) {
-  std::uint64_t x = (v / 10000u) | (static_cast<std::uint64_t>(v % 10000u) << 32);
-  const std::uint64_t hundreds = ((x * 10486u) >> 20) & 0x0000007F0000007Full;
-  x = hundreds | ((x - hundreds * 100u) << 16);
-  const std::uint64_t tens = ((x * 103u) >> 10) & 0x000F000F000F000Full;
-  return tens | ((x - tens * 10u) << 8);
+// The seven decimal digits of 10^6 <= v < 10^7 as characters in the low seven bytes, the first
+// digit in the lowest, and a zero byte above: the first digit and three pairs are split off at
+// once, the pairs' characters come from kPairs.
+std::uint64_t DigitChars(std::uint32_t v) {
+  const std::uint32_t millions = v / 1000000u;
+  const std::uint32_t tenThousands = v / 10000u;
+  const std::uint32_t hundreds = v / 100u;
+  auto pair = [](std::uint32_t n) {
+    std::uint16_t chars = 0;
+    std::memcpy(&chars, kPairs + 2 * n, 2);
+    return std::uint64_t{chars};
+  };
+  return (millions + '0') | pair(tenThousands - millions * 100u) << 8 |
+         pair(hundreds - tenThousands * 100u) << 24 | pair(v - hundreds * 100u) << 40;
 }
 
 void Store8(char* at, std::uint64_t bytes) { std::memcpy(at, &bytes, 8); }
@@ -95,30 +163,22 @@ void Store8(char* at, std::uint64_t bytes) { std::memcpy(at, &bytes, 8); }
 }  // namespace
 
 std::size_t PutNumberText(char* out, float value) {
-  if (value == 0.0f) {  // also -0: no "-0"
-    out[0] = ' ';
-    out[1] = '0';
-    return 2;
-  }
-  // Seven significant digits: the magnitude scaled by a power of ten (exact as a double for
-  // powers up to 22) into [999999.5, 9999999.5), then rounded to a whole number. One rounded
-  // multiplication or division leaves the scaled value within 2^-29 of the exact one, so unless
-  // its fraction lies close to one half the rounding is that of the exact value; near a half,
-  // and for magnitudes outside [2^-53, 2^73), the general conversion decides.
+  // Seven significant digits: the magnitude scaled by a power of ten into [999999.5, 9999999.5),
+  // then rounded to a whole number; the power comes from one table for the binary exponent, and
+  // one comparison. The product of two roundings (the scale is exact from 1e0 on, the nearest
+  // double below) lies within 2^-28 of the exact one, so unless its fraction is close to one half
+  // the rounding is that of the exact value. Near a half (a magnitude next to the table's `next`
+  // among them), and for magnitudes outside [2^-53, 2^73) (zero among them), the general
+  // conversion decides.
   std::uint32_t bits = 0;
   std::memcpy(&bits, &value, sizeof bits);
-  const int binaryExponent = static_cast<int>((bits >> 23) & 0xFF) - 127;
-  if (binaryExponent < -53 || binaryExponent > 72) return PutNumberTextExactly(out, value);
+  const auto index = static_cast<int>((bits >> 23) & 0xFF) - 127 - kLowestBinary;
+  if (static_cast<unsigned>(index) >= kDecimalScales.size()) return PutNumberTextExactly(out, value);
+  const DecimalScale& decimal = kDecimalScales[static_cast<std::size_t>(index)];
   const double magnitude = std::fabs(static_cast<double>(value));
-  // floor(binaryExponent x log10 2) is the power of ten of the magnitude or one below it.
-  int exponent = (binaryExponent * 78913) >> 18;
-  exponent += magnitude >= kPowers[exponent + 1 - kLowestPower] ? 1 : 0;
-  // Within the exponent range above, 6 - exponent lies in [-16, 22]. A magnitude whose power of
-  // ten the comparison misses (one within rounding of a power, or one rounding up to the next
-  // power) falls outside the range, and the general conversion takes it.
-  const int shift = 6 - exponent;
-  const double scaled = shift >= 0 ? magnitude * kTens[shift] : magnitude / kTens[-shift];
-  if (!(scaled >= 999999.5 && scaled < 9999999.5)) return PutNumberTextExactly(out, value);
+  const bool up = magnitude >= decimal.next;
+  const double scaled = magnitude * (up ? decimal.nextScale : decimal.scale);
+  const int exponent = decimal.exponent + (up ? 1 : 0);
   // Rounded to a whole number by adding 1.5 x 2^52, whose last place is 1: the sum's low bits
   // hold it.
   constexpr double kRound = 6755399441055744.0;
@@ -126,20 +186,16 @@ std::size_t PutNumberText(char* out, float value) {
   if (std::fabs(scaled - (shifted - kRound)) > 0.5 - 1e-7) return PutNumberTextExactly(out, value);
   std::uint64_t roundedBits = 0;
   std::memcpy(&roundedBits, &shifted, sizeof roundedBits);
-  auto digits = static_cast<std::uint32_t>(roundedBits);
-  if (digits == 10000000u) {
-    digits = 1000000u;
-    ++exponent;
-  }
+  const auto digits = static_cast<std::uint32_t>(roundedBits);
   // The seven digits as bytes, the first in the lowest, and how many are left without the
   // trailing zeros. Whole words are stored, the later ones over the earlier; up to
   // kMaxNumberText characters at `out` may be written beyond the text's length.
-  const std::uint64_t raw = DigitBytes(digits) >> 8;
-  const int used = 7 - (std::countl_zero(raw) / 8 - 1);
-  const std::uint64_t ascii = raw + 0x3030303030303030ull;
-  out[0] = value < 0.0f ? '-' : ' ';
+  const std::uint64_t ascii = DigitChars(digits);
+  const std::uint64_t raw = ascii - 0x0030303030303030ull;  // the digits' values; the first is not 0
+  const int used = (63 - std::countl_zero(raw | 1u)) / 8 + 1;
+  out[0] = static_cast<char>(' ' + ('-' - ' ') * static_cast<int>(bits >> 31));
   char* p = out + 1;
-  if (exponent < -4 || exponent >= 7) {
+  if (exponent < kLowestPlain || exponent > kHighestPlain) {
     p[0] = static_cast<char>(ascii & 0xFF);
     if (used > 1) {
       p[1] = '.';
@@ -154,22 +210,15 @@ std::size_t PutNumberText(char* out, float value) {
     p[2] = kPairs[2 * e];
     p[3] = kPairs[2 * e + 1];
     p += 4;
-  } else if (exponent >= 0) {
-    Store8(p, ascii);
-    if (used > exponent + 1) {
-      p[exponent + 1] = '.';
-      Store8(p + exponent + 2, ascii >> (8 * (exponent + 1)));
-      p += used + 1;
-    } else {
-      p += exponent + 1;
-    }
-  } else {
-    std::memcpy(p, ".000", 4);
-    p += -exponent;
-    Store8(p, ascii);
-    p += used;
+    return static_cast<std::size_t>(p - out);
   }
-  return static_cast<std::size_t>(p - out);
+  // Below 1: the point, up to three zeros, the digits. From 1 on: the whole digits, the point
+  // (past the text's end when no digit follows it), the rest. No branch on the power of ten,
+  // since that of neighbouring samples goes either way.
+  const PlainForm& form = kPlainForms[static_cast<std::size_t>(exponent - kLowestPlain)];
+  std::memcpy(p, ".000", 4);
+  Store8(p + form.offset, (ascii & form.keep) | form.point | (ascii & ~form.keep) << 8);
+  return static_cast<std::size_t>(1 + (used > form.whole ? used + 1 : form.whole) + form.extra);
 }
 
 std::string NumberText(float value) {

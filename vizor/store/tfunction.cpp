@@ -38,16 +38,7 @@ bool YOrdered(const TSample* samples, const YOrder& order) {
   return (order.rising || order.falling) && samples[0].Y == samples[0].Y;
 }
 
-SampleBox BoxOf(const TSample* samples, std::int32_t n, const YOrder& order);
-
-}  // namespace
-
-SampleBox BoxOf(const TSample* samples, std::int32_t n) {
-  return BoxOf(samples, n, YOrderOf(samples, n));
-}
-
-namespace {
-
+// The box of samples[0 ... n), its Y order already known.
 SampleBox BoxOf(const TSample* samples, std::int32_t n, const YOrder& order) {
 #if defined(__SSE2__)
   // Two samples a vector, four vectors a round with their own extremes, so that the rounds do
@@ -115,10 +106,6 @@ SampleBox BoxOf(const TSample* samples, std::int32_t n, const YOrder& order) {
 #endif
 }
 
-}  // namespace
-
-namespace {
-
 constexpr std::size_t kHugePage = std::size_t{2} << 20;
 constexpr std::size_t kLargeBoxes = std::size_t{1} << 20;
 
@@ -136,6 +123,10 @@ void* NewHugePages(std::size_t bytes) {
 void DeleteHugePages(void* memory) { ::operator delete (memory, std::align_val_t{kHugePage}); }
 
 }  // namespace
+
+SampleBox BoxOf(const TSample* samples, std::int32_t n) {
+  return BoxOf(samples, n, YOrderOf(samples, n));
+}
 
 void* AllocateBoxes(std::size_t bytes) {
   return bytes < kLargeBoxes ? ::operator new(bytes) : NewHugePages(bytes);

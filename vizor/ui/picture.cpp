@@ -355,6 +355,13 @@ struct Piece {
   PixelBox pixels;
 };
 
+// The pixels of pieces[from ... to), to > from.
+PixelBox PixelsOf(const Piece* pieces, std::int32_t from, std::int32_t to) {
+  PixelBox pixels = pieces[from].pixels;
+  for (std::int32_t k = from + 1; k < to; ++k) pixels = Union(pixels, pieces[k].pixels);
+  return pixels;
+}
+
 // The steps from the pen through the samples of pieces[0 ... count), whose points (the pen among
 // them) all lie in one pixel column, joined to the column's run. Together they set one unbroken
 // span: every row between the highest and the lowest point, and the highest (lowest) itself when
@@ -488,23 +495,27 @@ void SurveyStretch(const Raster& raster, const TraceMapping& map, const TFunctio
 
 void CutStretch(const Raster& raster, const TraceMapping& map, const TFunction& function,
                 Stretch& stretch) {
-  Piece* pieces = stretch.pieces;
-  std::int32_t count = 0;
-  for (std::int32_t c = 0; c < stretch.chunks && stretch.anySplit; ++c) {
-    const Piece& chunk = stretch.chunk[c];
-    if (!stretch.split[c]) {
-      pieces[count++] = chunk;
-      continue;
+  stretch.list = stretch.chunk;
+  stretch.count = stretch.chunks;
+  if (stretch.anySplit) {
+    Piece* pieces = stretch.pieces;
+    std::int32_t count = 0;
+    for (std::int32_t c = 0; c < stretch.chunks; ++c) {
+      const Piece& chunk = stretch.chunk[c];
+      if (!stretch.split[c]) {
+        pieces[count++] = chunk;
+        continue;
+      }
+      const std::int32_t quarter = (stretch.first + chunk.offset) / kQuarterSize;
+      for (std::int32_t q = 0; q < kChunkSize / kQuarterSize; ++q) {
+        const SampleBox& part = function.QuarterBox(quarter + q);
+        pieces[count++] =
+            Piece{chunk.offset + q * kQuarterSize, kQuarterSize, part, PixelsOf(map, part)};
+      }
     }
-    const std::int32_t quarter = (stretch.first + chunk.offset) / kQuarterSize;
-    for (std::int32_t q = 0; q < kChunkSize / kQuarterSize; ++q) {
-      const SampleBox& part = function.QuarterBox(quarter + q);
-      pieces[count++] =
-          Piece{chunk.offset + q * kQuarterSize, kQuarterSize, part, PixelsOf(map, part)};
-    }
+    stretch.list = pieces;
+    stretch.count = count;
   }
-  stretch.list = stretch.anySplit ? pieces : stretch.chunk;
-  stretch.count = stretch.anySplit ? count : stretch.chunks;
   for (std::int32_t c = 0; c < stretch.count; ++c) {
     const Piece& piece = stretch.list[c];
     if (Crossing(raster, piece.pixels)) {
@@ -549,10 +560,8 @@ void DrawStretch(const Raster& raster, const TraceMapping& map, const Stretch& s
       }
       if (end > c) {
         // It now rests on the last sample passed over, somewhere in those pieces' boxes.
-        PixelBox own = pieces[c].pixels;
-        for (std::int32_t k = c + 1; k < end; ++k) own = Union(own, pieces[k].pixels);
         lazy.at = pieces[end - 1].box.Last;
-        lazy.around = own;
+        lazy.around = PixelsOf(pieces, c, end);
         c = end;
         continue;
       }
@@ -578,9 +587,7 @@ void DrawStretch(const Raster& raster, const TraceMapping& map, const Stretch& s
       // No step sets a pixel: the run so far ends at the pen, a new one starts at the last point.
       if (run.open) run.Draw(raster, Held(static_cast<std::int32_t>(pen.y)), pixel);
       run.open = false;
-      PixelBox own = piece.pixels;
-      for (std::int32_t k = c + 1; k < end; ++k) own = Union(own, pieces[k].pixels);
-      lazy = LazyPen{true, pieces[end - 1].box.Last, own};
+      lazy = LazyPen{true, pieces[end - 1].box.Last, PixelsOf(pieces, c, end)};
     } else {
       JoinColumn(map, samples, pieces + c, end - c, pixels, pen, run);
     }

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # install_test.sh BUILD_DIR PROBE_PLUGIN_DIR MIME_PROBE: installs the built suite into a staging
 # folder (DESTDIR) and checks it from there alone: the programs, the generator's tables, the
-# oscilloscope's picture and window, the desktop entries, the file types, the metainfo, the icons
-# and the documents. The build folder is left off every path the installed programs see.
+# oscilloscope's picture and window, the manual pages, the desktop entries, the file types, the
+# metainfo, the icons and the documents. The build folder is left off every path the installed programs see.
 set -euo pipefail
 build=$1
 probe_plugins=$2
@@ -88,6 +88,28 @@ check "vizor shows the signal in its legend, with its icon" \
 check "vizor ends normally after a bad file argument" probe "$bin/vizor" missing.dbn 2>"$work/bad.txt"
 check "vizor reports the bad file argument" grep -q '^dialog Ошибка!!!: .*missing.dbn' "$work/bad.txt"
 [ "$fail" = 0 ] || cat "$work/vizor.txt" "$work/bad.txt"
+
+# Every program's manual page renders without a warning, with the usage as its synopsis, the
+# program's options, and every text of its --help that is not ASCII (the Russian captions).
+for program in orbalis zel vizor orbalis-run zel-gen vizor-render; do
+  page=$share/man/man1/$program.1.gz
+  check "manual page of $program" test -s "$page"
+  LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l "$page" >"$work/man.txt" 2>"$work/man-warnings.txt" ||
+    echo "man failed" >>"$work/man-warnings.txt"
+  check "man -l $program.1.gz: no warning" bash -c "! grep . '$work/man-warnings.txt'"
+  check "$program(1) names the program" \
+    bash -c "grep -A1 -x NAME '$work/man.txt' | grep -qE '^       $program +- '"
+  check "$program(1) has the usage as its synopsis" \
+    bash -c "grep -A1 -x SYNOPSIS '$work/man.txt' | grep -q '^       $program '"
+  check "$program(1) lists --help and --version" \
+    bash -c "grep -qx '       -h, --help' '$work/man.txt' && grep -qx '       --version' '$work/man.txt'"
+  gzip -dc "$page" >"$work/man-source.txt"
+  "$bin/$program" --help | LC_ALL=C.UTF-8 grep -oP '[^\x00-\x7F]+' | sort -u >"$work/non-ascii.txt" || true
+  while read -r word; do
+    check "$program(1) keeps \"$word\" of its --help" grep -qF "$word" "$work/man-source.txt"
+  done <"$work/non-ascii.txt"
+done
+[ "$fail" = 0 ] || cat "$work/man-warnings.txt"
 
 # The desktop files, the MIME package and the metainfo validate.
 for entry in "$share"/applications/*.desktop; do

@@ -3,12 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 
-#include "tests/faults/child_process.h"
+#include "tests/support/process.h"
 #include "tests/support/temp_dir.h"
-#include "zel/generation_run.h"
-#include "zel/translator.h"
+#include "zel/core/generation_run.h"
+#include "zel/core/translator.h"
 
 namespace zel {
 namespace {
@@ -55,16 +56,16 @@ TEST(GeneratorFaults, AFullDiskKeepsTheEarlierFile) {
       "Не удалось записать файл " + parameters.OutFileName + ": нет места на диске.\n";
 
   const std::string header =
-      faulttest::RunInChild({.fileSizeLimit = 60}, [&] { return Generate(parameters); });
+      testsupport::RunInChild({.fileSizeLimit = 60}, [&] { return Generate(parameters); });
   EXPECT_EQ(header, kFailed + "Не удалось создать файл " + parameters.OutFileName +
                         ": нет места на диске.\n");
   EXPECT_EQ(ReadFileBytes(parameters.OutFileName), earlier);
 
   parameters.FrequencyText = "10000";
   parameters.EndText = "5";
-  constexpr rlim_t kLimit = 107 + 16383 * 4 + 6;
+  constexpr std::uint64_t kLimit = 107 + 16383 * 4 + 6;
   const std::string blocks =
-      faulttest::RunInChild({.fileSizeLimit = kLimit}, [&] { return Generate(parameters); });
+      testsupport::RunInChild({.fileSizeLimit = kLimit}, [&] { return Generate(parameters); });
   EXPECT_EQ(blocks, kFailed + full);
   EXPECT_EQ(ReadFileBytes(parameters.OutFileName), earlier) << "a failed run replaces nothing";
   EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), {}), 1) << "no stray file";

@@ -3,13 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 
 #include "orbalis/core/input_files.h"
 #include "orbalis/core/options.h"
 #include "orbalis/core/scheme_files.h"
 #include "orbalis/core/simulation_run.h"
-#include "tests/faults/child_process.h"
+#include "tests/support/process.h"
 #include "tests/support/scripted_dialogs.h"
 #include "tests/support/temp_dir.h"
 
@@ -64,8 +65,8 @@ TEST_F(WorkbenchFaults, AFailedSchemeSaveKeepsTheOldFileWhole) {
   const std::string old = "Orbalis2 an older scheme, kept whole";
   WriteFileBytes(path, old);
 
-  auto save = [&](const faulttest::ChildLimits& limits) {
-    return faulttest::RunInChild(limits, [&] {
+  auto save = [&](const testsupport::ChildLimits& limits) {
+    return testsupport::RunInChild(limits, [&] {
       testsupport::ScriptedDialogs dialogs;
       InputFiles inputs(dialogs, options_, dir_.path().string(), ',');
       SchemeFiles files(dialogs, options_, inputs);
@@ -101,7 +102,7 @@ TEST_F(WorkbenchFaults, ReadOnlySchemeAndSettingsFilesAreRefusedNotReplaced) {
   for (const std::string& path : {scheme, settings})
     fs::permissions(path, fs::perms::owner_read | fs::perms::others_read);
 
-  const std::string answer = faulttest::RunInChild({.unprivileged = true}, [&] {
+  const std::string answer = testsupport::RunInChild({.unprivileged = true}, [&] {
     testsupport::ScriptedDialogs dialogs;
     InputFiles inputs(dialogs, options_, dir_.path().string(), ',');
     SchemeFiles files(dialogs, options_, inputs);
@@ -154,7 +155,7 @@ TEST_F(WorkbenchFaults, ARunIntoAMissingOrReadOnlyFolderIsRefused) {
   const std::string earlier = "an earlier run's samples";
   WriteFileBytes(output, earlier);
   MakeFolderReadOnly();
-  const std::string answer = faulttest::RunInChild({.unprivileged = true}, [&] {
+  const std::string answer = testsupport::RunInChild({.unprivileged = true}, [&] {
     Scheme scheme = WatchedIntegrator(dir_.File("lab.skm"));
     testsupport::ScriptedDialogs dialogs;
     QuietObserver observer;
@@ -174,8 +175,8 @@ TEST_F(WorkbenchFaults, AFullDiskStopsTheRunAndKeepsTheEarlierFiles) {
   const std::string output = dir_.File("lab-1.dbn");
   const std::string earlier = "an earlier run's samples";
   WriteFileBytes(output, earlier);
-  constexpr rlim_t kLimit = 200000;
-  const std::string answer = faulttest::RunInChild({.fileSizeLimit = kLimit}, [&] {
+  constexpr std::uint64_t kLimit = 200000;
+  const std::string answer = testsupport::RunInChild({.fileSizeLimit = kLimit}, [&] {
     Scheme scheme = WatchedIntegrator(dir_.File("lab.skm"));
     scheme.AddBlock(2, BlockType::Invertor, true, nullptr);
     scheme.AddLine(2, 1, true);

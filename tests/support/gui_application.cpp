@@ -1,15 +1,14 @@
-#pragma once
-// A QGuiApplication for the whole test program (text drawing needs one), on the offscreen
-// platform.
-
+// One QGuiApplication for the whole test program of a drawing test (text drawing needs one), on
+// the offscreen platform, made before the first test runs. Linked as an object
+// (Tests::GuiApplication) so that its registration is never dropped.
 #include <gtest/gtest.h>
 
 #include <QGuiApplication>
 #include <memory>
 
-namespace testsupport {
+namespace {
 
-class GuiEnvironment : public ::testing::Environment {
+class GuiApplicationEnvironment : public ::testing::Environment {
  public:
   void SetUp() override {
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -24,4 +23,6 @@ class GuiEnvironment : public ::testing::Environment {
   std::unique_ptr<QGuiApplication> app_;
 };
 
-}  // namespace testsupport
+const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new GuiApplicationEnvironment);
+
+}  // namespace

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "vizor/store/progress_bar.h"
-#include "vizor/ui/error_dialog.h"
+#include "vizor/store/progress_sink.h"
+#include "vizor/viewport/error_dialog.h"
 
 namespace testsupport {
 
@@ -16,7 +16,7 @@ class RecordingErrors : public vizor::ErrorDialog {
   std::vector<std::string> messages;
 };
 
-class RecordingProgress : public vizor::ProgressBar {
+class RecordingProgress : public vizor::ProgressSink {
  public:
   void SetProgress(int percent) override { values.push_back(percent); }
   std::vector<int> values;

@@ -1,4 +1,4 @@
-#include "vizor/ui/focus_rect.h"
+#include "vizor/drawing/focus_rect.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -3,7 +3,7 @@
 
 #include <QImage>
 
-#include "vizor/ui/viewport.h"
+#include "vizor/viewport/viewport.h"
 
 namespace vizor {
 

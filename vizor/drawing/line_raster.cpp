@@ -1,4 +1,4 @@
-#include "vizor/ui/line_raster.h"
+#include "vizor/drawing/line_raster.h"
 
 #include <algorithm>
 #include <cmath>

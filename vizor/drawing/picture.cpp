@@ -1,4 +1,4 @@
-#include "vizor/ui/picture.h"
+#include "vizor/drawing/picture.h"
 
 #include <QFontMetrics>
 #include <QPainter>
@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "vizor/ui/line_raster.h"
+#include "vizor/drawing/line_raster.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -722,7 +722,7 @@ void DrawBackground(const TField& field, QImage& picture) {
   DrawAxis(field.TimeAxis, picture, field.Position);
 }
 
-void RedrawAll(const TField& field, QImage& picture, ProgressBar* progress) {
+void RedrawAll(const TField& field, QImage& picture, ProgressSink* progress) {
   DrawBackground(field, picture);
   if (progress != nullptr) progress->SetProgress(20);
   for (int slot = 1; slot <= kSlotCount; ++slot) {

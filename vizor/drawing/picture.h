@@ -5,11 +5,11 @@
 
 #include <QImage>
 
-#include "vizor/store/progress_bar.h"
+#include "vizor/store/progress_sink.h"
 #include "vizor/store/tfield.h"
 #include "vizor/store/tfunction.h"
-#include "vizor/ui/axis.h"
-#include "vizor/ui/viewport.h"
+#include "vizor/viewport/axis.h"
+#include "vizor/viewport/viewport.h"
 
 namespace vizor {
 
@@ -30,7 +30,7 @@ void DrawBackground(const TField& field, QImage& picture);
 
 /// The full redraw: DrawBackground, progress 20, then for slots 1 ... 8 the loaded slot's trace
 /// and progress slot x 10 + 20, finally progress 0. `progress` may be null.
-void RedrawAll(const TField& field, QImage& picture, ProgressBar* progress);
+void RedrawAll(const TField& field, QImage& picture, ProgressSink* progress);
 
 /// The label font: "Arial" (or its substitute) at the largest size whose cell is 10 pixels high.
 QFont LabelFont();

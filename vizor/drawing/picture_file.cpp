@@ -1,11 +1,11 @@
-#include "vizor/ui/picture_file.h"
+#include "vizor/drawing/picture_file.h"
 
 #include <QBuffer>
 #include <QByteArray>
 #include <string_view>
 
 #include "signal/output_file.h"
-#include "vizor/ui/picture.h"
+#include "vizor/drawing/picture.h"
 
 namespace vizor {
 

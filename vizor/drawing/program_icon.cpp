@@ -1,4 +1,4 @@
-#include "vizor/ui/program_icon.h"
+#include "vizor/drawing/program_icon.h"
 
 #include <QLinearGradient>
 #include <QPainterPath>

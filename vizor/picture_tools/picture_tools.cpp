@@ -1,9 +1,9 @@
-#include "vizor/ui/picture_tools.h"
+#include "vizor/picture_tools/picture_tools.h"
 
 #include <utility>
 
-#include "vizor/ui/axis.h"
-#include "vizor/ui/readouts.h"
+#include "vizor/viewport/axis.h"
+#include "vizor/viewport/readouts.h"
 
 namespace vizor {
 namespace {

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "vizor/ui/viewport.h"
+#include "vizor/viewport/viewport.h"
 
 namespace vizor {
 

@@ -1,12 +1,13 @@
 #pragma once
-// The window's progress bar (0 ... 100) as the store and the drawing drive it.
+// Where loading a signal and redrawing the picture report how far they have come (0 ... 100).
+// The window passes an adapter over its progress bar; tests record the values.
 
 namespace vizor {
 
-class ProgressBar {
+class ProgressSink {
  public:
-  virtual ~ProgressBar() = default;
-  /// Sets the bar to `percent` and repaints it at once.
+  virtual ~ProgressSink() = default;
+  /// Shows `percent` at once.
   virtual void SetProgress(int percent) = 0;
 };
 

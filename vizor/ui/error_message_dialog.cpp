@@ -1,4 +1,4 @@
-#include "vizor/ui/tform3.h"
+#include "vizor/ui/error_message_dialog.h"
 
 #include <QFrame>
 #include <QLabel>

@@ -1,6 +1,6 @@
 #pragma once
-// The error dialog "Ошибка!!!": one modal dialog, created once and reused; its memo holds only
-// the newest message.
+// TForm3, the error dialog "Ошибка!!!": one modal dialog, created once and reused; its memo holds
+// only the newest message.
 
 #include <QDialog>
 #include <QFont>

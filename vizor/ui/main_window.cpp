@@ -1,4 +1,4 @@
-#include "vizor/ui/tform1.h"
+#include "vizor/ui/main_window.h"
 
 #include <QAction>
 #include <QApplication>
@@ -22,13 +22,14 @@
 #include <new>
 
 #include "signal/out_of_memory.h"
+#include "vizor/drawing/focus_rect.h"
+#include "vizor/drawing/picture.h"
+#include "vizor/drawing/picture_file.h"
+#include "vizor/drawing/program_icon.h"
 #include "vizor/ui/dialog_frame.h"
-#include "vizor/ui/focus_rect.h"
-#include "vizor/ui/picture.h"
-#include "vizor/ui/picture_file.h"
-#include "vizor/ui/program_icon.h"
-#include "vizor/ui/readouts.h"
+#include "vizor/ui/progress_bar_sink.h"
 #include "vizor/ui/tool_pictures.h"
+#include "vizor/viewport/readouts.h"
 
 namespace vizor {
 
@@ -258,6 +259,7 @@ void TForm1::BuildControls(QWidget* client) {
   progressBar1_->setValue(0);
   progressBar1_->setTextVisible(false);
   progressBar1_->setStatusTip(QStringLiteral("Индикатор прогресса..."));
+  progress_ = std::make_unique<ProgressBarSink>(*progressBar1_);
 }
 
 void TForm1::BuildMenus() {
@@ -332,10 +334,10 @@ void TForm1::ReScale() {
   // an earlier view stays there and the picture is the one a fresh image gets.
   try {
     picture_.fill(Qt::white);
-    RedrawAll(field_, picture_, this);
+    RedrawAll(field_, picture_, progress_.get());
   } catch (const std::bad_alloc&) {
     // The signals and the view are as they were; the picture keeps what was drawn of it.
-    SetProgress(0);
+    progress_->SetProgress(0);
     dialogs_.ShowError(signalfile::kOutOfMemoryRedraw);
   }
   tools_.PictureCleared();
@@ -346,18 +348,13 @@ void TForm1::ReScale() {
   edit2_->setCursorPosition(0);
 }
 
-void TForm1::SetProgress(int percent) {
-  progressBar1_->setValue(percent);
-  progressBar1_->repaint();
-}
-
 void TForm1::Image1MouseDown(int x, int y) { tools_.MouseDown(x, y); }
 
 void TForm1::Image1MouseMove(int x, int y) { tools_.MouseMove(x, y); }
 
 void TForm1::N2Click(QAction* sender) {
   const int slot = sender != nullptr ? sender->data().toInt() : 0;
-  if (field_.OpenSignal(slot, *this, this)) ReScale();
+  if (field_.OpenSignal(slot, *this, progress_.get())) ReScale();
 }
 
 void TForm1::N7Click(QAction* sender) {

@@ -1,5 +1,5 @@
 #pragma once
-// The oscilloscope's main window "Осцилограф": the picture, the readouts, the legend of the
+// TForm1, the oscilloscope's main window "Осцилограф": the picture, the readouts, the legend of the
 // eight slots with their menu, the tool buttons, the progress bar and the main menu. It calls
 // the signal store and the viewport and redraws the whole picture after every change (ReScale).
 
@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "vizor/store/progress_bar.h"
+#include "vizor/picture_tools/picture_tools.h"
+#include "vizor/store/progress_sink.h"
 #include "vizor/store/slot_dialogs.h"
 #include "vizor/store/tfield.h"
-#include "vizor/ui/picture_tools.h"
 #include "vizor/ui/window_dialogs.h"
 
 class QAction;
@@ -35,7 +35,7 @@ inline constexpr const char* kGeneratorFileName = "zel";
 #endif
 inline constexpr const char* kGeneratorStartFailure = "Не удалось вызвать \"Генератор\" !";
 
-class TForm1 : public QMainWindow, private PictureSurface, private SlotDialogs, public ProgressBar {
+class TForm1 : public QMainWindow, private PictureSurface, private SlotDialogs {
   Q_OBJECT
 
  public:
@@ -74,9 +74,6 @@ class TForm1 : public QMainWindow, private PictureSurface, private SlotDialogs, 
   /// through the error dialog, the rescale prompt comes once, for the last file opened, and the
   /// files beyond the free slots are named as not opened.
   void OpenFiles(const std::vector<std::string>& paths);
-
-  // ProgressBar
-  void SetProgress(int percent) override;
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -120,6 +117,7 @@ class TForm1 : public QMainWindow, private PictureSurface, private SlotDialogs, 
   QPixmap loadedGlyph_;
   QPixmap freeGlyph_;
   QProgressBar* progressBar1_ = nullptr;
+  std::unique_ptr<ProgressSink> progress_;  ///< ProgressBar1 as loading and redraws drive it
   QMenu* popupMenu1_ = nullptr;
   QAction* n3_ = nullptr;
   QAction* n13_ = nullptr;

@@ -5,7 +5,7 @@
 #include <QMimeData>
 #include <QUrl>
 
-#include "vizor/ui/tform1.h"
+#include "vizor/ui/main_window.h"
 
 namespace vizor {
 namespace {
@@ -52,7 +52,7 @@ void TForm1::OpenFiles(const std::vector<std::string>& paths) {
   int lastSlot = 0;
   for (std::size_t i = 0; i < paths.size() && i < freeSlots; ++i) {
     NamedFile file(window, paths[i]);
-    if (field_.OpenSignal(0, file, this)) lastSlot = file.LoadedSlot();
+    if (field_.OpenSignal(0, file, progress_.get())) lastSlot = file.LoadedSlot();
   }
   if (lastSlot != 0) {
     if (AskRescale()) field_.FitToFunction(lastSlot);

@@ -1,4 +1,4 @@
-#include "vizor/ui/tform4.h"
+#include "vizor/ui/rescale_dialog.h"
 
 #include <QLabel>
 

@@ -1,5 +1,5 @@
 #pragma once
-// The rescale prompt "Переустановка масштаба", asked after a signal has been opened.
+// TForm4, the rescale prompt "Переустановка масштаба", asked after a signal has been opened.
 
 #include <QDialog>
 

@@ -1,4 +1,4 @@
-#include "vizor/ui/tform5.h"
+#include "vizor/ui/signal_info_dialog.h"
 
 #include <QLabel>
 #include <QLineEdit>

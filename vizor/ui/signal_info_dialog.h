@@ -1,5 +1,5 @@
 #pragma once
-// The information dialog "Информация о функции": the header of one loaded signal.
+// TForm5, the information dialog "Информация о функции": the header of one loaded signal.
 
 #include <QDialog>
 

@@ -1,8 +1,8 @@
-#include "vizor/ui/axis.h"
+#include "vizor/viewport/axis.h"
 
 #include <cmath>
 
-#include "vizor/ui/format_fixed.h"
+#include "vizor/viewport/format_fixed.h"
 
 namespace vizor {
 

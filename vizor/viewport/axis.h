@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "vizor/ui/viewport.h"
+#include "vizor/viewport/viewport.h"
 
 namespace vizor {
 

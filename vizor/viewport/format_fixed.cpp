@@ -1,4 +1,4 @@
-#include "vizor/ui/format_fixed.h"
+#include "vizor/viewport/format_fixed.h"
 
 #include <charconv>
 #include <cmath>

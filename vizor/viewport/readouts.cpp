@@ -1,6 +1,6 @@
-#include "vizor/ui/readouts.h"
+#include "vizor/viewport/readouts.h"
 
-#include "vizor/ui/format_fixed.h"
+#include "vizor/viewport/format_fixed.h"
 
 namespace vizor {
 namespace {

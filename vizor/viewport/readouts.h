@@ -4,7 +4,7 @@
 #include <functional>
 #include <string>
 
-#include "vizor/ui/viewport.h"
+#include "vizor/viewport/viewport.h"
 
 namespace vizor {
 

@@ -1,4 +1,4 @@
-#include "vizor/ui/viewport.h"
+#include "vizor/viewport/viewport.h"
 
 #include <utility>
 

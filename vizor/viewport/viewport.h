@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "vizor/ui/error_dialog.h"
+#include "vizor/viewport/error_dialog.h"
 
 namespace vizor {
 

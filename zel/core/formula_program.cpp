@@ -1,4 +1,4 @@
-#include "zel/formula_program.h"
+#include "zel/core/formula_program.h"
 
 #include <array>
 #include <cmath>

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "zel/translator.h"
+#include "zel/core/translator.h"
 
 namespace zel {
 

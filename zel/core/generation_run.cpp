@@ -1,4 +1,4 @@
-#include "zel/generation_run.h"
+#include "zel/core/generation_run.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,7 +11,7 @@
 #include "signal/number_text.h"
 #include "signal/out_of_memory.h"
 #include "signal/signal_writer.h"
-#include "zel/formula_program.h"
+#include "zel/core/formula_program.h"
 
 namespace zel {
 namespace {

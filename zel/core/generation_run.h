@@ -6,7 +6,7 @@
 #include <string>
 
 #include "signal/signal_header.h"
-#include "zel/translator.h"
+#include "zel/core/translator.h"
 
 namespace zel {
 

@@ -1,4 +1,4 @@
-#include "zel/installed_data.h"
+#include "zel/core/installed_data.h"
 
 #include <filesystem>
 

@@ -1,4 +1,4 @@
-#include "zel/translator.h"
+#include "zel/core/translator.h"
 
 #include <algorithm>
 #include <cmath>

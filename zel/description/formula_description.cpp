@@ -1,4 +1,4 @@
-#include "zel/formula_description.h"
+#include "zel/description/formula_description.h"
 
 #include <array>
 #include <fstream>

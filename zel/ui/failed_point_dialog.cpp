@@ -1,4 +1,4 @@
-#include "zel/frm_mist_handle.h"
+#include "zel/ui/failed_point_dialog.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -1,10 +1,10 @@
 #pragma once
-// The error window "Обработка ошибок" of a run: a point cannot be evaluated; skip it, skip all
-// such points, or stop the generator.
+// frmMistHandle, the error window "Обработка ошибок" of a run: a point cannot be evaluated; skip
+// it, skip all such points, or stop the generator.
 
 #include <QDialog>
 
-#include "zel/generation_run.h"
+#include "zel/core/generation_run.h"
 
 class QLabel;
 

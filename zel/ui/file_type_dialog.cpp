@@ -1,4 +1,4 @@
-#include "zel/frm_file_type.h"
+#include "zel/ui/file_type_dialog.h"
 
 #include <QGroupBox>
 #include <QPushButton>

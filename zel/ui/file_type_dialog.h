@@ -1,5 +1,6 @@
 #pragma once
-// The file-type dialog "Тип выходного файла": binary or text layout; Enter and Esc both confirm.
+// frmFileType, the file-type dialog "Тип выходного файла": binary or text layout; Enter and Esc
+// both confirm.
 
 #include <QDialog>
 

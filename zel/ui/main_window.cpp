@@ -1,4 +1,4 @@
-#include "zel/zel_main.h"
+#include "zel/ui/main_window.h"
 
 #include <QAction>
 #include <QApplication>
@@ -9,9 +9,9 @@
 #include <QPixmap>
 #include <QScreen>
 
-#include "zel/formula_description.h"
-#include "zel/installed_data.h"
-#include "zel/program_icon.h"
+#include "zel/core/installed_data.h"
+#include "zel/description/formula_description.h"
+#include "zel/ui/program_icon.h"
 
 namespace zel {
 

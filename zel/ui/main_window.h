@@ -1,16 +1,16 @@
 #pragma once
-// The generator's main window "Генератор": File → New asks for the output file and its layout
-// and brings up the one parameters window; File → Open reads a formula description file, asks
-// for the output file the same way and fills the parameters window from it.
+// ZelMain, the generator's main window "Генератор": File → New asks for the output file and its
+// layout and brings up the one parameters window; File → Open reads a formula description file,
+// asks for the output file the same way and fills the parameters window from it.
 
 #include <QMainWindow>
 #include <memory>
 #include <string>
 
-#include "zel/generation_run.h"
-#include "zel/parameters.h"
-#include "zel/translator.h"
-#include "zel/zel_dialogs.h"
+#include "zel/core/generation_run.h"
+#include "zel/core/translator.h"
+#include "zel/ui/parameters_window.h"
+#include "zel/ui/zel_dialogs.h"
 
 namespace zel {
 

@@ -1,4 +1,4 @@
-#include "zel/parameters.h"
+#include "zel/ui/parameters_window.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -1,16 +1,16 @@
 #pragma once
-// The parameters window "Подготовка к моделированию": the formulas, remark, frequency and time
-// span of a run; "Сгенерировать..." runs the generation into the main window's output file with
-// progress and the writing notice. Modeless; one instance, kept by the main window.
+// Parameters, the parameters window "Подготовка к моделированию": the formulas, remark, frequency
+// and time span of a run; "Сгенерировать..." runs the generation into the main window's output file
+// with progress and the writing notice. Modeless; one instance, kept by the main window.
 
 #include <QDialog>
 #include <string>
 
 #include "signal/signal_header.h"
-#include "zel/formula_description.h"
-#include "zel/generation_run.h"
-#include "zel/translator.h"
-#include "zel/zel_dialogs.h"
+#include "zel/core/generation_run.h"
+#include "zel/core/translator.h"
+#include "zel/description/formula_description.h"
+#include "zel/ui/zel_dialogs.h"
 
 class QCheckBox;
 class QComboBox;

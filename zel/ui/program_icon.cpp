@@ -1,4 +1,4 @@
-#include "zel/program_icon.h"
+#include "zel/ui/program_icon.h"
 
 #include <QLinearGradient>
 #include <QPainterPath>

@@ -1,4 +1,4 @@
-#include "zel/qt_zel_dialogs.h"
+#include "zel/ui/qt_zel_dialogs.h"
 
 #include <QApplication>
 #include <QFileDialog>

@@ -5,9 +5,9 @@
 #include <QString>
 #include <memory>
 
-#include "zel/frm_file_type.h"
-#include "zel/frm_mist_handle.h"
-#include "zel/zel_dialogs.h"
+#include "zel/ui/failed_point_dialog.h"
+#include "zel/ui/file_type_dialog.h"
+#include "zel/ui/zel_dialogs.h"
 
 class QWidget;
 

@@ -6,8 +6,8 @@
 #include <optional>
 #include <string>
 
-#include "zel/generation_run.h"
-#include "zel/translator.h"
+#include "zel/core/generation_run.h"
+#include "zel/core/translator.h"
 
 namespace zel {
 

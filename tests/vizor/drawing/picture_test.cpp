@@ -1,4 +1,4 @@
-#include "vizor/ui/picture.h"
+#include "vizor/drawing/picture.h"
 
 #include <gtest/gtest.h>
 
@@ -8,13 +8,10 @@
 #include <random>
 #include <vector>
 
-#include "tests/vizor/ui/gui_environment.h"
-#include "tests/vizor/ui/recording_errors.h"
-#include "vizor/ui/line_raster.h"
+#include "tests/support/recording_errors.h"
+#include "vizor/drawing/line_raster.h"
 
 namespace {
-
-const auto* const kGui = ::testing::AddGlobalTestEnvironment(new testsupport::GuiEnvironment);
 
 constexpr QRgb kWhite = 0xFFFFFFFF;
 constexpr QRgb kBlack = 0xFF000000;

@@ -1,6 +1,6 @@
 // The picture tools against a recording surface that also keeps a real picture, so that every
 // rectangle drawn by inversion can be checked to be removed again.
-#include "vizor/ui/picture_tools.h"
+#include "vizor/picture_tools/picture_tools.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "vizor/ui/focus_rect.h"
+#include "vizor/drawing/focus_rect.h"
 
 namespace vizor {
 bool operator==(const TPixelRect& a, const TPixelRect& b) {

@@ -5,9 +5,9 @@
 #include <cmath>
 #include <deque>
 
+#include "tests/support/recording_errors.h"
 #include "tests/support/temp_dir.h"
 #include "tests/vizor/store/signal_bytes.h"
-#include "tests/vizor/ui/recording_errors.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // The oscilloscope window driven through its real widgets, offscreen.
-#include "vizor/ui/tform1.h"
+#include "vizor/ui/main_window.h"
 
 #include <gtest/gtest.h>
 
@@ -18,9 +18,9 @@
 #include <filesystem>
 #include <memory>
 
+#include "tests/support/scripted_window_dialogs.h"
 #include "tests/support/temp_dir.h"
-#include "tests/vizor/ui/scripted_window_dialogs.h"
-#include "vizor/ui/picture.h"
+#include "vizor/drawing/picture.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "vizor/ui/axis.h"
+#include "vizor/viewport/axis.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
-#include "vizor/ui/viewport.h"
+#include "vizor/viewport/viewport.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 
-#include "tests/vizor/ui/recording_errors.h"
-#include "vizor/ui/readouts.h"
+#include "tests/support/recording_errors.h"
+#include "vizor/viewport/readouts.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The run's evaluation with its decisions taken once must give exactly what Evaluate gives:
 // the same bits, the same messages, at the same points.
 
-#include "zel/formula_program.h"
+#include "zel/core/formula_program.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/zel/recording_sink.h"
+#include "tests/support/recording_sink.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The generation run, file by file: header and samples byte for byte, the error window's answers,
 // the refusals, the block writes and the failures of the output file.
 
-#include "zel/generation_run.h"
+#include "zel/core/generation_run.h"
 
 #include <gtest/gtest.h>
 
@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "signal/cp1251.h"
+#include "tests/support/recording_sink.h"
 #include "tests/support/temp_dir.h"
-#include "tests/zel/recording_sink.h"
 
 namespace {
 

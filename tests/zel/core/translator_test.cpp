@@ -1,7 +1,7 @@
 // The translator through the tables the build wrote: acceptance and messages, the internal form,
 // values against single-precision arithmetic done here, and the table-file faults.
 
-#include "zel/translator.h"
+#include "zel/core/translator.h"
 
 #include <gtest/gtest.h>
 #ifndef _WIN32
@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/recording_sink.h"
 #include "tests/support/temp_dir.h"
-#include "tests/zel/recording_sink.h"
 
 namespace {
 

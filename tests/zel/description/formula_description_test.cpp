@@ -1,5 +1,5 @@
 // The formula description file: bytes spelled out, a round trip, and the files it refuses.
-#include "zel/formula_description.h"
+#include "zel/description/formula_description.h"
 
 #include <gtest/gtest.h>
 #ifndef _WIN32

@@ -16,13 +16,13 @@
 
 #include "apps/zel/zel_options.h"
 #include "tests/support/temp_dir.h"
-#include "zel/formula_description.h"
-#include "zel/frm_file_type.h"
-#include "zel/frm_mist_handle.h"
-#include "zel/installed_data.h"
-#include "zel/parameters.h"
-#include "zel/program_icon.h"
-#include "zel/zel_main.h"
+#include "zel/core/installed_data.h"
+#include "zel/description/formula_description.h"
+#include "zel/ui/failed_point_dialog.h"
+#include "zel/ui/file_type_dialog.h"
+#include "zel/ui/main_window.h"
+#include "zel/ui/parameters_window.h"
+#include "zel/ui/program_icon.h"
 
 namespace {
 

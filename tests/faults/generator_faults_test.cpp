@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "tests/support/process.h"
+#include "tests/support/recording_sink.h"
 #include "tests/support/temp_dir.h"
 #include "zel/core/generation_run.h"
 #include "zel/core/translator.h"
@@ -18,22 +19,16 @@ namespace fs = std::filesystem;
 using testsupport::ReadFileBytes;
 using testsupport::WriteFileBytes;
 
-struct RecordingObserver : GenerationObserver {
-  std::string messages;
-  void ShowMessage(const std::string& text) override { messages += text + "\n"; }
-  void SetProgressRange(int, int) override {}
-  void SetProgressValue(int) override {}
-  void SetProgressVisible(bool) override {}
-  void SetWritingNotice(bool) override {}
-  ErrorChoice AskFailedPoint(const std::string&) override { return ErrorChoice::Skip; }
-};
-
+// The run's outcome and its messages, each ending in a line break; failed points are skipped.
 std::string Generate(const GenerationParameters& parameters) {
   Translator translator(ZEL_TABLE_DIR);
   ErrorHandlingState errors;
-  RecordingObserver observer;
+  testsupport::RecordingObserver observer;
+  observer.unanswered = ErrorChoice::Skip;
   const RunResult result = RunGeneration(parameters, translator, errors, observer);
-  return std::to_string(static_cast<int>(result.outcome)) + "|" + observer.messages;
+  std::string text = std::to_string(static_cast<int>(result.outcome)) + "|";
+  for (const std::string& message : observer.messages) text += message + "\n";
+  return text;
 }
 
 const std::string kFailed = std::to_string(static_cast<int>(RunOutcome::Failed)) + "|";

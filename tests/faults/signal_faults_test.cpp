@@ -12,6 +12,7 @@
 #include "signal/output_file.h"
 #include "signal/signal_writer.h"
 #include "signal/workbench_reader.h"
+#include "tests/support/null_signal_sink.h"
 #include "tests/support/process.h"
 #include "tests/support/temp_dir.h"
 
@@ -139,12 +140,7 @@ TEST_F(SignalFaults, AFileRemovedAfterItWasChosenIsReported) {
   WriteFileBytes(path, BinaryHeaderBytes(Sine()) + LeFloat(1.0f));
   fs::remove(path);
   const std::string message = "Файл " + path + " не найден.";
-  struct : SignalSink {
-    void Header(const OscilloscopeHeader&) override {}
-    bool Sample(float, float) override { return true; }
-    void ReadError(const std::string&) override {}
-    void Progress(std::int64_t, std::int64_t) override {}
-  } sink;
+  testsupport::NullSignalSink sink;
   EXPECT_EQ(LoadSignalFile(path, sink).message, message);
   EXPECT_EQ(ReadWorkbenchBinaryHeader(path).open.message, message);
   InputSampleReader reader;

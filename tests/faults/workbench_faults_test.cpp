@@ -11,6 +11,7 @@
 #include "orbalis/core/scheme_files.h"
 #include "orbalis/core/simulation_run.h"
 #include "tests/support/process.h"
+#include "tests/support/quiet_run_observer.h"
 #include "tests/support/scripted_dialogs.h"
 #include "tests/support/temp_dir.h"
 
@@ -20,13 +21,6 @@ namespace {
 namespace fs = std::filesystem;
 using testsupport::ReadFileBytes;
 using testsupport::WriteFileBytes;
-
-struct QuietObserver : RunObserver {
-  void ShowStatusText(const std::string&) override {}
-  void RedrawScheme() override {}
-  void RunStateChanged(RunState) override {}
-  void RunParametersNormalised() override {}
-};
 
 Scheme WatchedIntegrator(const std::string& schemeFile) {
   Scheme scheme;
@@ -141,7 +135,7 @@ TEST_F(WorkbenchFaults, ARunIntoAMissingOrReadOnlyFolderIsRefused) {
   {
     Scheme scheme = WatchedIntegrator(missingScheme);
     testsupport::ScriptedDialogs dialogs;
-    QuietObserver observer;
+    testsupport::QuietRunObserver observer;
     SimulationRun run(scheme, dialogs, observer, ',');
     run.PrepareRun();
     run.CalculateAll();
@@ -158,7 +152,7 @@ TEST_F(WorkbenchFaults, ARunIntoAMissingOrReadOnlyFolderIsRefused) {
   const std::string answer = testsupport::RunInChild({.unprivileged = true}, [&] {
     Scheme scheme = WatchedIntegrator(dir_.File("lab.skm"));
     testsupport::ScriptedDialogs dialogs;
-    QuietObserver observer;
+    testsupport::QuietRunObserver observer;
     SimulationRun run(scheme, dialogs, observer, ',');
     run.PrepareRun();
     run.CalculateAll();
@@ -184,7 +178,7 @@ TEST_F(WorkbenchFaults, AFullDiskStopsTheRunAndKeepsTheEarlierFiles) {
     scheme.Parameters.TEnd = "100000";
     scheme.Parameters.DisplayStep = "0,01";
     testsupport::ScriptedDialogs dialogs;
-    QuietObserver observer;
+    testsupport::QuietRunObserver observer;
     SimulationRun run(scheme, dialogs, observer, ',');
     run.PrepareRun();
     run.CalculateAll();

@@ -19,8 +19,9 @@ class RecordingSink : public zel::MessageSink {
 
 class RecordingObserver : public zel::GenerationObserver {
  public:
-  /// Answers for the next failed points; when none is left, "Закончить".
+  /// Answers for the next failed points; when none is left, `unanswered`.
   std::deque<zel::ErrorChoice> answers;
+  zel::ErrorChoice unanswered = zel::ErrorChoice::Finish;  ///< "Закончить"
 
   std::vector<std::string> messages;  ///< message boxes, in order
   std::vector<std::string> failures;  ///< failure messages the error window showed
@@ -49,7 +50,7 @@ class RecordingObserver : public zel::GenerationObserver {
   }
   zel::ErrorChoice AskFailedPoint(const std::string& message) override {
     failures.push_back(message);
-    if (answers.empty()) return zel::ErrorChoice::Finish;
+    if (answers.empty()) return unanswered;
     const zel::ErrorChoice answer = answers.front();
     answers.pop_front();
     return answer;

@@ -562,13 +562,6 @@ TEST(RedrawAll, EightSlotsAreTheLiteralTracesInSlotOrder) {
   EXPECT_GT(CountColoured(picture, 0xFFFF00FF), 1000);
 }
 
-class FakeDialogs : public vizor::SlotDialogs {
- public:
-  std::optional<std::string> ChooseSignalFile() override { return std::nullopt; }
-  void SlotLoaded(int, const std::string&) override {}
-  bool AskRescale() override { return false; }
-};
-
 TEST(RedrawAll, DrawsLaterSlotsOverEarlierOnesWithProgress) {
   testsupport::RecordingErrors errors;
   vizor::TField field(errors);

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/recording_errors.h"
+#include "tests/support/recording_picture_surface.h"
 #include "vizor/drawing/focus_rect.h"
 
 namespace vizor {
@@ -22,59 +24,11 @@ using vizor::PictureTools;
 using vizor::ToolState;
 using vizor::TPixelRect;
 
-class RecordingErrors : public vizor::ErrorDialog {
- public:
-  void ShowError(const std::string& message) override { messages.push_back(message); }
-  std::vector<std::string> messages;
-};
-
-class RecordingSurface : public vizor::PictureSurface {
- public:
-  RecordingSurface()
-      : picture(460, 381, QImage::Format_RGB32), blank(460, 381, QImage::Format_RGB32) {
-    picture.fill(Qt::white);
-    blank.fill(Qt::white);
-  }
-
-  void InvertRect(const TPixelRect& rect) override {
-    inverted.push_back(rect);
-    vizor::InvertFocusRect(picture, rect);
-  }
-  void SetPixel(std::int32_t x, std::int32_t y, std::uint32_t rgb) override {
-    pixels.push_back({x, y, rgb});
-    if (picture.valid(x, y)) picture.setPixel(x, y, 0xFF000000u | rgb);
-  }
-  void RefreshImage() override { ++imageRefreshes; }
-  void RefreshWindow() override { ++windowRefreshes; }
-  void SetCrossCursor(bool c) override { cross = c; }
-  void ReScale() override {
-    ++rescales;
-    picture.fill(Qt::white);
-  }
-  void ShowCursorReadout(const std::string& text) override { readout = text; }
-
-  bool Clean() const { return picture == blank; }
-
-  QImage picture;
-  QImage blank;
-  std::vector<TPixelRect> inverted;
-  struct Pixel {
-    std::int32_t x, y;
-    std::uint32_t rgb;
-  };
-  std::vector<Pixel> pixels;
-  int imageRefreshes = 0;
-  int windowRefreshes = 0;
-  int rescales = 0;
-  bool cross = false;
-  std::string readout;
-};
-
 class PictureToolsTest : public ::testing::Test {
  protected:
-  RecordingErrors errors;
+  testsupport::RecordingErrors errors;
   vizor::TPosition position{&errors};
-  RecordingSurface surface;
+  testsupport::RecordingPictureSurface surface;
   PictureTools tools{position, surface};
 };
 
@@ -248,7 +202,7 @@ TEST_F(PictureToolsTest, RedrawInBetweenLeavesNoTraceOfTheOldPreview) {
   tools.MouseMove(100, 100);
   tools.ShiftUp();  // redraws the picture: the preview is gone
   tools.MouseMove(120, 120);
-  RecordingSurface expected;
+  testsupport::RecordingPictureSurface expected;
   vizor::InvertFocusRect(expected.picture, tools.ZoomTarget(120, 120));
   EXPECT_TRUE(surface.picture == expected.picture);
 }

@@ -1,3 +1,7 @@
+# Both need the drawing, which is built with Qt only.
+if(NOT SUITE_QT)
+  return()
+endif()
 # Oscilloscope: loading a full signal (binary and text) and the full redraw of eight full slots,
 # each beside a bare reference (reading the bytes and splitting lines; computing the pixels).
 add_executable(vizor_bench vizor_bench.cpp)

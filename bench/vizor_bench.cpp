@@ -22,9 +22,9 @@
 #include "signal/number_text.h"
 #include "signal/oscilloscope_reader.h"
 #include "signal/signal_writer.h"
+#include "vizor/drawing/picture.h"
 #include "vizor/store/load_signal_file.h"
 #include "vizor/store/tfield.h"
-#include "vizor/ui/picture.h"
 
 namespace {
 
@@ -36,7 +36,7 @@ class SilentErrors : public vizor::ErrorDialog {
   int count = 0;
 };
 
-class CountingProgress : public vizor::ProgressBar {
+class CountingProgress : public vizor::ProgressSink {
  public:
   void SetProgress(int percent) override { last = percent; }
   int last = 0;

@@ -22,7 +22,7 @@
 #include "bench/vizor_bare_loops.h"
 #include "signal/signal_writer.h"
 #include "vizor/store/tfield.h"
-#include "vizor/ui/tform1.h"
+#include "vizor/ui/main_window.h"
 #include "vizor/ui/window_dialogs.h"
 
 namespace {

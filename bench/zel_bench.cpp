@@ -16,8 +16,8 @@
 
 #include "signal/number_text.h"
 #include "signal/signal_writer.h"
-#include "zel/formula_program.h"
-#include "zel/generation_run.h"
+#include "zel/core/formula_program.h"
+#include "zel/core/generation_run.h"
 
 namespace {
 

@@ -50,8 +50,9 @@ suite_add_fuzzer(byte_source LONG_INPUTS SOURCES byte_source_fuzz.cpp LIBS Signa
 suite_add_fuzzer(oscilloscope_reader LONG_INPUTS
   SOURCES oscilloscope_reader_fuzz.cpp LIBS Signal::Files Vizor::Store)
 suite_add_fuzzer(workbench_reader LONG_INPUTS
-  SOURCES workbench_reader_fuzz.cpp LIBS Signal::Files Orbalis::Core)
-suite_add_fuzzer(scheme_file LONG_INPUTS SOURCES scheme_file_fuzz.cpp LIBS Orbalis::Core)
+  SOURCES workbench_reader_fuzz.cpp LIBS Signal::Files Orbalis::Core Tests::ScriptedDialogs)
+suite_add_fuzzer(scheme_file LONG_INPUTS SOURCES scheme_file_fuzz.cpp
+  LIBS Orbalis::Core Tests::ScriptedDialogs)
 suite_add_fuzzer(options_file SOURCES options_file_fuzz.cpp LIBS Orbalis::Core)
 suite_add_fuzzer(translator SOURCES translator_fuzz.cpp LIBS Zel::Core)
 target_compile_definitions(fuzz_translator PRIVATE FUZZ_ZEL_TABLE_DIR="${CMAKE_BINARY_DIR}/bin")

@@ -9,7 +9,7 @@
 #include "orbalis/core/options.h"
 #include "orbalis/core/scheme_files.h"
 #include "signal/signal_writer.h"
-#include "zel/formula_description.h"
+#include "zel/description/formula_description.h"
 
 namespace {
 

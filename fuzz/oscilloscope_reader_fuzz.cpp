@@ -76,7 +76,7 @@ struct CheckingErrors : vizor::ErrorDialog {
   }
 };
 
-struct CheckingProgress : vizor::ProgressBar {
+struct CheckingProgress : vizor::ProgressSink {
   void SetProgress(int percent) override {
     if (percent < 0 || percent > 100) std::abort();
   }

@@ -10,9 +10,9 @@
 
 #include "fuzz/fuzz_input_file.h"
 #include "signal/number_text.h"
-#include "zel/formula_program.h"
-#include "zel/generation_run.h"
-#include "zel/translator.h"
+#include "zel/core/formula_program.h"
+#include "zel/core/generation_run.h"
+#include "zel/core/translator.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "fuzz/fuzz_input_file.h"
-#include "zel/formula_program.h"
-#include "zel/translator.h"
+#include "zel/core/formula_program.h"
+#include "zel/core/translator.h"
 
 namespace {
 

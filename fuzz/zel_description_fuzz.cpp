@@ -5,7 +5,7 @@
 #include <cstdlib>
 
 #include "fuzz/fuzz_input_file.h"
-#include "zel/formula_description.h"
+#include "zel/description/formula_description.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static const std::string path = fuzzsupport::ScratchPath("description.zel");

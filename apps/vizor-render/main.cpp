@@ -14,8 +14,8 @@
 #include "apps/command_line/command_line.h"
 #include "apps/vizor-render/render_options.h"
 #include "signal/out_of_memory.h"
+#include "vizor/drawing/picture_file.h"
 #include "vizor/store/tfield.h"
-#include "vizor/ui/picture_file.h"
 
 namespace {
 

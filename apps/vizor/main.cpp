@@ -7,8 +7,8 @@
 #include "apps/command_line/command_line.h"
 #include "apps/vizor/vizor_options.h"
 #include "vizor/store/tfield.h"
+#include "vizor/ui/main_window.h"
 #include "vizor/ui/qt_window_dialogs.h"
-#include "vizor/ui/tform1.h"
 #include "widgets/russian_texts.h"
 
 int main(int argc, char** argv) {

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "apps/command_line/command_line.h"
-#include "zel/generation_run.h"
+#include "zel/core/generation_run.h"
 
 namespace zel {
 

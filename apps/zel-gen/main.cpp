@@ -9,9 +9,9 @@
 #include "apps/zel-gen/gen_options.h"
 #include "signal/out_of_memory.h"
 #include "signal/platform_file.h"
-#include "zel/generation_run.h"
-#include "zel/installed_data.h"
-#include "zel/translator.h"
+#include "zel/core/generation_run.h"
+#include "zel/core/installed_data.h"
+#include "zel/core/translator.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include "apps/command_line/command_line.h"
 #include "apps/zel/zel_options.h"
 #include "widgets/russian_texts.h"
-#include "zel/qt_zel_dialogs.h"
-#include "zel/zel_main.h"
+#include "zel/ui/main_window.h"
+#include "zel/ui/qt_zel_dialogs.h"
 
 int main(int argc, char** argv) {
   zel::ZelArguments arguments;

@@ -36,7 +36,7 @@
 
 #include "orbalis/core/scheme_files.h"
 #include "tests/support/temp_dir.h"
-#include "zel/formula_description.h"
+#include "zel/description/formula_description.h"
 
 namespace {
 

@@ -3,12 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 
-#include "tests/faults/child_process.h"
+#include "tests/support/process.h"
+#include "tests/support/recording_sink.h"
 #include "tests/support/temp_dir.h"
-#include "zel/generation_run.h"
-#include "zel/translator.h"
+#include "zel/core/generation_run.h"
+#include "zel/core/translator.h"
 
 namespace zel {
 namespace {
@@ -17,22 +19,16 @@ namespace fs = std::filesystem;
 using testsupport::ReadFileBytes;
 using testsupport::WriteFileBytes;
 
-struct RecordingObserver : GenerationObserver {
-  std::string messages;
-  void ShowMessage(const std::string& text) override { messages += text + "\n"; }
-  void SetProgressRange(int, int) override {}
-  void SetProgressValue(int) override {}
-  void SetProgressVisible(bool) override {}
-  void SetWritingNotice(bool) override {}
-  ErrorChoice AskFailedPoint(const std::string&) override { return ErrorChoice::Skip; }
-};
-
+// The run's outcome and its messages, each ending in a line break; failed points are skipped.
 std::string Generate(const GenerationParameters& parameters) {
   Translator translator(ZEL_TABLE_DIR);
   ErrorHandlingState errors;
-  RecordingObserver observer;
+  testsupport::RecordingObserver observer;
+  observer.unanswered = ErrorChoice::Skip;
   const RunResult result = RunGeneration(parameters, translator, errors, observer);
-  return std::to_string(static_cast<int>(result.outcome)) + "|" + observer.messages;
+  std::string text = std::to_string(static_cast<int>(result.outcome)) + "|";
+  for (const std::string& message : observer.messages) text += message + "\n";
+  return text;
 }
 
 const std::string kFailed = std::to_string(static_cast<int>(RunOutcome::Failed)) + "|";
@@ -55,16 +51,16 @@ TEST(GeneratorFaults, AFullDiskKeepsTheEarlierFile) {
       "Не удалось записать файл " + parameters.OutFileName + ": нет места на диске.\n";
 
   const std::string header =
-      faulttest::RunInChild({.fileSizeLimit = 60}, [&] { return Generate(parameters); });
+      testsupport::RunInChild({.fileSizeLimit = 60}, [&] { return Generate(parameters); });
   EXPECT_EQ(header, kFailed + "Не удалось создать файл " + parameters.OutFileName +
                         ": нет места на диске.\n");
   EXPECT_EQ(ReadFileBytes(parameters.OutFileName), earlier);
 
   parameters.FrequencyText = "10000";
   parameters.EndText = "5";
-  constexpr rlim_t kLimit = 107 + 16383 * 4 + 6;
+  constexpr std::uint64_t kLimit = 107 + 16383 * 4 + 6;
   const std::string blocks =
-      faulttest::RunInChild({.fileSizeLimit = kLimit}, [&] { return Generate(parameters); });
+      testsupport::RunInChild({.fileSizeLimit = kLimit}, [&] { return Generate(parameters); });
   EXPECT_EQ(blocks, kFailed + full);
   EXPECT_EQ(ReadFileBytes(parameters.OutFileName), earlier) << "a failed run replaces nothing";
   EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), {}), 1) << "no stray file";

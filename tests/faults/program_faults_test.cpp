@@ -3,9 +3,13 @@
 // content, never anything else under the target's name, and refuses targets that are not files.
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -13,29 +17,31 @@
 #include <filesystem>
 #include <random>
 #include <set>
+#include <thread>
 
 #include "orbalis/core/input_files.h"
 #include "orbalis/core/options.h"
 #include "orbalis/core/scheme.h"
 #include "orbalis/core/scheme_files.h"
 #include "signal/output_file.h"
-#include "tests/faults/child_process.h"
+#include "tests/support/process.h"
 #include "tests/support/scripted_dialogs.h"
 #include "tests/support/temp_dir.h"
-#include "zel/formula_description.h"
+#include "zel/description/formula_description.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using faulttest::ProgramEnd;
-using faulttest::RunProgram;
+using testsupport::ProcessOutcome;
 using testsupport::ReadFileBytes;
+using testsupport::RunProcess;
 using testsupport::WriteFileBytes;
 
-// One writing program run: its arguments (the program first) and the file it writes, relative to
-// the test folder.
+// One writing program run: the program, its arguments and the file it writes, relative to the
+// test folder.
 struct Writer {
   const char* name;
+  const char* program;
   std::vector<std::string> args;
   std::string target;
 };
@@ -81,21 +87,24 @@ class ProgramFaults : public ::testing::Test {
     const std::string steps = longWrite ? "1200000" : "400000";
     std::vector<Writer> writers = {
         {"zel-gen binary",
-         {ZEL_GEN_PATH, "--freq", freq, "--end", end, "Cos(t)", "keep.dbn"},
+         ZEL_GEN_PATH,
+         {"--freq", freq, "--end", end, "Cos(t)", "keep.dbn"},
          "keep.dbn"},
         {"zel-gen text",
-         {ZEL_GEN_PATH, "--freq", freq, "--end", end, "Cos(t)", "keep.dxt"},
+         ZEL_GEN_PATH,
+         {"--freq", freq, "--end", end, "Cos(t)", "keep.dxt"},
          "keep.dxt"},
-        {"orbalis-run binary", {ORBALIS_RUN_PATH, "lab.skm"}, "lab-1.dbn"},
-        {"orbalis-run text", {ORBALIS_RUN_PATH, "text.skm"}, "text-1.dxt"},
-        {"orbalis-run step by step", {ORBALIS_RUN_PATH, "--step", steps, "lab.skm"}, "lab-1.dbn"},
+        {"orbalis-run binary", ORBALIS_RUN_PATH, {"lab.skm"}, "lab-1.dbn"},
+        {"orbalis-run text", ORBALIS_RUN_PATH, {"text.skm"}, "text-1.dxt"},
+        {"orbalis-run step by step", ORBALIS_RUN_PATH, {"--step", steps, "lab.skm"}, "lab-1.dbn"},
         {"orbalis-run text step by step",
-         {ORBALIS_RUN_PATH, "--step", steps, "text.skm"},
+         ORBALIS_RUN_PATH,
+         {"--step", steps, "text.skm"},
          "text-1.dxt"},
     };
 #ifdef VIZOR_RENDER_PATH
     writers.push_back(
-        {"vizor-render", {VIZOR_RENDER_PATH, "-o", "keep.png", "sine.dbn"}, "keep.png"});
+        {"vizor-render", VIZOR_RENDER_PATH, {"-o", "keep.png", "sine.dbn"}, "keep.png"});
 #endif
     return writers;
   }
@@ -106,7 +115,7 @@ class ProgramFaults : public ::testing::Test {
     WriteScheme(end, orbalis::FileFormat::Text);
     fs::rename(dir_.File("lab.skm"), dir_.File("text.skm"));
     WriteScheme(end, orbalis::FileFormat::Binary);
-    ASSERT_EQ(RunProgram({ZEL_GEN_PATH, "--end", "6", "Sin(t)", "sine.dbn"}, Folder()).exitCode, 0);
+    ASSERT_EQ(RunProcess(ZEL_GEN_PATH, {"--end", "6", "Sin(t)", "sine.dbn"}, Folder()).exitCode, 0);
   }
 
   testsupport::TempDir dir_;
@@ -119,7 +128,7 @@ TEST_F(ProgramFaults, AFullDiskAtAnyOffsetKeepsTheEarlierFile) {
   for (const Writer& writer : Writers(false)) {
     SCOPED_TRACE(writer.name);
     const std::string target = dir_.File(writer.target);
-    const ProgramEnd whole = RunProgram(writer.args, Folder());
+    const ProcessOutcome whole = RunProcess(writer.program, writer.args, Folder());
     ASSERT_EQ(whole.exitCode, 0) << whole.errors;
     const auto size = static_cast<rlim_t>(fs::file_size(target));
     ASSERT_GT(size, 1000u);
@@ -127,7 +136,8 @@ TEST_F(ProgramFaults, AFullDiskAtAnyOffsetKeepsTheEarlierFile) {
     const std::set<std::string> before = Entries(dir_.path());
     for (const rlim_t limit : {rlim_t{1}, rlim_t{107}, size / 3, size / 2 + 1, size - 1}) {
       SCOPED_TRACE(limit);
-      const ProgramEnd end = RunProgram(writer.args, Folder(), {.fileSizeLimit = limit});
+      const ProcessOutcome end = RunProcess(
+          writer.program, writer.args, {.folder = Folder(), .limits = {.fileSizeLimit = limit}});
       EXPECT_EQ(end.exitCode, 1) << end.errors;
       EXPECT_NE(end.errors.find(writer.target + ": нет места на диске."), std::string::npos)
           << end.errors;
@@ -148,7 +158,7 @@ TEST_F(ProgramFaults, AKillAtARandomMomentLeavesTheEarlierFileOrTheWholeNewOne) 
     SCOPED_TRACE(writer.name);
     const std::string target = dir_.File(writer.target);
     const auto started = std::chrono::steady_clock::now();
-    ASSERT_EQ(RunProgram(writer.args, Folder()).exitCode, 0);
+    ASSERT_EQ(RunProcess(writer.program, writer.args, Folder()).exitCode, 0);
     const auto took = std::chrono::duration_cast<std::chrono::microseconds>(
         std::chrono::steady_clock::now() - started);
     const std::string complete = ReadFileBytes(target);
@@ -159,7 +169,8 @@ TEST_F(ProgramFaults, AKillAtARandomMomentLeavesTheEarlierFileOrTheWholeNewOne) 
       const std::chrono::microseconds moment(
           std::uniform_int_distribution<long long>(0, took.count() * 9 / 10)(random));
       SCOPED_TRACE("killed after " + std::to_string(moment.count()) + " us");
-      const ProgramEnd end = RunProgram(writer.args, Folder(), {}, moment);
+      const ProcessOutcome end =
+          RunProcess(writer.program, writer.args, {.folder = Folder(), .killAfter = moment});
       const std::string now = ReadFileBytes(target);
       EXPECT_TRUE(now == kEarlier || now == complete) << now.size() << " bytes";
       if (now == kEarlier && end.killed) ++killedMidway;
@@ -169,7 +180,7 @@ TEST_F(ProgramFaults, AKillAtARandomMomentLeavesTheEarlierFileOrTheWholeNewOne) 
       WriteFileBytes(target, kEarlier);
     }
     // The next whole write removes what a killed one left.
-    EXPECT_EQ(RunProgram(writer.args, Folder()).exitCode, 0);
+    EXPECT_EQ(RunProcess(writer.program, writer.args, Folder()).exitCode, 0);
     EXPECT_EQ(ReadFileBytes(target), complete);
     EXPECT_FALSE(fs::exists(dir_.File(partial)));
     WriteFileBytes(target, kEarlier);
@@ -205,7 +216,7 @@ TEST_F(ProgramFaults, TargetsThatAreNotFilesAreRefusedWithThePath) {
       SCOPED_TRACE(writer.name);
       const std::string target = dir_.File(writer.target);
       const std::string reason = MakeNode(kind, target);
-      const ProgramEnd end = RunProgram(writer.args, Folder());
+      const ProcessOutcome end = RunProcess(writer.program, writer.args, Folder());
       EXPECT_EQ(end.exitCode, 1);
       EXPECT_NE(end.errors.find("Не удалось создать файл " + writer.target + ": " + reason),
                 std::string::npos)
@@ -224,14 +235,14 @@ TEST_F(ProgramFaults, TargetsThatAreNotFilesAreRefusedWithThePath) {
     fs::remove(zel);
   }
   // A device: nothing is written to it and it stays a device.
-  const ProgramEnd generator =
-      RunProgram({ZEL_GEN_PATH, "--end", "0.1", "t", "/dev/full"}, Folder());
+  const ProcessOutcome generator =
+      RunProcess(ZEL_GEN_PATH, {"--end", "0.1", "t", "/dev/full"}, Folder());
   EXPECT_EQ(generator.exitCode, 1);
   EXPECT_EQ(generator.errors,
             "Не удалось создать файл /dev/full: это устройство, а не обычный файл.\n");
 #ifdef VIZOR_RENDER_PATH
-  const ProgramEnd picture =
-      RunProgram({VIZOR_RENDER_PATH, "-o", "/dev/full", "sine.dbn"}, Folder());
+  const ProcessOutcome picture =
+      RunProcess(VIZOR_RENDER_PATH, {"-o", "/dev/full", "sine.dbn"}, Folder());
   EXPECT_EQ(picture.exitCode, 1);
   EXPECT_EQ(picture.errors,
             "Не удалось создать файл /dev/full: это устройство, а не обычный файл.\n");
@@ -246,9 +257,9 @@ TEST_F(ProgramFaults, ALinkIsWrittenThroughAndStaysALink) {
   fs::create_symlink("real/target.dbn", dir_.path() / "link.dbn");
   // A link whose file does not exist yet makes that file.
   fs::create_symlink("real/new.dxt", dir_.path() / "dangling.dxt");
-  ASSERT_EQ(RunProgram({ZEL_GEN_PATH, "--end", "1", "t", "link.dbn"}, Folder()).exitCode, 0);
-  ASSERT_EQ(RunProgram({ZEL_GEN_PATH, "--end", "1", "t", "dangling.dxt"}, Folder()).exitCode, 0);
-  ASSERT_EQ(RunProgram({ZEL_GEN_PATH, "--end", "1", "t", "plain.dbn"}, Folder()).exitCode, 0);
+  ASSERT_EQ(RunProcess(ZEL_GEN_PATH, {"--end", "1", "t", "link.dbn"}, Folder()).exitCode, 0);
+  ASSERT_EQ(RunProcess(ZEL_GEN_PATH, {"--end", "1", "t", "dangling.dxt"}, Folder()).exitCode, 0);
+  ASSERT_EQ(RunProcess(ZEL_GEN_PATH, {"--end", "1", "t", "plain.dbn"}, Folder()).exitCode, 0);
   EXPECT_TRUE(fs::is_symlink(dir_.path() / "link.dbn"));
   EXPECT_TRUE(fs::is_symlink(dir_.path() / "dangling.dxt"));
   EXPECT_EQ(ReadFileBytes(real), ReadFileBytes(dir_.File("plain.dbn")));
@@ -271,8 +282,8 @@ TEST_F(ProgramFaults, AReadOnlyFolderIsRefusedEvenThroughALink) {
                                               fs::perms::others_read | fs::perms::others_exec);
   for (const std::string name : {"locked/link.dbn", "locked/writable.dbn"}) {
     SCOPED_TRACE(name);
-    const ProgramEnd end =
-        RunProgram({ZEL_GEN_PATH, "--end", "1", "t", name}, Folder(), {.unprivileged = true});
+    const ProcessOutcome end = RunProcess(ZEL_GEN_PATH, {"--end", "1", "t", name},
+                                          {.folder = Folder(), .limits = {.unprivileged = true}});
     EXPECT_EQ(end.exitCode, 1);
     EXPECT_EQ(end.errors, "Не удалось создать файл " + name + ": нет прав на запись.\n");
   }
@@ -297,7 +308,7 @@ TEST_F(ProgramFaults, TheDescriptionSaveKeepsTheEarlierFileOrTheWholeNewOne) {
   ASSERT_EQ(zel::WriteFormulaDescription(path, first), "");
   for (const rlim_t limit :
        {rlim_t{1}, rlim_t{secondBytes.size() / 2}, rlim_t{secondBytes.size() - 1}}) {
-    const std::string answer = faulttest::RunInChild(
+    const std::string answer = testsupport::RunInChild(
         {.fileSizeLimit = limit}, [&] { return zel::WriteFormulaDescription(path, second); });
     EXPECT_EQ(answer, "Не удалось записать файл " + path + ": нет места на диске.");
     EXPECT_EQ(ReadFileBytes(path), firstBytes);

@@ -12,7 +12,8 @@
 #include "signal/output_file.h"
 #include "signal/signal_writer.h"
 #include "signal/workbench_reader.h"
-#include "tests/faults/child_process.h"
+#include "tests/support/null_signal_sink.h"
+#include "tests/support/process.h"
 #include "tests/support/temp_dir.h"
 
 namespace signalfile {
@@ -51,7 +52,7 @@ TEST_F(SignalFaults, AReadOnlyFolderIsReportedAndTheEarlierFileKept) {
   WriteFileBytes(path, earlier);
   fs::permissions(dir_.path(), fs::perms::owner_read | fs::perms::owner_exec |
                                    fs::perms::others_read | fs::perms::others_exec);
-  const std::string answer = faulttest::RunInChild({.unprivileged = true}, [&] {
+  const std::string answer = testsupport::RunInChild({.unprivileged = true}, [&] {
     SignalWriter writer;
     const IoResult run = writer.Create(path, Layout::Binary, BinaryHeaderBytes(Sine()));
     const IoResult generator = WriteSignalHeader(path, Layout::Text, Sine());
@@ -71,7 +72,7 @@ TEST_F(SignalFaults, AReadOnlyEarlierFileIsRefusedNotReplaced) {
   fs::permissions(path, fs::perms::owner_read | fs::perms::others_read);
   fs::permissions(dir_.path(), fs::perms::all);
   const std::string header = WorkbenchTextHeaderBytes("x", "10", "0");
-  const std::string answer = faulttest::RunInChild({.unprivileged = true}, [&] {
+  const std::string answer = testsupport::RunInChild({.unprivileged = true}, [&] {
     SignalWriter writer;
     return writer.Create(path, Layout::Text, header).message + "|" +
            WriteSignalHeader(path, Layout::Binary, Sine()).message;
@@ -98,7 +99,7 @@ TEST_F(SignalFaults, AFullDiskDuringARunKeepsTheEarlierFile) {
     WriteFileBytes(path, earlier);
     const std::string header = layout == Layout::Binary ? BinaryHeaderBytes(Sine())
                                                         : WorkbenchTextHeaderBytes("x", "10", "0");
-    const std::string answer = faulttest::RunInChild({.fileSizeLimit = 5003}, [&] {
+    const std::string answer = testsupport::RunInChild({.fileSizeLimit = 5003}, [&] {
       SignalWriter writer;
       if (!writer.Create(path, layout, header)) return std::string("create failed");
       int appended = 0;
@@ -116,7 +117,7 @@ TEST_F(SignalFaults, AFullDiskKeepsTheGeneratorsEarlierFileAndWholeBlocks) {
   const std::string path = dir_.File("sine.dbn");
   const std::string earlier(5000, 'e');
   WriteFileBytes(path, earlier);
-  const std::string header = faulttest::RunInChild({.fileSizeLimit = 50}, [&] {
+  const std::string header = testsupport::RunInChild({.fileSizeLimit = 50}, [&] {
     return WriteSignalHeader(path, Layout::Binary, Sine()).message;
   });
   EXPECT_EQ(header, "Не удалось создать файл " + path + ": нет места на диске.");
@@ -124,7 +125,7 @@ TEST_F(SignalFaults, AFullDiskKeepsTheGeneratorsEarlierFileAndWholeBlocks) {
   EXPECT_EQ(EntriesIn(dir_.path()), 1u) << "no temporary file left behind";
 
   std::vector<float> block(16383, 0.5f);
-  const std::string blocks = faulttest::RunInChild({.fileSizeLimit = 107 + 16383 * 4 + 10}, [&] {
+  const std::string blocks = testsupport::RunInChild({.fileSizeLimit = 107 + 16383 * 4 + 10}, [&] {
     const IoResult made = WriteSignalHeader(path, Layout::Binary, Sine());
     const IoResult first = AppendSignalSamples(path, Layout::Binary, block);
     const IoResult second = AppendSignalSamples(path, Layout::Binary, block);
@@ -139,12 +140,7 @@ TEST_F(SignalFaults, AFileRemovedAfterItWasChosenIsReported) {
   WriteFileBytes(path, BinaryHeaderBytes(Sine()) + LeFloat(1.0f));
   fs::remove(path);
   const std::string message = "Файл " + path + " не найден.";
-  struct : SignalSink {
-    void Header(const OscilloscopeHeader&) override {}
-    bool Sample(float, float) override { return true; }
-    void ReadError(const std::string&) override {}
-    void Progress(std::int64_t, std::int64_t) override {}
-  } sink;
+  testsupport::NullSignalSink sink;
   EXPECT_EQ(LoadSignalFile(path, sink).message, message);
   EXPECT_EQ(ReadWorkbenchBinaryHeader(path).open.message, message);
   InputSampleReader reader;
@@ -155,7 +151,7 @@ TEST_F(SignalFaults, AFileWithoutReadPermissionIsReported) {
   const std::string path = dir_.File("private.dxt");
   WriteFileBytes(path, "[Init]\r\n[Data]\r\n1\r\n");
   fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write);
-  const std::string answer = faulttest::RunInChild(
+  const std::string answer = testsupport::RunInChild(
       {.unprivileged = true}, [&] { return ReadWorkbenchTextHeader(path).open.message; });
   EXPECT_EQ(answer, "Нет доступа к файлу " + path + ".");
 }

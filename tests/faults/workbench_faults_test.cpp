@@ -3,13 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 
 #include "orbalis/core/input_files.h"
 #include "orbalis/core/options.h"
 #include "orbalis/core/scheme_files.h"
 #include "orbalis/core/simulation_run.h"
-#include "tests/faults/child_process.h"
+#include "tests/support/process.h"
+#include "tests/support/quiet_run_observer.h"
 #include "tests/support/scripted_dialogs.h"
 #include "tests/support/temp_dir.h"
 
@@ -19,13 +21,6 @@ namespace {
 namespace fs = std::filesystem;
 using testsupport::ReadFileBytes;
 using testsupport::WriteFileBytes;
-
-struct QuietObserver : RunObserver {
-  void ShowStatusText(const std::string&) override {}
-  void RedrawScheme() override {}
-  void RunStateChanged(RunState) override {}
-  void RunParametersNormalised() override {}
-};
 
 Scheme WatchedIntegrator(const std::string& schemeFile) {
   Scheme scheme;
@@ -64,8 +59,8 @@ TEST_F(WorkbenchFaults, AFailedSchemeSaveKeepsTheOldFileWhole) {
   const std::string old = "Orbalis2 an older scheme, kept whole";
   WriteFileBytes(path, old);
 
-  auto save = [&](const faulttest::ChildLimits& limits) {
-    return faulttest::RunInChild(limits, [&] {
+  auto save = [&](const testsupport::ChildLimits& limits) {
+    return testsupport::RunInChild(limits, [&] {
       testsupport::ScriptedDialogs dialogs;
       InputFiles inputs(dialogs, options_, dir_.path().string(), ',');
       SchemeFiles files(dialogs, options_, inputs);
@@ -101,7 +96,7 @@ TEST_F(WorkbenchFaults, ReadOnlySchemeAndSettingsFilesAreRefusedNotReplaced) {
   for (const std::string& path : {scheme, settings})
     fs::permissions(path, fs::perms::owner_read | fs::perms::others_read);
 
-  const std::string answer = faulttest::RunInChild({.unprivileged = true}, [&] {
+  const std::string answer = testsupport::RunInChild({.unprivileged = true}, [&] {
     testsupport::ScriptedDialogs dialogs;
     InputFiles inputs(dialogs, options_, dir_.path().string(), ',');
     SchemeFiles files(dialogs, options_, inputs);
@@ -140,7 +135,7 @@ TEST_F(WorkbenchFaults, ARunIntoAMissingOrReadOnlyFolderIsRefused) {
   {
     Scheme scheme = WatchedIntegrator(missingScheme);
     testsupport::ScriptedDialogs dialogs;
-    QuietObserver observer;
+    testsupport::QuietRunObserver observer;
     SimulationRun run(scheme, dialogs, observer, ',');
     run.PrepareRun();
     run.CalculateAll();
@@ -154,10 +149,10 @@ TEST_F(WorkbenchFaults, ARunIntoAMissingOrReadOnlyFolderIsRefused) {
   const std::string earlier = "an earlier run's samples";
   WriteFileBytes(output, earlier);
   MakeFolderReadOnly();
-  const std::string answer = faulttest::RunInChild({.unprivileged = true}, [&] {
+  const std::string answer = testsupport::RunInChild({.unprivileged = true}, [&] {
     Scheme scheme = WatchedIntegrator(dir_.File("lab.skm"));
     testsupport::ScriptedDialogs dialogs;
-    QuietObserver observer;
+    testsupport::QuietRunObserver observer;
     SimulationRun run(scheme, dialogs, observer, ',');
     run.PrepareRun();
     run.CalculateAll();
@@ -174,8 +169,8 @@ TEST_F(WorkbenchFaults, AFullDiskStopsTheRunAndKeepsTheEarlierFiles) {
   const std::string output = dir_.File("lab-1.dbn");
   const std::string earlier = "an earlier run's samples";
   WriteFileBytes(output, earlier);
-  constexpr rlim_t kLimit = 200000;
-  const std::string answer = faulttest::RunInChild({.fileSizeLimit = kLimit}, [&] {
+  constexpr std::uint64_t kLimit = 200000;
+  const std::string answer = testsupport::RunInChild({.fileSizeLimit = kLimit}, [&] {
     Scheme scheme = WatchedIntegrator(dir_.File("lab.skm"));
     scheme.AddBlock(2, BlockType::Invertor, true, nullptr);
     scheme.AddLine(2, 1, true);
@@ -183,7 +178,7 @@ TEST_F(WorkbenchFaults, AFullDiskStopsTheRunAndKeepsTheEarlierFiles) {
     scheme.Parameters.TEnd = "100000";
     scheme.Parameters.DisplayStep = "0,01";
     testsupport::ScriptedDialogs dialogs;
-    QuietObserver observer;
+    testsupport::QuietRunObserver observer;
     SimulationRun run(scheme, dialogs, observer, ',');
     run.PrepareRun();
     run.CalculateAll();

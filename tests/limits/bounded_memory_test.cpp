@@ -16,14 +16,14 @@
 #include "orbalis/core/options.h"
 #include "orbalis/core/scheme.h"
 #include "orbalis/core/scheme_files.h"
-#include "tests/limits/child_process.h"
+#include "tests/support/process.h"
 #include "tests/support/scripted_dialogs.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
 
-using testsupport::ChildOutcome;
-using testsupport::RunChild;
+using testsupport::ProcessOutcome;
+using testsupport::RunProcess;
 
 // Room above the empty program's size that every reader must stay within.
 constexpr long kBoundKb = 64 * 1024;
@@ -40,12 +40,12 @@ class BoundedMemoryTest : public ::testing::Test {
   // The sanitizer's quarantine keeps freed memory for a while and would count as the reader's;
   // it is turned off for the children whose peak size is measured. (A child's peak also counts
   // this process's size when it is started, so the test reads no large file itself.)
-  ChildOutcome Run(const char* program, const std::vector<std::string>& args) {
+  ProcessOutcome Run(const char* program, const std::vector<std::string>& args) {
     const char* options = std::getenv("ASAN_OPTIONS");
     const std::string sanitizer = std::string("ASAN_OPTIONS=") +
                                   (options != nullptr ? options : "") +
                                   ":quarantine_size_mb=0:thread_local_quarantine_size_kb=0";
-    return RunChild(program, args, dir.path().string(), {sanitizer});
+    return RunProcess(program, args, dir.path().string(), {sanitizer});
   }
   // A scheme of one external input on `input`, watched; the questions are answered No. The
   // block is set up without reading the file here: a child's peak size starts from this
@@ -74,11 +74,11 @@ class BoundedMemoryTest : public ::testing::Test {
 
 TEST_F(BoundedMemoryTest, TheOscilloscopeReadsTwoGigabytesWithoutALineBreakInBoundedMemory) {
   Sparse("empty.dxt", 0);
-  const ChildOutcome empty = Run(VIZOR_RENDER_PATH, {"-o", "e.png", "empty.dxt"});
+  const ProcessOutcome empty = Run(VIZOR_RENDER_PATH, {"-o", "e.png", "empty.dxt"});
   ASSERT_EQ(empty.exitCode, 0) << empty.errors;
   for (const char* name : {"huge.dxt", "huge.dbn"}) {
     Sparse(name, kTwoGigabytes);
-    const ChildOutcome huge = Run(VIZOR_RENDER_PATH, {"-o", "h.png", name});
+    const ProcessOutcome huge = Run(VIZOR_RENDER_PATH, {"-o", "h.png", name});
     EXPECT_FALSE(huge.timedOut) << name;
     EXPECT_EQ(huge.exitCode, 0) << name << ": " << huge.errors;
     EXPECT_LE(huge.maxRssKb, empty.maxRssKb + kBoundKb) << name;
@@ -88,11 +88,11 @@ TEST_F(BoundedMemoryTest, TheOscilloscopeReadsTwoGigabytesWithoutALineBreakInBou
 TEST_F(BoundedMemoryTest, TheWorkbenchReplaysTwoGigabytesWithoutALineBreakInBoundedMemory) {
   Sparse("empty.dxt", 1);
   const std::string small = InputScheme(dir.File("empty.dxt"), "small.skm");
-  const ChildOutcome empty = Run(ORBALIS_RUN_PATH, {small});
+  const ProcessOutcome empty = Run(ORBALIS_RUN_PATH, {small});
   ASSERT_EQ(empty.exitCode, 0) << empty.errors;
 
   const std::string scheme = InputScheme(Sparse("huge.dxt", kTwoGigabytes), "huge.skm");
-  const ChildOutcome huge = Run(ORBALIS_RUN_PATH, {scheme});
+  const ProcessOutcome huge = Run(ORBALIS_RUN_PATH, {scheme});
   EXPECT_FALSE(huge.timedOut);
   EXPECT_EQ(huge.exitCode, 0) << huge.errors;
   // No sample in the file: the input holds its NU, as for the one-byte file.
@@ -115,12 +115,12 @@ TEST_F(BoundedMemoryTest, MillionsOfHeaderLinesKeepOneValueEach) {
     out << "Freq=100\r\n\r\n[Data]\r\n1\r\n2\r\n";
   }
   Sparse("empty.dxt", 1);
-  const ChildOutcome empty = Run(ORBALIS_RUN_PATH, {InputScheme(dir.File("empty.dxt"), "e.skm")});
+  const ProcessOutcome empty = Run(ORBALIS_RUN_PATH, {InputScheme(dir.File("empty.dxt"), "e.skm")});
   ASSERT_EQ(empty.exitCode, 0) << empty.errors;
-  const ChildOutcome keys = Run(ORBALIS_RUN_PATH, {InputScheme(path, "keys.skm")});
+  const ProcessOutcome keys = Run(ORBALIS_RUN_PATH, {InputScheme(path, "keys.skm")});
   EXPECT_EQ(keys.exitCode, 0) << keys.errors;
   EXPECT_LE(keys.maxRssKb, empty.maxRssKb + kBoundKb);
-  const ChildOutcome shown = Run(VIZOR_RENDER_PATH, {"-o", "k.png", path});
+  const ProcessOutcome shown = Run(VIZOR_RENDER_PATH, {"-o", "k.png", path});
   EXPECT_EQ(shown.exitCode, 0) << shown.errors;
 }
 
@@ -128,16 +128,16 @@ TEST_F(BoundedMemoryTest, ANamedPipeIsRefusedWithoutWaitingForAWriter) {
   for (const char* name : {"pipe.dxt", "pipe.dbn", "pipe.skm"}) {
     ASSERT_EQ(::mkfifo(dir.File(name).c_str(), 0600), 0);
   }
-  const ChildOutcome shown = Run(VIZOR_RENDER_PATH, {"-o", "p.png", "pipe.dxt", "pipe.dbn"});
+  const ProcessOutcome shown = Run(VIZOR_RENDER_PATH, {"-o", "p.png", "pipe.dxt", "pipe.dbn"});
   EXPECT_FALSE(shown.timedOut);
   EXPECT_EQ(shown.errors, "Не удалось открыть файл pipe.dxt.\nНе удалось открыть файл pipe.dbn.\n");
-  const ChildOutcome run = Run(ORBALIS_RUN_PATH, {"pipe.skm"});
+  const ProcessOutcome run = Run(ORBALIS_RUN_PATH, {"pipe.skm"});
   EXPECT_FALSE(run.timedOut);
   EXPECT_EQ(run.exitCode, 1);
 }
 
 TEST_F(BoundedMemoryTest, ALiteralBeyondTheDoubleRangeIsNoSilentZero) {
-  const ChildOutcome outcome =
+  const ProcessOutcome outcome =
       Run(ZEL_GEN_PATH, {"t+1" + std::string(320, '0'), dir.File("out.dbn")});
   EXPECT_EQ(outcome.exitCode, 1);
   EXPECT_EQ(outcome.errors, "Результат вне диапазона чисел одинарной точности\n");

@@ -17,18 +17,18 @@
 
 #include "orbalis/ui/main_window.h"
 #include "tests/limits/allocation_limit.h"
-#include "tests/limits/child_process.h"
+#include "tests/support/process.h"
+#include "tests/support/recording_sink.h"
 #include "tests/support/scripted_dialogs.h"
+#include "tests/support/scripted_window_dialogs.h"
 #include "tests/support/temp_dir.h"
-#include "tests/vizor/ui/scripted_window_dialogs.h"
-#include "tests/zel/recording_sink.h"
-#include "vizor/ui/tform1.h"
-#include "zel/generation_run.h"
+#include "vizor/ui/main_window.h"
+#include "zel/core/generation_run.h"
 
 namespace {
 
-using testsupport::ChildOutcome;
-using testsupport::RunChild;
+using testsupport::ProcessOutcome;
+using testsupport::RunProcess;
 
 // Refuses allocations beyond a size while it lives, however the test ends.
 struct Limited {
@@ -46,16 +46,16 @@ TEST(OutOfMemory, CommandLineProgramsSayItAndExitWithOne) {
   const std::string folder = dir.path().string();
   // Large buffers only: the generator's block of samples, the oscilloscope's read chunk, the
   // workbench's file buffers.
-  const ChildOutcome zel =
-      RunChild(ZEL_GEN_PATH, {"Sin(t)", "out.dbn"}, folder, {"SUITE_ALLOCATION_MAX_KB=32"});
+  const ProcessOutcome zel =
+      RunProcess(ZEL_GEN_PATH, {"Sin(t)", "out.dbn"}, folder, {"SUITE_ALLOCATION_MAX_KB=32"});
   EXPECT_EQ(zel.exitCode, 1);
   EXPECT_EQ(zel.errors, std::string(signalfile::kOutOfMemoryRun) + "\n");
 
   std::string text = "[INIT]\r\n[DATA]\r\n";
   while (text.size() < (2 << 20)) text += " .5\r\n";
   testsupport::WriteFileBytes(dir.File("big.dxt"), text);
-  const ChildOutcome vizor = RunChild(VIZOR_RENDER_PATH, {"-o", "o.png", "big.dxt"}, folder,
-                                      {"SUITE_ALLOCATION_MAX_KB=512"});
+  const ProcessOutcome vizor = RunProcess(VIZOR_RENDER_PATH, {"-o", "o.png", "big.dxt"}, folder,
+                                          {"SUITE_ALLOCATION_MAX_KB=512"});
   EXPECT_EQ(vizor.exitCode, 1);
   EXPECT_EQ(vizor.errors, std::string(signalfile::kOutOfMemoryLoading) + "big.dxt\n");
 
@@ -63,8 +63,8 @@ TEST(OutOfMemory, CommandLineProgramsSayItAndExitWithOne) {
   ASSERT_TRUE(scheme.AddBlock(1, orbalis::BlockType::Integrator, false, nullptr));
   ASSERT_TRUE(scheme.AddWatch(1));
   testsupport::WriteFileBytes(dir.File("lab.skm"), orbalis::SchemeFileBytes(scheme));
-  const ChildOutcome orbalis =
-      RunChild(ORBALIS_RUN_PATH, {"lab.skm"}, folder, {"SUITE_ALLOCATION_MAX_KB=32"});
+  const ProcessOutcome orbalis =
+      RunProcess(ORBALIS_RUN_PATH, {"lab.skm"}, folder, {"SUITE_ALLOCATION_MAX_KB=32"});
   EXPECT_EQ(orbalis.exitCode, 1);
   EXPECT_NE(orbalis.errors.find(signalfile::kOutOfMemoryStart), std::string::npos)
       << orbalis.errors;

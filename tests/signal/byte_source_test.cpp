@@ -14,6 +14,7 @@
 
 #include "signal/oscilloscope_reader.h"
 #include "signal/workbench_reader.h"
+#include "tests/support/null_signal_sink.h"
 #include "tests/support/temp_dir.h"
 
 namespace signalfile {
@@ -105,21 +106,13 @@ TEST(ReadFileStart, TakesAtMostTheBytesAskedForAndOnlyFromRegularFiles) {
 }
 
 #ifndef _WIN32  // named pipes of this kind are POSIX
-class NullSink : public SignalSink {
- public:
-  void Header(const OscilloscopeHeader&) override {}
-  bool Sample(float, float) override { return true; }
-  void ReadError(const std::string&) override {}
-  void Progress(std::int64_t, std::int64_t) override {}
-};
-
 TEST(SignalReaders, RefuseANamedPipeInEitherLayoutWithoutWaiting) {
   testsupport::TempDir dir;
   for (const char* name : {"pipe.dbn", "pipe.dxt"}) {
     const std::string pipe = dir.File(name);
     ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
     const std::string refused = "Не удалось открыть файл " + pipe + ".";
-    NullSink sink;
+    testsupport::NullSignalSink sink;
     EXPECT_EQ(LoadSignalFile(pipe, sink).message, refused);
     EXPECT_EQ(ReadWorkbenchBinaryHeader(pipe).open.message, refused);
     EXPECT_EQ(ReadWorkbenchTextHeader(pipe).open.message, refused);

@@ -7,11 +7,19 @@
 
 #include <string>
 #else
+#include <errno.h>
 #include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
-#include <cstdlib>
+#include <algorithm>
+#include <string_view>
+
+extern char** environ;
 #endif
 
 namespace testsupport {
@@ -42,7 +50,9 @@ std::wstring Quoted(const std::wstring& argument) {
 }  // namespace
 
 ProcessOutcome RunProcess(const std::string& program, const std::vector<std::string>& arguments,
-                          const std::string& folder, const std::vector<std::string>& environment) {
+                          const ProcessOptions& options) {
+  const std::string& folder = options.folder;
+  const std::vector<std::string>& environment = options.environment;
   ProcessOutcome outcome;
   std::wstring commandLine = Quoted(signalfile::platform::Utf16(program));
   for (const std::string& argument : arguments)
@@ -113,42 +123,176 @@ UserDecimalSeparator::~UserDecimalSeparator() {
 
 #else
 
+namespace {
+
+// In the child, between fork and exec: only calls that are safe there.
+bool TakeOnLimits(const ChildLimits& limits) {
+  if (limits.fileSizeLimit) {
+    ::signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{static_cast<rlim_t>(*limits.fileSizeLimit),
+                       static_cast<rlim_t>(*limits.fileSizeLimit)};
+    if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) return false;
+  }
+  if (limits.unprivileged && ::geteuid() == 0) {
+    if (::setgid(65534) != 0 || ::setuid(65534) != 0) return false;
+  }
+  return true;
+}
+
+// Appends what `fd` holds now (one read); false at its end or on an error.
+bool ReadSome(int fd, std::string& text) {
+  char buffer[4096];
+  for (;;) {
+    const ssize_t got = ::read(fd, buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) return false;
+    text.append(buffer, static_cast<std::size_t>(got));
+    return true;
+  }
+}
+
+// Reads `fd` to its end and closes it.
+std::string ReadToEnd(int fd) {
+  std::string text;
+  while (ReadSome(fd, text)) {
+  }
+  ::close(fd);
+  return text;
+}
+
+// This process's environment with `extra` ("NAME=value") added, each in place of a variable of
+// the same name.
+std::vector<std::string> ChildEnvironment(const std::vector<std::string>& extra) {
+  std::vector<std::string> entries = extra;
+  for (char** e = environ; *e != nullptr; ++e) {
+    const std::string_view entry(*e);
+    bool replaced = false;
+    for (const std::string& added : extra) {
+      const std::size_t equals = added.find('=');
+      replaced = replaced ||
+                 (equals != std::string::npos &&
+                  entry.substr(0, equals + 1) == std::string_view(added).substr(0, equals + 1));
+    }
+    if (!replaced) entries.emplace_back(entry);
+  }
+  return entries;
+}
+
+std::vector<char*> Pointers(std::vector<std::string>& texts) {
+  std::vector<char*> pointers;
+  for (std::string& text : texts) pointers.push_back(text.data());
+  pointers.push_back(nullptr);
+  return pointers;
+}
+
+timespec Timespec(std::chrono::steady_clock::duration span) {
+  const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(span).count();
+  return timespec{static_cast<time_t>(ns / 1000000000), static_cast<long>(ns % 1000000000)};
+}
+
+}  // namespace
+
 ProcessOutcome RunProcess(const std::string& program, const std::vector<std::string>& arguments,
-                          const std::string& folder, const std::vector<std::string>& environment) {
+                          const ProcessOptions& options) {
+  using Clock = std::chrono::steady_clock;
   ProcessOutcome outcome;
   std::vector<std::string> texts{program};
   texts.insert(texts.end(), arguments.begin(), arguments.end());
-  std::vector<char*> argv;
-  for (std::string& text : texts) argv.push_back(text.data());
-  argv.push_back(nullptr);
-  int pipeEnds[2];
-  if (::pipe(pipeEnds) != 0) return outcome;
+  std::vector<char*> argv = Pointers(texts);
+  std::vector<std::string> environment = ChildEnvironment(options.environment);
+  std::vector<char*> envp = Pointers(environment);
+  int errorPipe[2];
+  if (::pipe2(errorPipe, O_CLOEXEC) != 0) return outcome;
+  const Clock::time_point start = Clock::now();
   const pid_t child = ::fork();
+  if (child < 0) {
+    ::close(errorPipe[0]);
+    ::close(errorPipe[1]);
+    return outcome;
+  }
   if (child == 0) {
-    // Only calls that are safe between fork and exec.
-    if (!folder.empty() && ::chdir(folder.c_str()) != 0) ::_exit(127);
-    for (const std::string& variable : environment) ::putenv(const_cast<char*>(variable.c_str()));
-    const int nul = ::open("/dev/null", O_WRONLY);
-    ::dup2(nul, STDOUT_FILENO);
-    ::dup2(pipeEnds[1], STDERR_FILENO);
-    ::close(pipeEnds[0]);
-    ::execv(argv[0], argv.data());
+    ::dup2(errorPipe[1], STDERR_FILENO);
+    const int null = ::open("/dev/null", O_WRONLY);
+    if (null >= 0) ::dup2(null, STDOUT_FILENO);
+    if ((!options.folder.empty() && ::chdir(options.folder.c_str()) != 0) ||
+        !TakeOnLimits(options.limits))
+      ::_exit(125);
+    ::execve(argv[0], argv.data(), envp.data());
     ::_exit(127);
   }
-  ::close(pipeEnds[1]);
-  if (child > 0) {
-    char buffer[4096];
-    ssize_t got = 0;
-    while ((got = ::read(pipeEnds[0], buffer, sizeof buffer)) > 0)
-      outcome.errors.append(buffer, static_cast<std::size_t>(got));
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    if (WIFEXITED(status)) outcome.exitCode = WEXITSTATUS(status);
+  ::close(errorPipe[1]);
+  const int errors = errorPipe[0];
+  const Clock::time_point deadline = start + std::chrono::seconds(options.secondsAllowed);
+  std::optional<Clock::time_point> killAt;
+  if (options.killAfter) killAt = start + *options.killAfter;
+  bool errorsOpen = true;
+  int status = 0;
+  rusage usage{};
+  for (;;) {
+    if (::wait4(child, &status, WNOHANG, &usage) == child) break;
+    const Clock::time_point now = Clock::now();
+    if (killAt && now >= *killAt) {
+      outcome.killed = ::kill(child, SIGKILL) == 0;
+      killAt.reset();
+    }
+    if (now >= deadline) {
+      ::kill(child, SIGKILL);
+      ::wait4(child, &status, 0, &usage);
+      outcome.timedOut = true;
+      break;
+    }
+    // Standard error is read while the program runs, so that it never waits on a full pipe.
+    Clock::time_point wake = std::min(deadline, now + std::chrono::milliseconds(20));
+    if (killAt) wake = std::min(wake, *killAt);
+    const timespec wait = Timespec(wake - now);
+    if (errorsOpen) {
+      pollfd ready{errors, POLLIN, 0};
+      if (::ppoll(&ready, 1, &wait, nullptr) > 0) errorsOpen = ReadSome(errors, outcome.errors);
+    } else {
+      ::nanosleep(&wait, nullptr);
+    }
   }
-  ::close(pipeEnds[0]);
+  outcome.errors += ReadToEnd(errors);
+  if (WIFEXITED(status)) outcome.exitCode = WEXITSTATUS(status);
+  outcome.maxRssKb = usage.ru_maxrss;
   return outcome;
 }
 
+std::string RunInChild(const ChildLimits& limits, const std::function<std::string()>& body) {
+  int pipeEnds[2];
+  if (::pipe(pipeEnds) != 0) return "pipe failed";
+  const pid_t pid = ::fork();
+  if (pid < 0) return "fork failed";
+  if (pid == 0) {
+    ::close(pipeEnds[0]);
+    if (!TakeOnLimits(limits)) ::_exit(3);
+    const std::string answer = body();
+    const char* p = answer.data();
+    std::size_t left = answer.size();
+    while (left > 0) {
+      const ssize_t put = ::write(pipeEnds[1], p, left);
+      if (put <= 0) break;
+      p += put;
+      left -= static_cast<std::size_t>(put);
+    }
+    ::_exit(0);
+  }
+  ::close(pipeEnds[1]);
+  const std::string answer = ReadToEnd(pipeEnds[0]);
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return "child failed";
+  return answer;
+}
+
 #endif
+
+ProcessOutcome RunProcess(const std::string& program, const std::vector<std::string>& arguments,
+                          const std::string& folder, const std::vector<std::string>& environment) {
+  ProcessOptions options;
+  options.folder = folder;
+  options.environment = environment;
+  return RunProcess(program, arguments, options);
+}
 
 }  // namespace testsupport

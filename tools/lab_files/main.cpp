@@ -17,9 +17,9 @@
 #include "orbalis/core/options.h"
 #include "orbalis/core/scheme.h"
 #include "orbalis/core/scheme_files.h"
-#include "zel/formula_description.h"
-#include "zel/generation_run.h"
-#include "zel/translator.h"
+#include "zel/core/generation_run.h"
+#include "zel/core/translator.h"
+#include "zel/description/formula_description.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include <cstdio>
 
 #include "orbalis/ui/pictures.h"
-#include "vizor/ui/program_icon.h"
-#include "zel/program_icon.h"
+#include "vizor/drawing/program_icon.h"
+#include "zel/ui/program_icon.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "zel/translator.h"
+#include "zel/core/translator.h"
 
 namespace {
 

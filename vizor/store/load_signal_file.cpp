@@ -13,7 +13,7 @@ namespace {
 // counts into the bar's percentages.
 class FunctionSink : public signalfile::SignalSink {
  public:
-  FunctionSink(TFunction& function, ProgressBar* progress, ErrorDialog& errors)
+  FunctionSink(TFunction& function, ProgressSink* progress, ErrorDialog& errors)
       : function_(function), progress_(progress), errors_(errors) {}
 
   void Header(const signalfile::OscilloscopeHeader& header) override {
@@ -68,7 +68,7 @@ class FunctionSink : public signalfile::SignalSink {
 
  private:
   TFunction& function_;
-  ProgressBar* progress_;
+  ProgressSink* progress_;
   ErrorDialog& errors_;
   std::int64_t shown_ = 0;      ///< the percentage shown last
   std::int64_t step_ = -1;      ///< file size div 100, once known
@@ -84,7 +84,7 @@ std::string TooManySamplesMessage(const std::string& path) {
          "отсчётов, остальные не загружены";
 }
 
-bool LoadSignalFile(TFunction& function, const std::string& path, ProgressBar* progress,
+bool LoadSignalFile(TFunction& function, const std::string& path, ProgressSink* progress,
                     ErrorDialog& errors) {
   FunctionSink sink(function, progress, errors);
   const signalfile::IoResult result = signalfile::LoadSignalFile(path, sink);

@@ -3,9 +3,9 @@
 
 #include <string>
 
-#include "vizor/store/progress_bar.h"
+#include "vizor/store/progress_sink.h"
 #include "vizor/store/tfunction.h"
-#include "vizor/ui/error_dialog.h"
+#include "vizor/viewport/error_dialog.h"
 
 namespace vizor {
 
@@ -16,7 +16,7 @@ std::string TooManySamplesMessage(const std::string& path);
 /// file longer than kMaxSamples samples are reported through `errors` and loading goes on (or
 /// keeps what it has). Text files drive `progress` (may be null), which ends at 0. False, with
 /// the reason shown and `function` left empty, when the file cannot be opened or read at all.
-bool LoadSignalFile(TFunction& function, const std::string& path, ProgressBar* progress,
+bool LoadSignalFile(TFunction& function, const std::string& path, ProgressSink* progress,
                     ErrorDialog& errors);
 
 }  // namespace vizor

@@ -5,7 +5,7 @@
 #include "signal/cp1251.h"
 #include "signal/out_of_memory.h"
 #include "vizor/store/load_signal_file.h"
-#include "vizor/ui/format_fixed.h"
+#include "vizor/viewport/format_fixed.h"
 
 namespace vizor {
 
@@ -64,7 +64,7 @@ int TField::FirstFreeSlot() const {
   return 0;
 }
 
-bool TField::OpenSignal(int slot, SlotDialogs& dialogs, ProgressBar* progress) {
+bool TField::OpenSignal(int slot, SlotDialogs& dialogs, ProgressSink* progress) {
   if (slot == 0) slot = FirstFreeSlot();
   if (slot < 1 || slot > kSlotCount) {
     errors_.ShowError(kNoFreeSlot);
@@ -79,7 +79,7 @@ bool TField::OpenSignal(int slot, SlotDialogs& dialogs, ProgressBar* progress) {
   return true;
 }
 
-int TField::LoadIntoSlot(int slot, const std::string& path, ProgressBar* progress) {
+int TField::LoadIntoSlot(int slot, const std::string& path, ProgressSink* progress) {
   if (slot == 0) slot = FirstFreeSlot();
   if (slot < 1 || slot > kSlotCount) {
     errors_.ShowError(kNoFreeSlot);

@@ -8,12 +8,12 @@
 #include <memory>
 #include <string>
 
-#include "vizor/store/progress_bar.h"
+#include "vizor/store/progress_sink.h"
 #include "vizor/store/slot_dialogs.h"
 #include "vizor/store/tfunction.h"
-#include "vizor/ui/axis.h"
-#include "vizor/ui/error_dialog.h"
-#include "vizor/ui/viewport.h"
+#include "vizor/viewport/axis.h"
+#include "vizor/viewport/error_dialog.h"
+#include "vizor/viewport/viewport.h"
 
 namespace vizor {
 
@@ -74,10 +74,10 @@ class TField {
   /// legend text, asks whether to fit the view to it and does so on "&Да". True when a signal
   /// was loaded, so the caller redraws; false when refused, cancelled or the file could not be
   /// opened (the slot stays free).
-  bool OpenSignal(int slot, SlotDialogs& dialogs, ProgressBar* progress);
+  bool OpenSignal(int slot, SlotDialogs& dialogs, ProgressSink* progress);
   /// Loads `path` into `slot` (0: the first free one) without asking anything; the slot number
   /// used, or 0 when refused or the file could not be opened.
-  int LoadIntoSlot(int slot, const std::string& path, ProgressBar* progress);
+  int LoadIntoSlot(int slot, const std::string& path, ProgressSink* progress);
 
   /// Puts an already filled signal into a free `slot` and gives it the slot's colour; false when
   /// the slot is loaded or out of range.

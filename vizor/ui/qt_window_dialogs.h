@@ -4,9 +4,9 @@
 
 #include <memory>
 
-#include "vizor/ui/tform3.h"
-#include "vizor/ui/tform4.h"
-#include "vizor/ui/tform5.h"
+#include "vizor/ui/error_message_dialog.h"
+#include "vizor/ui/rescale_dialog.h"
+#include "vizor/ui/signal_info_dialog.h"
 #include "vizor/ui/window_dialogs.h"
 
 namespace vizor {

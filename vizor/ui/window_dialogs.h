@@ -8,7 +8,7 @@
 #include <string>
 
 #include "vizor/store/tfield.h"
-#include "vizor/ui/error_dialog.h"
+#include "vizor/viewport/error_dialog.h"
 
 class QMenu;
 

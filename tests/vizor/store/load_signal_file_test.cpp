@@ -15,9 +15,9 @@
 #include "signal/number_text.h"
 #include "signal/oscilloscope_reader.h"
 #include "tests/support/plain_lines.h"
+#include "tests/support/recording_errors.h"
 #include "tests/support/temp_dir.h"
 #include "tests/vizor/store/signal_bytes.h"
-#include "tests/vizor/ui/recording_errors.h"
 
 namespace {
 

@@ -5,38 +5,17 @@
 #include <cmath>
 #include <deque>
 
+#include "tests/support/recording_errors.h"
+#include "tests/support/scripted_slot_dialogs.h"
 #include "tests/support/temp_dir.h"
 #include "tests/vizor/store/signal_bytes.h"
-#include "tests/vizor/ui/recording_errors.h"
 
 namespace {
 
 using testsupport::BinaryHeader;
 using testsupport::RecordingErrors;
+using testsupport::ScriptedSlotDialogs;
 using testsupport::Singles;
-
-// The window's side of opening: scripted file choices and rescale answers, recorded calls.
-class ScriptedSlotDialogs : public vizor::SlotDialogs {
- public:
-  std::optional<std::string> ChooseSignalFile() override {
-    ++fileDialogs;
-    if (files.empty()) return std::nullopt;
-    std::string path = files.front();
-    files.pop_front();
-    return path;
-  }
-  void SlotLoaded(int slot, const std::string& text) override { legends.push_back({slot, text}); }
-  bool AskRescale() override {
-    ++rescaleQuestions;
-    return rescaleAnswer;
-  }
-
-  std::deque<std::string> files;
-  bool rescaleAnswer = false;
-  int fileDialogs = 0;
-  int rescaleQuestions = 0;
-  std::vector<std::pair<int, std::string>> legends;
-};
 
 class Slots : public ::testing::Test {
  protected:

@@ -17,11 +17,11 @@
 #include "vizor/store/load_signal_file.h"
 #include "vizor/store/slot_dialogs.h"
 #include "vizor/store/tfield.h"
+#include "vizor/ui/error_message_dialog.h"
 #include "vizor/ui/qt_window_dialogs.h"
-#include "vizor/ui/tform3.h"
-#include "vizor/ui/tform4.h"
-#include "vizor/ui/tform5.h"
-#include "vizor/ui/viewport.h"
+#include "vizor/ui/rescale_dialog.h"
+#include "vizor/ui/signal_info_dialog.h"
+#include "vizor/viewport/viewport.h"
 
 namespace {
 

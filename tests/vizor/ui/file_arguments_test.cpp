@@ -12,10 +12,10 @@
 #include <memory>
 
 #include "apps/vizor/vizor_options.h"
+#include "tests/support/scripted_window_dialogs.h"
 #include "tests/support/temp_dir.h"
-#include "tests/vizor/ui/scripted_window_dialogs.h"
-#include "vizor/ui/program_icon.h"
-#include "vizor/ui/tform1.h"
+#include "vizor/drawing/program_icon.h"
+#include "vizor/ui/main_window.h"
 
 namespace {
 

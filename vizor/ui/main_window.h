@@ -1,0 +1,129 @@
+#pragma once
+// TForm1, the oscilloscope's main window "Осцилограф": the picture, the readouts, the legend of the
+// eight slots with their menu, the tool buttons, the progress bar and the main menu. It calls
+// the signal store and the viewport and redraws the whole picture after every change (ReScale).
+
+#include <QImage>
+#include <QMainWindow>
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "vizor/picture_tools/picture_tools.h"
+#include "vizor/store/progress_sink.h"
+#include "vizor/store/slot_dialogs.h"
+#include "vizor/store/tfield.h"
+#include "vizor/ui/window_dialogs.h"
+
+class QAction;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QProgressBar;
+class QToolButton;
+
+namespace vizor {
+
+class PictureBox;
+
+/// The generator's executable, looked for beside the oscilloscope's own.
+#ifdef _WIN32
+inline constexpr const char* kGeneratorFileName = "zel.exe";
+#else
+inline constexpr const char* kGeneratorFileName = "zel";
+#endif
+inline constexpr const char* kGeneratorStartFailure = "Не удалось вызвать \"Генератор\" !";
+
+class TForm1 : public QMainWindow, private PictureSurface, private SlotDialogs {
+  Q_OBJECT
+
+ public:
+  /// `field` and `dialogs` must outlive the window.
+  TForm1(TField& field, WindowDialogs& dialogs, QWidget* parent = nullptr);
+  ~TForm1() override;
+
+  /// The full redraw of the picture with progress, then the two size readouts.
+  void ReScale() override;
+
+  const QImage& Picture() const { return picture_; }
+  const PictureTools& Tools() const { return tools_; }
+  int CurrentSlot() const { return currentSlot_; }
+  /// Where "&Сгенерировать" finds the generator (at start: beside this program's executable);
+  /// the item is enabled while an executable file is there.
+  void SetGeneratorPath(std::string path);
+
+  // Handlers, named after control and event.
+  void Image1MouseDown(int x, int y);
+  void Image1MouseMove(int x, int y);
+  void N2Click(QAction* sender);
+  void N7Click(QAction* sender);
+  void N13Click();
+  void N14Click();
+  void N20Click();
+  void N22Click();
+  void N6Click();
+  /// "&Сгенерировать": starts the generator beside the oscilloscope, in the current folder.
+  void N3Click();
+  /// "&Сохранить": the picture of the loaded signals and the window, as a PNG file.
+  void N4Click();
+  void SlotButtonClick(int slot);
+
+  /// Opens signal files named beforehand (on the command line or dropped on the window), each
+  /// as the menu's Open would into the first free slot, in order: read errors and refusals go
+  /// through the error dialog, the rescale prompt comes once, for the last file opened, and the
+  /// files beyond the free slots are named as not opened.
+  void OpenFiles(const std::vector<std::string>& paths);
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
+
+ private:
+  // PictureSurface
+  void InvertRect(const TPixelRect& rect) override;
+  void SetPixel(std::int32_t x, std::int32_t y, std::uint32_t rgb) override;
+  void RefreshImage() override;
+  void RefreshWindow() override;
+  void SetCrossCursor(bool cross) override;
+  void ShowCursorReadout(const std::string& text) override;
+  // SlotDialogs
+  std::optional<std::string> ChooseSignalFile() override;
+  void SlotLoaded(int slot, const std::string& legendText) override;
+  bool AskRescale() override;
+
+  /// Shows the hint of the control or menu item under the mouse in the status bar at once.
+  void AppHint(const QString& hint);
+  void BuildControls(QWidget* client);
+  void BuildMenus();
+  void SlotCleared(int slot);
+  void CheckGenerator();
+
+  TField& field_;
+  WindowDialogs& dialogs_;
+  QImage picture_;
+  PictureTools tools_;
+  int currentSlot_ = 1;
+  std::string generatorPath_;
+
+  PictureBox* image1_ = nullptr;
+  QLabel* statusBar1_ = nullptr;
+  QLineEdit* edit1_ = nullptr;
+  QLineEdit* edit2_ = nullptr;
+  QLineEdit* edit11_ = nullptr;
+  std::array<QLabel*, kSlotCount + 1> slotLabels_{};
+  std::array<QToolButton*, kSlotCount + 1> slotButtons_{};
+  QPixmap loadedGlyph_;
+  QPixmap freeGlyph_;
+  QProgressBar* progressBar1_ = nullptr;
+  std::unique_ptr<ProgressSink> progress_;  ///< ProgressBar1 as loading and redraws drive it
+  QMenu* popupMenu1_ = nullptr;
+  QAction* n3_ = nullptr;
+  QAction* n13_ = nullptr;
+  QAction* n14_ = nullptr;
+  QAction* n20_ = nullptr;
+  QAction* n22_ = nullptr;
+};
+
+}  // namespace vizor

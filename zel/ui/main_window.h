@@ -1,0 +1,65 @@
+#pragma once
+// ZelMain, the generator's main window "Генератор": File → New asks for the output file and its
+// layout and brings up the one parameters window; File → Open reads a formula description file,
+// asks for the output file the same way and fills the parameters window from it.
+
+#include <QMainWindow>
+#include <memory>
+#include <string>
+
+#include "zel/core/generation_run.h"
+#include "zel/core/translator.h"
+#include "zel/ui/parameters_window.h"
+#include "zel/ui/zel_dialogs.h"
+
+namespace zel {
+
+inline constexpr const char* kNeedOutputName = "Нужно обязательно задать имя выходного файла";
+inline constexpr const char* kOutputTitle = "Имя и тип выходного файла";
+inline constexpr const char* kOutputName = " Untitled.dbn";
+inline constexpr const char* kOutputFilter = "Двоичный  (*.dbn)|*.dbn|Текстовый (*.dxt)|*.dxt";
+inline constexpr const char* kInputTitle = "Имя входного файла";
+inline constexpr const char* kInputFilter = "*.zel|*.zel";
+
+class ZelMain : public QMainWindow {
+  Q_OBJECT
+
+ public:
+  /// `folder`: the generator's own folder, holding its tables and where the file dialogs start.
+  ZelMain(std::string folder, ZelDialogs& dialogs, QWidget* parent = nullptr);
+  ~ZelMain() override;
+
+  const std::string& OutFileName() const { return outFileName_; }
+  bool IsBinary() const { return isBinary_; }
+  const std::string& InFileName() const { return inFileName_; }
+  /// The parameters window; null until the first New or Open.
+  Parameters* ParametersWindow() const { return parameters_; }
+
+  void Form_Load();
+  void cmdNew_Click();
+  void cmdOpen_Click();
+  /// File -> Open with the description file at `path` in place of its file dialog.
+  void OpenDescriptionFile(const std::string& path);
+  void cmdOptions_Click() {}
+  void cmdExit_Click();
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  /// The output file dialog and the file-type dialog; false when cancelled (message shown).
+  bool AskOutput();
+  /// Brings the one parameters window forward, loading it first when it is not loaded.
+  void ShowParameters(const FormulaDescription* description);
+
+  std::string folder_;
+  ZelDialogs& dialogs_;
+  Translator translator_;
+  ErrorHandlingState errorState_;  ///< lives as long as the generator, across runs
+  std::string outFileName_;
+  bool isBinary_ = true;
+  std::string inFileName_;
+  Parameters* parameters_ = nullptr;
+};
+
+}  // namespace zel

@@ -1,0 +1,55 @@
+#include "zel/ui/qt_zel_dialogs.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QMessageBox>
+
+#include "signal/file_names.h"
+#include "widgets/russian_texts.h"
+
+namespace zel {
+namespace {
+
+std::optional<std::string> RunFileDialog(const FileRequest& request, bool save) {
+  QFileDialog dialog(QApplication::activeWindow(), QString::fromStdString(request.title),
+                     QString::fromStdString(request.folder),
+                     QString::fromStdString(signalfile::DialogFilter(request.filter)));
+  dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+  dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+  widgets::ShowFileDetailsInRussian(dialog);
+  if (!request.fileName.empty()) dialog.selectFile(QString::fromStdString(request.fileName));
+  if (!request.defaultSuffix.empty())
+    dialog.setDefaultSuffix(QString::fromStdString(request.defaultSuffix));
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+  return dialog.selectedFiles().front().toStdString();
+}
+
+}  // namespace
+
+QtZelDialogs::QtZelDialogs()
+    : fileType_(std::make_unique<frmFileType>()), mistHandle_(std::make_unique<frmMistHandle>()) {}
+
+QtZelDialogs::~QtZelDialogs() = default;
+
+void QtZelDialogs::ShowMessage(const std::string& text) {
+  QMessageBox box(QMessageBox::NoIcon, QString::fromUtf8(kMessageCaption),
+                  QString::fromStdString(text), QMessageBox::Ok, QApplication::activeWindow());
+  box.setTextFormat(Qt::PlainText);
+  box.exec();
+}
+
+std::optional<std::string> QtZelDialogs::SaveFile(const FileRequest& request) {
+  return RunFileDialog(request, true);
+}
+
+std::optional<std::string> QtZelDialogs::OpenFile(const FileRequest& request) {
+  return RunFileDialog(request, false);
+}
+
+bool QtZelDialogs::ChooseFileType() { return fileType_->Ask(); }
+
+ErrorChoice QtZelDialogs::AskFailedPoint(const std::string& message) {
+  return mistHandle_->Ask(QString::fromStdString(message));
+}
+
+}  // namespace zel

@@ -12,17 +12,17 @@
 #include <QToolBar>
 #include <cmath>
 
-#include "orbalis/ui/block_panel.h"
-#include "orbalis/ui/calculate_panel.h"
-#include "orbalis/ui/frm_about.h"
-#include "orbalis/ui/frm_options.h"
-#include "orbalis/ui/input_panel.h"
+#include "orbalis/panels/block_panel.h"
+#include "orbalis/panels/calculate_panel.h"
+#include "orbalis/panels/about_dialog.h"
+#include "orbalis/panels/options_dialog.h"
+#include "orbalis/panels/input_panel.h"
 #include "orbalis/ui/mode_pictures.h"
-#include "orbalis/ui/number_line_edit.h"
-#include "orbalis/ui/pictures.h"
+#include "orbalis/panels/number_line_edit.h"
+#include "orbalis/panels/pictures.h"
 #include "orbalis/ui/pixmap_surface.h"
 #include "orbalis/ui/qt_dialogs.h"
-#include "orbalis/ui/scheme_canvas.h"
+#include "orbalis/canvas/scheme_canvas.h"
 #include "orbalis/ui/scheme_view.h"
 
 namespace orbalis {

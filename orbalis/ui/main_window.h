@@ -22,8 +22,8 @@
 #include "orbalis/core/scheme.h"
 #include "orbalis/core/scheme_files.h"
 #include "orbalis/core/simulation_run.h"
-#include "orbalis/ui/draw_surface.h"
-#include "orbalis/ui/tools.h"
+#include "orbalis/canvas/draw_surface.h"
+#include "orbalis/panels/tools.h"
 
 class QAction;
 class QLabel;

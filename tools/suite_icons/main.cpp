@@ -9,7 +9,7 @@
 #include <QSvgGenerator>
 #include <cstdio>
 
-#include "orbalis/ui/pictures.h"
+#include "orbalis/panels/pictures.h"
 #include "vizor/ui/program_icon.h"
 #include "zel/program_icon.h"
 

@@ -23,10 +23,10 @@
 #include <map>
 #include <filesystem>
 
-#include "orbalis/ui/block_panel.h"
-#include "orbalis/ui/calculate_panel.h"
+#include "orbalis/panels/block_panel.h"
+#include "orbalis/panels/calculate_panel.h"
 #include "orbalis/ui/qt_dialogs.h"
-#include "orbalis/ui/scheme_canvas.h"
+#include "orbalis/canvas/scheme_canvas.h"
 #include "orbalis/ui/scheme_view.h"
 #include "tests/orbalis/ui/recording_surface.h"
 #include "tests/support/scripted_dialogs.h"

@@ -7,7 +7,7 @@
 
 #include "apps/orbalis/orbalis_options.h"
 #include "orbalis/ui/main_window.h"
-#include "orbalis/ui/pictures.h"
+#include "orbalis/panels/pictures.h"
 #include "tests/support/scripted_dialogs.h"
 #include "tests/support/temp_dir.h"
 

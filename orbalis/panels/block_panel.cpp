@@ -14,26 +14,7 @@ namespace {
 
 constexpr int kInputLefts[SlotCount] = {840, 2280, 3720, 5160, 6600};
 
-std::string BoundText(double value, char separator) {
-  return signalfile::SystemNumberText(value, separator);
-}
-
 }  // namespace
-
-void CheckLimiterBounds(Scheme& scheme, int number, Dialogs& dialogs, char decimalSeparator) {
-  if (number < 1 || number > scheme.BlockCount) return;
-  Block& block = scheme.BlockAt(number);
-  if (block.GetBlockType() != BlockType::Limitator) return;
-  if (!(block.GetBlockMax() < block.GetBlockMin())) return;
-  const std::string minText = BoundText(block.GetBlockMin(), decimalSeparator);
-  dialogs.ShowMessage(kErrorCaption,
-                      "У ограничителя \"" + block.GetBlockName() + "\" максимальное значение (" +
-                          BoundText(block.GetBlockMax(), decimalSeparator) +
-                          ") меньше минимального (" + minText + ").\r\n" +
-                          "Максимальное значение изменено на " + minText + ".",
-                      MessageIcon::Error, MessageButtons::Ok);
-  block.SetBlockMax(block.GetBlockMin());
-}
 
 std::string BlockPanelCaption(int number, int count) {
   return "Блок № " + std::to_string(number) + " из " + std::to_string(count);
@@ -78,6 +59,10 @@ BlockPanel::BlockPanel(const PanelContext& context, QWidget* parent)
     connect(field, &QLineEdit::textChanged, this,
             [this, slot](const QString& text) { CoefficientChanged(slot, text); });
   }
+  for (QLineEdit* field : findChildren<QLineEdit*>()) {
+    connect(field, &QLineEdit::editingFinished, this, [this] { emit editFinished(number_); });
+  }
+  connect(cmbBlock_, &QComboBox::activated, this, [this] { emit editFinished(number_); });
 
   AddEtchedLine(this, Qt::Horizontal, 120, 645, 7170);
   AddEtchedLine(this, Qt::Vertical, 7320, 240, 885);

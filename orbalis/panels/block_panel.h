@@ -21,11 +21,6 @@ namespace orbalis {
 
 class NumberLineEdit;
 
-/// When the limiter `number` has BlockMax below BlockMin: the message (caption "Ошибка",
-/// error icon) and BlockMax = BlockMin. Equal bounds pass silently; other types are left alone.
-/// Called when the selection leaves a limiter (selection and DeselectBlock).
-void CheckLimiterBounds(Scheme& scheme, int number, Dialogs& dialogs, char decimalSeparator);
-
 /// "Блок № " + number + " из " + count: the caption of the block and input panels.
 std::string BlockPanelCaption(int number, int count);
 
@@ -59,6 +54,8 @@ class BlockPanel : public PanelFrame {
  signals:
   /// A property of block `number` changed: redraw the canvas with it framed red.
   void blockChanged(int number);
+  /// A field of block `number` was left or its type chosen: what the user changed is done.
+  void editFinished(int number);
 
  private:
   Block* EditedBlock();

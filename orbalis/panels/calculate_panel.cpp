@@ -55,6 +55,7 @@ CalculatePanel::CalculatePanel(const PanelContext& context, SimulationRun& run, 
       if (showing_) return;
       *ParameterText(index) = text.toStdString();
     });
+    connect(txtT(index), &QLineEdit::editingFinished, this, &CalculatePanel::editFinished);
   }
 
   chkSaveData_ = new WrappingCheckBox(
@@ -64,6 +65,7 @@ CalculatePanel::CalculatePanel(const PanelContext& context, SimulationRun& run, 
   connect(chkSaveData_, &QCheckBox::toggled, this, [this](bool checked) {
     if (!showing_) context_.scheme->Parameters.SaveData = checked;
   });
+  connect(chkSaveData_, &QCheckBox::clicked, this, &CalculatePanel::editFinished);
 
   auto* lblFormat = new QLabel(QStringLiteral("Формат выходных файлов для осцилографа :"), this);
   lblFormat->setObjectName(QStringLiteral("lblFormat"));
@@ -81,6 +83,8 @@ CalculatePanel::CalculatePanel(const PanelContext& context, SimulationRun& run, 
     if (showing_) return;
     context_.scheme->Parameters.OutputFormat = checked ? FileFormat::Binary : FileFormat::Text;
   });
+  connect(optFBinary_, &QRadioButton::clicked, this, &CalculatePanel::editFinished);
+  connect(optFText_, &QRadioButton::clicked, this, &CalculatePanel::editFinished);
 
   cmdStart_ = AddButton(this, "cmdStart", QStringLiteral("&Вычислить все"), 200);
   cmdStep_ = AddButton(this, "cmdStep", QStringLiteral("В&ычислить пошагово"), 520);

@@ -54,6 +54,8 @@ class CalculatePanel : public PanelFrame {
   /// "&Отмена": the window leaves the calculation mode (CancelRun, then its restoring,
   /// RestoreRunControls included).
   void cancelRequested();
+  /// A field was left or a choice clicked: what the user changed is done.
+  void editFinished();
 
  protected:
   void showEvent(QShowEvent* event) override;

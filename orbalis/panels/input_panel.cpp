@@ -68,6 +68,8 @@ InputPanel::InputPanel(const PanelContext& context, InputFiles& inputFiles, QWid
     emit blockChanged(number_);
   });
   connect(cmdInputFileName_, &QPushButton::clicked, this, &InputPanel::ChangeFile);
+  connect(txtInputName_, &QLineEdit::editingFinished, this, [this] { emit editFinished(number_); });
+  connect(cmbInput_, &QComboBox::activated, this, [this] { emit editFinished(number_); });
 }
 
 Block* InputPanel::ShownBlock() {

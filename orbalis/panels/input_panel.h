@@ -47,6 +47,8 @@ class InputPanel : public PanelFrame {
   void blockChanged(int number);
   /// "&Изменить" took a new file; the run parameters may have been corrected to its times.
   void inputFileChanged(int number);
+  /// The name field was left or the type chosen: what the user changed is done.
+  void editFinished(int number);
 
  private:
   Block* ShownBlock();

@@ -249,28 +249,5 @@ TEST_F(BlockPanelTest, FieldsOfABlockNoLongerInTheSchemeWriteNothing) {
   EXPECT_EQ(scheme.BlockAt(2).GetBlockName(), "");
 }
 
-TEST(CheckLimiterBoundsTest, MaximumBelowMinimumIsReportedAndCorrected) {
-  Scheme scheme;
-  scheme.AddBlock(1, BlockType::Limitator, false, nullptr);
-  scheme.BlockAt(1).SetBlockName("Огр");
-  scheme.BlockAt(1).SetBlockMin(5);
-  scheme.BlockAt(1).SetBlockMax(1.5);
-  testsupport::ScriptedDialogs dialogs;
-  CheckLimiterBounds(scheme, 1, dialogs, ',');
-  ASSERT_EQ(dialogs.messages.size(), 1u);
-  EXPECT_EQ(dialogs.messages[0].caption, "Ошибка");
-  EXPECT_EQ(dialogs.messages[0].icon, MessageIcon::Error);
-  EXPECT_EQ(dialogs.messages[0].text,
-            "У ограничителя \"Огр\" максимальное значение (1,5) меньше минимального (5).\r\n"
-            "Максимальное значение изменено на 5.");
-  EXPECT_DOUBLE_EQ(scheme.BlockAt(1).GetBlockMax(), 5.0);
-
-  CheckLimiterBounds(scheme, 1, dialogs, ',');  // equal bounds pass silently
-  scheme.BlockAt(1).SetBlockType(BlockType::Invertor);
-  scheme.BlockAt(1).SetBlockMax(-1);
-  CheckLimiterBounds(scheme, 1, dialogs, ',');  // not a limiter
-  EXPECT_EQ(dialogs.messages.size(), 1u);
-}
-
 }  // namespace
 }  // namespace orbalis

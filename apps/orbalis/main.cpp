@@ -9,9 +9,9 @@
 #include "apps/command_line/command_line.h"
 #include "apps/orbalis/orbalis_options.h"
 #include "orbalis/panels/notice_dialog.h"
+#include "orbalis/panels/tools.h"
 #include "orbalis/ui/main_window.h"
 #include "orbalis/ui/qt_dialogs.h"
-#include "orbalis/panels/tools.h"
 #include "widgets/russian_texts.h"
 
 namespace {

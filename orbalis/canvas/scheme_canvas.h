@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "orbalis/core/scheme.h"
 #include "orbalis/canvas/draw_surface.h"
+#include "orbalis/core/scheme.h"
 
 namespace orbalis {
 

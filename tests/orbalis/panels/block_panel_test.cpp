@@ -18,19 +18,12 @@
 #include "orbalis/panels/number_line_edit.h"
 #include "orbalis/panels/panel_layout.h"
 #include "tests/support/scripted_dialogs.h"
+#include "tests/support/typing.h"
 
 namespace orbalis {
 namespace {
 
-/// Types `text` into `widget` one key at a time, as a keyboard would (Cyrillic included).
-void TypeText(QWidget* widget, const QString& text) {
-  for (const QChar c : text) {
-    QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
-    QApplication::sendEvent(widget, &press);
-    QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
-    QApplication::sendEvent(widget, &release);
-  }
-}
+using testsupport::TypeText;
 
 class BlockPanelTest : public ::testing::Test {
  protected:

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 
+#include "tests/support/recording_launcher.h"
 #include "tests/support/scripted_dialogs.h"
 #include "tests/support/temp_dir.h"
 
@@ -48,17 +49,7 @@ TEST(ToolAvailability, AbsolutePathInAnyFolder) {
   EXPECT_FALSE(found.zel);
 }
 
-class RecordingLauncher : public ToolLauncher {
- public:
-  bool result = true;
-  std::string programFolder;
-  std::vector<std::pair<std::string, std::string>> started;
-  bool StartDetached(const std::string& program, const std::string& workDir) override {
-    started.emplace_back(program, workDir);
-    return result;
-  }
-  std::string ProgramFolder() const override { return programFolder; }
-};
+using testsupport::RecordingLauncher;
 
 struct BesideCase {
   const char* inWorkDir;  ///< the file made in the work folder ("" for none)

@@ -224,8 +224,8 @@ void MainWindow::Show(const EditorUpdate& update) {
   showing_ = true;
   if (update.leaveCalculation) LeaveCalculationMode();
   if (update.closePanels) {
-    fraBlock_->hide();
-    fraInput_->hide();
+    HidePanel(fraBlock_);
+    HidePanel(fraInput_);
     if (!fraCalculate_->isVisible()) imgInfo_->show();
   }
   if (update.runParameters) fraCalculate_->ShowRunParameters();
@@ -246,16 +246,24 @@ void MainWindow::Show(const EditorUpdate& update) {
   UpdateHistoryCommands();
 }
 
+void MainWindow::HidePanel(QWidget* panel) {
+  panel->hide();
+  // A field of a hidden panel would keep the focus, and every key typed after it, the window's
+  // shortcuts too, would go on editing the block it showed unseen.
+  QWidget* focus = QApplication::focusWidget();
+  if (focus && panel->isAncestorOf(focus)) focus->clearFocus();
+}
+
 void MainWindow::OpenPanel() {
   const int n = SelectedBlock();
   if (scheme_.BlockAt(n).GetBlockType() == BlockType::ExternalInput) {
     fraInput_->FillInputPanel(n);
     fraInput_->show();
-    fraBlock_->hide();
+    HidePanel(fraBlock_);
   } else {
     fraBlock_->FillBlockPanel(n);
     fraBlock_->show();
-    fraInput_->hide();
+    HidePanel(fraInput_);
   }
   imgInfo_->hide();
   // Showing a block fills fields that write it (an emptied field reads 0): no step of its own.
@@ -365,7 +373,7 @@ void MainWindow::DoCommand(int c) {
 
 void MainWindow::NewScheme() {
   ShowTargets(0);
-  fraCalculate_->hide();
+  HidePanel(fraCalculate_);
   Show(editor_.NewScheme());
   SetTitle();
 }
@@ -426,7 +434,7 @@ void MainWindow::LeaveCalculationMode() {
   UpdateWatchCommands();
   editor_.LeaveCalculation();
   UpdateHistoryCommands();
-  fraCalculate_->hide();
+  HidePanel(fraCalculate_);
   fraCalculate_->RestoreRunControls();
   // The banner shows unless a block selected during the run has its panel in view now.
   imgInfo_->setVisible(!fraBlock_->isVisible() && !fraInput_->isVisible());

@@ -104,6 +104,8 @@ class MainWindow : public QMainWindow, private RunObserver {
 
   /// Shows what the editor's step changed, in the order of EditorUpdate's fields.
   void Show(const EditorUpdate& update);
+  /// Hides a property panel; the focus leaves it.
+  void HidePanel(QWidget* panel);
   /// The panel of the selected block filled and shown in front, the banner hidden.
   void OpenPanel();
   void SetPrompt(const std::string& text);

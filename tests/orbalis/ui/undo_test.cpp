@@ -49,9 +49,14 @@ class UndoTest : public ::testing::Test {
     window.ModeButton(static_cast<int>(type) + 4)->trigger();
     Click(n);
   }
-  /// The keys of a shortcut pressed in the window.
+  /// Where the keyboard's keys go: the focused widget, else the window.
+  QWidget* KeyboardTarget() {
+    QWidget* focus = QApplication::focusWidget();
+    return focus ? focus : &window;
+  }
+  /// The keys of a shortcut pressed on the keyboard.
   void Keys(Qt::Key key, Qt::KeyboardModifiers modifiers) {
-    QTest::keyClick(&window, key, modifiers);
+    QTest::keyClick(KeyboardTarget(), key, modifiers);
   }
   QImage Canvas() {
     return Find<orbalis::SchemeView>(QStringLiteral("pbScheme"))->Surface().Pixmap().toImage();
@@ -201,6 +206,25 @@ TEST_F(UndoTest, APanelEditIsOneStepUndoneWithItsPanelOpen) {
   EXPECT_EQ(name->text(), QStringLiteral("Вход"));
   EXPECT_EQ(condition->text(), QStringLiteral("-2,5"));
   EXPECT_FALSE(Redo()->isEnabled());
+}
+
+TEST_F(UndoTest, KeysTypedAfterAPanelClosesReachTheWindowAndNoHiddenField) {
+  Place(BlockType::Integrator, 1);
+  Click(1);
+  auto* name = Find<QLineEdit>(QStringLiteral("txtBlockName"));
+  QTest::mouseClick(name, Qt::LeftButton);
+  name->selectAll();
+  testsupport::TypeText(name, QStringLiteral("Вход"));
+  QTest::keyClick(name, Qt::Key_Return);
+  Click(1);  // the panel closes with the field in the focus
+  ASSERT_FALSE(Find(QStringLiteral("fraBlock"))->isVisible());
+  EXPECT_EQ(QApplication::focusWidget(), nullptr);
+  testsupport::TypeText(KeyboardTarget(), QStringLiteral("abc"));
+  EXPECT_EQ(scheme().BlockAt(1).GetBlockName(), "Вход");
+  Keys(Qt::Key_Z, Qt::ControlModifier);  // the window's "Отменить", not the field's
+  EXPECT_EQ(scheme().BlockAt(1).GetBlockName(), "№ 1");
+  EXPECT_TRUE(Find(QStringLiteral("fraBlock"))->isVisible());
+  EXPECT_TRUE(Redo()->isEnabled());
 }
 
 class UndoRandomEdits : public UndoTest, public ::testing::WithParamInterface<unsigned> {

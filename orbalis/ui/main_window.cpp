@@ -2,10 +2,8 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QLabel>
 #include <QMenuBar>
 #include <QScrollBar>
-#include <QStatusBar>
 
 #include "orbalis/canvas/scheme_canvas.h"
 #include "orbalis/panels/about_dialog.h"
@@ -16,6 +14,7 @@
 #include "orbalis/panels/options_dialog.h"
 #include "orbalis/panels/pictures.h"
 #include "orbalis/ui/client_area.h"
+#include "orbalis/ui/mode_status_bar.h"
 #include "orbalis/ui/pixmap_surface.h"
 #include "orbalis/ui/qt_dialogs.h"
 #include "orbalis/ui/scheme_view.h"
@@ -54,7 +53,8 @@ MainWindow::MainWindow(Dialogs& dialogs, ToolLauncher& launcher, std::string wor
   editor_.ResetHistory();
   actions_ = new WindowActions(*this, [this](int c) { CarryOut(c); });
   actions_->CreateMenus();
-  CreateStatusBar();
+  status_ = new ModeStatusBar(this);
+  setStatusBar(status_);
   CreateClientArea();
   client_->PlaceToolbars(actions_->CreateToolbar(Toolbar::Mode, "tbrMode", client_),
                          actions_->CreateToolbar(Toolbar::Call, "tbrCall", client_));
@@ -88,23 +88,6 @@ MainWindow::~MainWindow() {
 QAction* MainWindow::ModeButton(int index) const { return actions_->ModeButton(index); }
 
 // ---- construction -------------------------------------------------------------------------
-
-void MainWindow::CreateStatusBar() {
-  QStatusBar* bar = statusBar();
-  bar->setObjectName(QStringLiteral("sbrMode"));
-  bar->setSizeGripEnabled(true);
-  statusMode_ = new QLabel(bar);
-  statusMode_->setObjectName(QStringLiteral("sbrModePanel1"));
-  statusMode_->setToolTip(QStringLiteral("Текущий режим работы"));
-  statusMode_->setFixedWidth(WindowPixels(3200));
-  statusMode_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-  statusPrompt_ = new QLabel(bar);
-  statusPrompt_->setObjectName(QStringLiteral("sbrModePanel2"));
-  statusPrompt_->setToolTip(QStringLiteral("Подсказка"));
-  statusPrompt_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-  bar->addWidget(statusMode_);
-  bar->addWidget(statusPrompt_, 1);
-}
 
 PanelContext MainWindow::Context() {
   return PanelContext{&scheme_, &dialogs_, separator_, workDir_};
@@ -272,18 +255,9 @@ void MainWindow::OpenPanel() {
 
 // ---- status and commands' enabling --------------------------------------------------------
 
-void MainWindow::ShowModeText() {
-  if (WorkMode() == 0) {
-    statusMode_->setText(QString::fromUtf8(kEditingText));
-    return;
-  }
-  const CommandInfo* info = FindCommand(WorkMode());
-  if (info && info->modeText) statusMode_->setText(QString::fromUtf8(info->modeText));
-}
+void MainWindow::ShowModeText() { status_->ShowModeText(WorkMode()); }
 
-void MainWindow::SetPrompt(const std::string& text) {
-  statusPrompt_->setText(QString::fromStdString(text));
-}
+void MainWindow::SetPrompt(const std::string& text) { status_->SetPrompt(text); }
 
 void MainWindow::SetTitle() {
   setWindowTitle(QString::fromStdString(SchemeTitle(scheme_.SchemeFileName)));
@@ -471,9 +445,8 @@ void MainWindow::BlockPressed(int n, Qt::MouseButton button) {
 // ---- the run's observer -------------------------------------------------------------------
 
 void MainWindow::ShowStatusText(const std::string& text) {
-  SetPrompt(text);
   // The run does not return to the event loop until it ends: paint the text now.
-  statusPrompt_->repaint();
+  status_->PaintPrompt(text);
 }
 
 void MainWindow::RedrawScheme() {

@@ -29,7 +29,6 @@
 #include "orbalis/panels/tools.h"
 
 class QAction;
-class QLabel;
 class QScrollBar;
 
 namespace orbalis {
@@ -38,6 +37,7 @@ class BlockPanel;
 class CalculatePanel;
 class ClientArea;
 class InputPanel;
+class ModeStatusBar;
 class SchemeView;
 class WindowActions;
 
@@ -98,7 +98,6 @@ class MainWindow : public QMainWindow, private RunObserver {
 
   /// What the panels and the settings dialog work on.
   PanelContext Context();
-  void CreateStatusBar();
   void CreateClientArea();
   void ScrollChanged(int value);
 
@@ -152,8 +151,7 @@ class MainWindow : public QMainWindow, private RunObserver {
   InputPanel* fraInput_ = nullptr;
   CalculatePanel* fraCalculate_ = nullptr;
   QWidget* imgInfo_ = nullptr;
-  QLabel* statusMode_ = nullptr;
-  QLabel* statusPrompt_ = nullptr;
+  ModeStatusBar* status_ = nullptr;
 };
 
 }  // namespace orbalis

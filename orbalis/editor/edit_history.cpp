@@ -1,5 +1,6 @@
 #include "orbalis/editor/edit_history.h"
 
+#include <new>
 #include <utility>
 
 namespace orbalis {
@@ -44,20 +45,46 @@ void RestoreScheme(Scheme& scheme, const Scheme& from) {
 
 void EditHistory::Reset(const Scheme& scheme) {
   states_.clear();
-  states_.push_back(State{scheme, 0});
   current_ = 0;
+  try {
+    states_.push_back(State{scheme, 0});
+  } catch (const std::bad_alloc&) {
+    // No start either: nothing to undo.
+  }
 }
 
 bool EditHistory::Record(const Scheme& scheme, int selection) {
-  if (SameScheme(scheme, states_[current_].scheme)) return false;
-  states_.erase(states_.begin() + static_cast<std::ptrdiff_t>(current_) + 1, states_.end());
-  states_.push_back(State{scheme, selection});
+  if (!states_.empty() && SameScheme(scheme, states_[current_].scheme)) return false;
+  try {
+    State step{scheme, selection};
+    if (!states_.empty()) {
+      states_.erase(states_.begin() + static_cast<std::ptrdiff_t>(current_) + 1, states_.end());
+    }
+    states_.push_back(std::move(step));
+  } catch (const std::bad_alloc&) {
+    // No step can be kept: an undo must never go back to a state the scheme did not have.
+    states_.clear();
+    current_ = 0;
+    try {
+      states_.push_back(State{scheme, 0});
+    } catch (const std::bad_alloc&) {
+      // Not even the start: nothing to undo until the next Reset or Record.
+    }
+    return false;
+  }
   if (states_.size() > kMaxSteps + 1) states_.pop_front();
   current_ = states_.size() - 1;
   return true;
 }
 
-void EditHistory::Amend(const Scheme& scheme) { states_[current_].scheme = scheme; }
+void EditHistory::Amend(const Scheme& scheme) {
+  if (states_.empty()) return;
+  try {
+    states_[current_].scheme = scheme;
+  } catch (const std::bad_alloc&) {
+    Reset(scheme);
+  }
+}
 
 EditHistory::Target EditHistory::Undo() {
   if (!CanUndo()) return {};

@@ -1,7 +1,9 @@
 #pragma once
 // The undo history of the workbench editor: whole snapshots of the scheme, one per step, with the
 // block whose panel was open while the step was made. The scheme file's name is no part of a
-// snapshot (saving changes no step), nor are the run's current values.
+// snapshot (saving changes no step), nor are the run's current values. A snapshot is small (at
+// most 15 blocks), so 100 steps take little memory unless the blocks carry texts of thousands of
+// characters.
 
 #include <cstddef>
 #include <deque>
@@ -30,6 +32,7 @@ class EditHistory {
   void Reset(const Scheme& scheme);
   /// Records `scheme` as a new step, made with block `selection`'s panel open, when it differs
   /// from the current state; the steps that could be redone are dropped. True when recorded.
+  /// Without the memory for the step the history starts again from `scheme`.
   bool Record(const Scheme& scheme, int selection);
   /// Replaces the current state's snapshot without making a step (what showing a panel wrote).
   void Amend(const Scheme& scheme);
@@ -40,9 +43,6 @@ class EditHistory {
   Target Undo();
   /// One step forward: the state after the step.
   Target Redo();
-  /// The state the scheme is in after the last step, undo or redo.
-  const Scheme& Current() const { return states_[current_].scheme; }
-  std::size_t StepCount() const { return states_.size() - 1; }
 
  private:
   struct State {

@@ -1,3 +1,4 @@
+// `frmAbout`, the About box "О программе".
 #include "orbalis/panels/about_dialog.h"
 
 #include <QFrame>

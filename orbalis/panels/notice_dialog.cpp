@@ -1,3 +1,4 @@
+// `frmMessage`, the start-up notice "Предупреждение".
 #include "orbalis/panels/notice_dialog.h"
 
 #include <QApplication>

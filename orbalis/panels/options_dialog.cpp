@@ -1,3 +1,4 @@
+// `frmOptions`, the settings dialog "Orbalis - Настройка".
 #include "orbalis/panels/options_dialog.h"
 
 #include <QCheckBox>

@@ -8,10 +8,10 @@
 
 #include "apps/command_line/command_line.h"
 #include "apps/orbalis/orbalis_options.h"
-#include "orbalis/ui/frm_message.h"
+#include "orbalis/panels/notice_dialog.h"
+#include "orbalis/panels/tools.h"
 #include "orbalis/ui/main_window.h"
 #include "orbalis/ui/qt_dialogs.h"
-#include "orbalis/ui/tools.h"
 #include "widgets/russian_texts.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <map>
 #include <memory>
 
-#include "orbalis/ui/draw_surface.h"
+#include "orbalis/canvas/draw_surface.h"
 
 namespace orbalis {
 

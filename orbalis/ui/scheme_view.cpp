@@ -4,7 +4,7 @@
 #include <QPainter>
 #include <cmath>
 
-#include "orbalis/ui/scheme_canvas.h"
+#include "orbalis/canvas/scheme_canvas.h"
 
 namespace orbalis {
 

@@ -9,7 +9,7 @@
 #include <QSvgGenerator>
 #include <cstdio>
 
-#include "orbalis/ui/pictures.h"
+#include "orbalis/panels/pictures.h"
 #include "vizor/drawing/program_icon.h"
 #include "zel/ui/program_icon.h"
 

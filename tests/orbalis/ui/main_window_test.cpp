@@ -19,16 +19,17 @@
 #include <QTest>
 #include <QTimer>
 #include <cmath>
+#include <filesystem>
 #include <functional>
 #include <map>
-#include <filesystem>
 
-#include "orbalis/ui/block_panel.h"
-#include "orbalis/ui/calculate_panel.h"
+#include "orbalis/canvas/scheme_canvas.h"
+#include "orbalis/panels/block_panel.h"
+#include "orbalis/panels/calculate_panel.h"
 #include "orbalis/ui/qt_dialogs.h"
-#include "orbalis/ui/scheme_canvas.h"
 #include "orbalis/ui/scheme_view.h"
 #include "tests/orbalis/ui/recording_surface.h"
+#include "tests/support/recording_launcher.h"
 #include "tests/support/scripted_dialogs.h"
 #include "tests/support/temp_dir.h"
 
@@ -40,14 +41,7 @@ using orbalis::MessageAnswer;
 using orbalis::MessageButtons;
 using orbalis::MessageIcon;
 
-class RecordingLauncher : public orbalis::ToolLauncher {
- public:
-  std::vector<std::string> started;
-  bool StartDetached(const std::string& program, const std::string&) override {
-    started.push_back(program);
-    return true;
-  }
-};
+using testsupport::RecordingLauncher;
 
 /// Scripted answers shown the way the real boxes are: the main window is disabled while a box
 /// is open, and `onMessage` sees the window as the box covers it.
@@ -843,7 +837,7 @@ TEST(MainWindowTools, StartButtonsFollowTheProgramsInTheWorkFolder) {
   EXPECT_FALSE(runVizor->isEnabled());
   callZel->trigger();
   ASSERT_EQ(launcher.started.size(), 1u);
-  EXPECT_EQ(launcher.started[0], folder.File(orbalis::kZelExecutable));
+  EXPECT_EQ(launcher.started[0].first, folder.File(orbalis::kZelExecutable));
   runVizor->trigger();
   EXPECT_EQ(launcher.started.size(), 1u);
   EXPECT_TRUE(dialogs.messages.empty());

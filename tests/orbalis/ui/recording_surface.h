@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "orbalis/ui/draw_surface.h"
+#include "orbalis/canvas/draw_surface.h"
 #include "signal/cp1251.h"
 
 namespace testsupport {

@@ -6,8 +6,8 @@
 #include <QTest>
 
 #include "apps/orbalis/orbalis_options.h"
+#include "orbalis/panels/pictures.h"
 #include "orbalis/ui/main_window.h"
-#include "orbalis/ui/pictures.h"
 #include "tests/support/scripted_dialogs.h"
 #include "tests/support/temp_dir.h"
 

@@ -1,0 +1,159 @@
+// Which companion programs may be started, and how StartTool starts them or reports a failure.
+#include "orbalis/panels/tools.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "tests/support/recording_launcher.h"
+#include "tests/support/scripted_dialogs.h"
+#include "tests/support/temp_dir.h"
+
+namespace orbalis {
+namespace {
+
+struct AvailabilityCase {
+  const char* existing;  ///< the file made in the work folder ("" for none)
+  const char* path;      ///< ZelPath; relative to the work folder unless it starts with "/"
+  bool available;
+};
+
+class ToolAvailabilityTest : public ::testing::TestWithParam<AvailabilityCase> {};
+
+TEST_P(ToolAvailabilityTest, ExistingFileOfTheProgramNameIgnoringCase) {
+  testsupport::TempDir dir;
+  const AvailabilityCase& c = GetParam();
+  if (*c.existing != '\0') testsupport::WriteFileBytes(dir.File(c.existing), "#!/bin/sh\n");
+  std::filesystem::create_directory(dir.path() / "sub");
+  Options options;
+  options.ZelPath = c.path;
+  EXPECT_EQ(CheckTbrCall(options, dir.path().string()).zel, c.available);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ZelPath, ToolAvailabilityTest,
+    ::testing::Values(AvailabilityCase{"zel", "zel", true},     // the default, in the work folder
+                      AvailabilityCase{"ZEL", "ZEL", true},     // any letter case
+                      AvailabilityCase{"zel2", "zel2", false},  // an existing file, wrong name
+                      AvailabilityCase{"", "zel", false},       // no such file
+                      AvailabilityCase{"", "sub", false},       // a folder
+                      AvailabilityCase{"", "", false}));
+
+TEST(ToolAvailability, AbsolutePathInAnyFolder) {
+  testsupport::TempDir dir;
+  testsupport::WriteFileBytes(dir.File("Vizor"), "");
+  Options options;
+  options.VizorPath = dir.File("Vizor");
+  const ToolAvailability found = CheckTbrCall(options, "/");
+  EXPECT_TRUE(found.vizor);
+  EXPECT_FALSE(found.zel);
+}
+
+using testsupport::RecordingLauncher;
+
+struct BesideCase {
+  const char* inWorkDir;  ///< the file made in the work folder ("" for none)
+  const char* beside;     ///< the file made beside the workbench ("" for none)
+  const char* path;       ///< ZelPath
+  const char* started;    ///< where the program is started from: "work", "beside" or "" (none)
+};
+
+class ToolBesideTheWorkbench : public ::testing::TestWithParam<BesideCase> {};
+
+TEST_P(ToolBesideTheWorkbench, BareNamesMissingFromTheWorkFolderAreLookedUpBesideIt) {
+  const BesideCase& c = GetParam();
+  testsupport::TempDir work;
+  testsupport::TempDir bin;
+  const std::filesystem::path savedFolder = std::filesystem::current_path();
+  std::filesystem::create_directory(work.path() / "sub");
+  if (*c.inWorkDir != '\0') testsupport::WriteFileBytes(work.File(c.inWorkDir), "");
+  if (*c.beside != '\0') testsupport::WriteFileBytes(bin.File(c.beside), "");
+  Options options;
+  options.ZelPath = c.path;
+  const Options before = options;
+  RecordingLauncher launcher;
+  launcher.programFolder = bin.path().string();
+  testsupport::ScriptedDialogs dialogs;
+  const ToolAvailability found = StartTool(1, options, work.path().string(), dialogs, launcher);
+  std::filesystem::current_path(savedFolder);
+
+  const std::string where = c.started;
+  EXPECT_EQ(found.zel, !where.empty());
+  EXPECT_EQ(CheckTbrCall(options, work.path().string(), bin.path().string()).zel, !where.empty());
+  if (where.empty()) {
+    EXPECT_TRUE(launcher.started.empty());
+  } else {
+    ASSERT_EQ(launcher.started.size(), 1u);
+    const std::string folder = where == "work" ? work.path().string() : bin.path().string();
+    EXPECT_EQ(launcher.started[0].first, folder + "/" + c.path);
+    EXPECT_EQ(launcher.started[0].second, work.path().string());
+  }
+  // The settings keep the path as it was: nothing to save, no bytes of the file change.
+  EXPECT_EQ(options.ZelPath, before.ZelPath);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ZelPath, ToolBesideTheWorkbench,
+    ::testing::Values(BesideCase{"", "zel", "zel", "beside"},   // the default, installed
+                      BesideCase{"zel", "zel", "zel", "work"},  // the work folder first
+                      BesideCase{"", "", "zel", ""},            // in neither
+                      BesideCase{"", "zel2", "zel2", ""},       // beside, but the wrong name
+                      BesideCase{"", "zel", "sub/zel", ""},     // a folder part: no lookup
+                      BesideCase{"sub/zel", "zel", "sub/zel", "work"}));
+
+class StartToolTest : public ::testing::Test {
+ protected:
+  StartToolTest() : savedFolder_(std::filesystem::current_path()) {
+    testsupport::WriteFileBytes(dir.File(kZelExecutable), "");
+  }
+  ~StartToolTest() override { std::filesystem::current_path(savedFolder_); }
+
+  std::filesystem::path savedFolder_;
+  testsupport::TempDir dir;
+  Options options;
+  testsupport::ScriptedDialogs dialogs;
+  RecordingLauncher launcher;
+};
+
+TEST_F(StartToolTest, StartsTheAvailableProgramByItsFullPathInTheWorkFolder) {
+  const ToolAvailability found = StartTool(1, options, dir.path().string(), dialogs, launcher);
+  EXPECT_TRUE(found.zel);
+  ASSERT_EQ(launcher.started.size(), 1u);
+  EXPECT_EQ(launcher.started[0].first, dir.File(kZelExecutable));
+  EXPECT_EQ(launcher.started[0].second, dir.path().string());
+  EXPECT_EQ(std::filesystem::current_path(), dir.path());
+  EXPECT_TRUE(dialogs.messages.empty());
+}
+
+TEST_F(StartToolTest, FailedStartShowsItsText) {
+  launcher.result = false;
+  StartTool(1, options, dir.path().string(), dialogs, launcher);
+  ASSERT_EQ(dialogs.messages.size(), 1u);
+  EXPECT_EQ(dialogs.messages[0].caption, "Ошибка :");
+  EXPECT_EQ(dialogs.messages[0].icon, MessageIcon::Error);
+  EXPECT_EQ(dialogs.messages[0].text,
+            "Не удалось вызвать \"Генератор\" ! Проверьте правильность пути.");
+
+  testsupport::WriteFileBytes(dir.File(kVizorExecutable), "");
+  StartTool(3, options, dir.path().string(), dialogs, launcher);
+  EXPECT_EQ(dialogs.messages[1].text,
+            "Не удалось вызвать \"Осциллограф\" !  Проверьте правильность пути.");
+}
+
+TEST_F(StartToolTest, UnavailableProgramOrOtherButtonDoesNothing) {
+  StartTool(3, options, dir.path().string(), dialogs, launcher);  // no vizor file
+  StartTool(2, options, dir.path().string(), dialogs, launcher);  // the separator
+  EXPECT_TRUE(launcher.started.empty());
+  EXPECT_TRUE(dialogs.messages.empty());
+}
+
+TEST(ProcessToolLauncherTest, ReportsWhetherTheProgramStarted) {
+  testsupport::TempDir dir;
+  ProcessToolLauncher launcher;
+  EXPECT_TRUE(launcher.StartDetached("/bin/true", dir.path().string()));
+  testsupport::WriteFileBytes(dir.File("zel"), "not a program");  // not executable
+  EXPECT_FALSE(launcher.StartDetached(dir.File("zel"), dir.path().string()));
+}
+
+}  // namespace
+}  // namespace orbalis

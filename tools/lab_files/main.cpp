@@ -242,8 +242,10 @@ void Exponent(LabWriter& lab) {
 }
 
 // The generator's ramp t - 1 over 0..2 s, replayed into an inverter (-(t - 1)), which feeds a
-// limiter with bounds -0.5 and 0.5 and a determinator with k = 1: both subtract their input too,
-// so they pass the ramp unchanged until it leaves their range.
+// determinator and a limiter with bounds -0.5 and 0.5 with k = 1: both subtract their input too,
+// so they pass the ramp unchanged until it leaves their range. The limiter comes last: the block
+// panel empties the bounds of a block shown after a limiter, which makes them 0, so typed in
+// block order the scheme is this one.
 void Limiter(LabWriter& lab) {
   lab.BeginLab("limiter");
   lab.Generated("ramp", Formula("t-1", "", "Рампа t-1", "100", "2"));
@@ -251,10 +253,10 @@ void Limiter(LabWriter& lab) {
   Scheme scheme = WithTimes("2", "0,01", "0,01");
   const int input = lab.AddInput(scheme, "ramp.dbn");
   const int minusInput = lab.Add(scheme, BlockType::Invertor, "-Рампа");
+  const int determinator = lab.Add(scheme, BlockType::Determinator, "Полуволна");
   const int limiter = lab.Add(scheme, BlockType::Limitator, "Срез ±0,5");
   scheme.BlockAt(limiter).SetBlockMin(-0.5);
   scheme.BlockAt(limiter).SetBlockMax(0.5);
-  const int determinator = lab.Add(scheme, BlockType::Determinator, "Полуволна");
   lab.Line(scheme, input, minusInput, 1.0);
   lab.Line(scheme, minusInput, limiter, 1.0);
   lab.Line(scheme, minusInput, determinator, 1.0);

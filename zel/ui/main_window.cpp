@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
+#include <QFileInfo>
 #include <QIcon>
 #include <QKeySequence>
 #include <QLabel>
@@ -142,7 +143,7 @@ void ZelMain::OpenDescriptionFile(const std::string& path) {
   inFileName_ = path;
   // The output beside the description, named after it, in the layout chosen last.
   DialogFolders beside = folders_;
-  beside.Chose(path);
+  beside.Chose(QFileInfo(QString::fromStdString(path)).absoluteFilePath().toStdString());
   if (!AskOutput(beside.Start(), OutputNameFor(path, isBinary_))) return;
   ShowParameters(&read.description);
 }

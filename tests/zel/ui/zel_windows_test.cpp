@@ -522,6 +522,16 @@ TEST_F(ZelWindowsTest, FileDialogsStartInAWritableFolderThenWhereTheUserWasLast)
     d.openPaths.push_back(labs + "/wave.zel");
     window.cmdOpen_Click();  // the last output was text
     EXPECT_EQ(d.saveRequests.back().fileName, "wave.dxt");
+
+    // A description named without a folder (zel wave.zel) lies in the current folder.
+    d.savePaths.push_back(other + "/y.dbn");
+    window.cmdNew_Click();
+    const std::filesystem::path current = std::filesystem::current_path();
+    std::filesystem::current_path(testsupport::Utf8Path(labs));
+    window.OpenDescriptionFile("wave.zel");
+    std::filesystem::current_path(current);
+    EXPECT_EQ(d.saveRequests.back().folder, labs);
+    EXPECT_EQ(d.saveRequests.back().fileName, "wave.dbn");
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
 
 #include "signal/file_names.h"
@@ -17,7 +18,20 @@ std::optional<std::string> RunFileDialog(const FileRequest& request, bool save) 
   dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
   dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
   widgets::ShowFileDetailsInRussian(dialog);
-  if (!request.fileName.empty()) dialog.selectFile(QString::fromStdString(request.fileName));
+  if (!request.fileName.empty()) {
+    const QString name = QString::fromStdString(request.fileName);
+    // The filter of the proposed name's extension ("Текстовый" for NAME.dxt) first: choosing a
+    // filter gives the name in the box that filter's extension.
+    for (const QString& filter : dialog.nameFilters()) {
+      const QString suffix = QFileInfo(name).suffix();
+      if (!suffix.isEmpty() &&
+          filter.contains(QStringLiteral("*.") + suffix, Qt::CaseInsensitive)) {
+        dialog.selectNameFilter(filter);
+        break;
+      }
+    }
+    dialog.selectFile(name);
+  }
   if (!request.defaultSuffix.empty())
     dialog.setDefaultSuffix(QString::fromStdString(request.defaultSuffix));
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;

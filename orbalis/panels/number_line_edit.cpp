@@ -9,7 +9,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 
-#include "orbalis/ui/number_field_keys.h"
+#include "orbalis/panels/number_field_keys.h"
 
 namespace orbalis {
 

@@ -35,7 +35,7 @@
 #include <vector>
 
 #include "orbalis/core/scheme_files.h"
-#include "orbalis/ui/number_field_keys.h"
+#include "orbalis/panels/number_field_keys.h"
 #include "signal/number_text.h"
 #include "tests/support/temp_dir.h"
 #include "zel/description/formula_description.h"

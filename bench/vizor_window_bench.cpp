@@ -82,6 +82,7 @@ class SilentDialogs : public vizor::WindowDialogs {
   void PopUpMenu(QMenu&, const QPoint&) override {}
   std::optional<std::string> ChoosePictureFile() override { return std::nullopt; }
   bool StartProgram(const std::string&, const std::string&) override { return false; }
+  void PrintPicture(const std::function<void(QPrinter&)>&) override {}
 
   std::optional<std::string> path;
   std::chrono::steady_clock::time_point asked;

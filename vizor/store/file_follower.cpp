@@ -110,7 +110,11 @@ void FileFollower::CheckSlot(int slot, std::int64_t nowMs, ProgressSink* progres
     }
     return;
   }
-  if (nowMs - state.loadedAt < kReloadSpacingMs) return;
+  // A file made anew (by rename, as the suite's writers make them) is read at once; one that
+  // keeps growing in place at most every kReloadSpacingMs.
+  const platform::FileStamp& read = field_.SourceStamp(slot);
+  const bool anew = now.identity != read.identity || now.device != read.device;
+  if (!anew && nowMs - state.loadedAt < kReloadSpacingMs) return;
   if (still < kTornEndMs && !EndIsWhole(path, now)) return;
 
   HeldErrors errors;

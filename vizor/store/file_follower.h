@@ -16,7 +16,8 @@
 
 namespace vizor {
 
-/// A slot is read again at most this often while its file keeps changing in place.
+/// A slot is read again at most this often while its file keeps changing in place (on Windows,
+/// where a file's identity is not looked at, also while it is replaced again and again).
 inline constexpr std::int64_t kReloadSpacingMs = 100;
 /// How long a file must stand still before what its reload had to say is shown, and how long a
 /// file must stay away before it counts as gone (a writer may remove it and create it anew).

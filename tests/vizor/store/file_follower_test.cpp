@@ -86,6 +86,12 @@ TEST_F(FileFollowerTest, AReplacedFileIsReadAtOnceInItsSlotWithItsColourAndTheVi
   EXPECT_EQ(field.Position.ValueScale(), scale);
   EXPECT_EQ(field.SourcePath(1), path);
   EXPECT_TRUE(Check(2).reloaded.empty());  // now it is the file as read
+#ifndef _WIN32
+  // Replaced again at once: a new file, read at once too.
+  Replace(path, BinaryHeader("c", "t", 10, 0, 0) + Singles({6}));
+  EXPECT_EQ(Check(3).reloaded, std::vector<int>{1});
+  EXPECT_EQ(Count(), 1);
+#endif
 }
 
 TEST_F(FileFollowerTest, AGrowingFileIsReadWhenItsEndIsWholeAndAgainAsItGrows) {

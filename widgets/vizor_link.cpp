@@ -33,8 +33,12 @@ QByteArray AnswerLine(LinkAnswer answer) {
 }  // namespace
 
 QString VizorLinkName() {
-  QString user = qEnvironmentVariable("USER");
-  if (user.isEmpty()) user = qEnvironmentVariable("USERNAME");
+  QString user;
+  for (const char* variable : {"USER", "LOGNAME", "USERNAME"}) {
+    if (user.isEmpty()) user = qEnvironmentVariable(variable);
+  }
+  // A program started without them (by a service) still tells its user by the home folder.
+  if (user.isEmpty()) user = QDir::home().dirName();
   if (user.isEmpty()) user = QStringLiteral("user");
   for (QChar& c : user) {
     if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c == QLatin1Char(':'))

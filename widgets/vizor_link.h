@@ -20,8 +20,8 @@ namespace widgets {
 enum class LinkAnswer { Ok, Full, Error, NoAnswer };
 
 /// The oscilloscope's server name for this user: "analog-suite-vizor-" + the user's name (from
-/// USER, or USERNAME on Windows); on POSIX a socket of that name in the user's own runtime
-/// folder, which no other user may enter.
+/// USER, LOGNAME or USERNAME, else the home folder's name); on POSIX a socket of that name in the
+/// user's own runtime folder (XDG_RUNTIME_DIR) when there is one, which no other user may enter.
 QString VizorLinkName();
 
 /// The longest line a server reads; a longer one is answered "error".

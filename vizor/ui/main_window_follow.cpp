@@ -70,11 +70,14 @@ bool TForm1::FollowsFiles() const { return n30_->isChecked(); }
 void TForm1::N30Click(bool follow) {
   if (follow) checkSoon_->start();
   WatchSlotFiles();
-  UpdateFollowTimer();
 }
 
 void TForm1::UpdateFollowTimer() {
-  const bool needed = FollowsFiles() || !handed_.empty();
+  bool followed = false;
+  for (int slot = 1; slot <= kSlotCount && !followed; ++slot)
+    followed = !field_.SourcePath(slot).empty();
+  // Idle, with nothing to look at, the window is not woken at all.
+  const bool needed = (FollowsFiles() && followed) || !handed_.empty();
   if (needed && !pollTimer_->isActive()) pollTimer_->start();
   if (!needed) pollTimer_->stop();
 }
@@ -147,7 +150,6 @@ void TForm1::FollowFiles() {
   }
   if (!toOpen.empty()) OpenFiles(toOpen);
   WatchSlotFiles();
-  UpdateFollowTimer();
   following_ = false;
 }
 
@@ -180,6 +182,7 @@ void TForm1::WatchSlotFiles() {
   };
   keep(watcher_->files(), files);
   keep(watcher_->directories(), folders);
+  UpdateFollowTimer();
 }
 
 void TForm1::N31Click() {

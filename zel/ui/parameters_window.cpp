@@ -229,6 +229,8 @@ void Parameters::Frequency_LostFocus() {
 
 void Parameters::cmdGenerate_Click() {
   const RunResult result = RunGeneration(RunParameters(), translator_, errorState_, *this);
+  if (result.outcome == RunOutcome::Completed && chkImage_->isChecked())
+    dialogs_.ShowInOscilloscope(outFileName_);
   if (result.outcome != RunOutcome::Refused) return;
   switch (result.focus) {
     case FocusBox::Frequency:

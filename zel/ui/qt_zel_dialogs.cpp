@@ -1,12 +1,14 @@
 #include "zel/ui/qt_zel_dialogs.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
 
 #include "signal/file_names.h"
 #include "widgets/russian_texts.h"
+#include "widgets/vizor_link.h"
 
 namespace zel {
 namespace {
@@ -64,6 +66,18 @@ bool QtZelDialogs::ChooseFileType() { return fileType_->Ask(); }
 
 ErrorChoice QtZelDialogs::AskFailedPoint(const std::string& message) {
   return mistHandle_->Ask(QString::fromStdString(message));
+}
+
+}  // namespace zel
+
+namespace zel {
+
+void QtZelDialogs::ShowInOscilloscope(const std::string& path) {
+  const std::string program =
+      (QCoreApplication::applicationDirPath() + QLatin1Char('/') + kOscilloscopeFileName)
+          .toStdString();
+  const std::string message = widgets::ShowInVizor(path, program, widgets::VizorLinkName());
+  if (!message.empty()) ShowMessage(message);
 }
 
 }  // namespace zel

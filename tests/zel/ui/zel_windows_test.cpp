@@ -3,6 +3,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -47,6 +48,7 @@ class ScriptedZelDialogs : public zel::ZelDialogs {
   int fileTypeQuestions = 0;
   std::vector<std::string> failedPoints;
   std::deque<zel::ErrorChoice> choices;  ///< empty: "Закончить"
+  std::vector<std::string> shownInOscilloscope;
 
   void ShowMessage(const std::string& text) override { messages.push_back(text); }
   std::optional<std::string> SaveFile(const zel::FileRequest& request) override {
@@ -64,6 +66,7 @@ class ScriptedZelDialogs : public zel::ZelDialogs {
     fileTypes.pop_front();
     return binary;
   }
+  void ShowInOscilloscope(const std::string& path) override { shownInOscilloscope.push_back(path); }
   zel::ErrorChoice AskFailedPoint(const std::string& message) override {
     failedPoints.push_back(message);
     if (choices.empty()) return zel::ErrorChoice::Finish;
@@ -213,6 +216,27 @@ TEST_F(ZelWindowsTest, CompletedRunWritesEverySampleAndSaysDone) {
   EXPECT_NE(text.find("[data]\r\n 0\r\n .09983342\r\n"), std::string::npos) << text;
   EXPECT_FALSE(Find<QLabel>("DiskWrite")->isVisible());
   EXPECT_FALSE(Find<QProgressBar>("PBar")->isVisible());
+}
+
+TEST_F(ZelWindowsTest, OnlyAFinishedRunGoesToTheOscilloscopeAndOnlyWithTheBoxChecked) {
+  const std::string path = dir.File("shown.dbn");
+  New(path);
+  ASSERT_TRUE(Find<QCheckBox>("chkImage")->isChecked());
+  SetText("FuncX", "Sin(t)");
+  Click("cmdGenerate");
+  EXPECT_EQ(dialogs.shownInOscilloscope, std::vector<std::string>{path});
+  Find<QCheckBox>("chkImage")->setChecked(false);
+  Click("cmdGenerate");
+  EXPECT_EQ(dialogs.shownInOscilloscope.size(), 1u);
+  Find<QCheckBox>("chkImage")->setChecked(true);
+  SetText("FuncX", "2/t");  // stopped at the first point
+  Click("cmdGenerate");
+  SetText("FuncX", "Sin(t)");
+  SetText("starttime", "-1");  // refused
+  Click("cmdGenerate");
+  EXPECT_EQ(dialogs.shownInOscilloscope.size(), 1u);
+  EXPECT_EQ(dialogs.messages,
+            (std::vector<std::string>{"Done", "Done", "Требуется числовое значение"}));
 }
 
 // File → New, sine.dbn, "Двоичный", Sin(t) at the default 100 Hz from 0 to 1.

@@ -236,7 +236,8 @@ TEST_F(ZelWindowsTest, OnlyAFinishedRunGoesToTheOscilloscopeAndOnlyWithTheBoxChe
   Click("cmdGenerate");
   EXPECT_EQ(dialogs.shownInOscilloscope.size(), 1u);
   EXPECT_EQ(dialogs.messages,
-            (std::vector<std::string>{"Done", "Done", "Требуется числовое значение"}));
+            (std::vector<std::string>{"Done", "Done",
+                                      "Требуется числовое значение в поле \"Начальное время\""}));
 }
 
 // File → New, sine.dbn, "Двоичный", Sin(t) at the default 100 Hz from 0 to 1.

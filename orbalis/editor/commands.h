@@ -34,6 +34,7 @@ enum Command : int {
   CmdRunZel = 24,
   CmdRunVizor = 25,
   CmdAbout = 26,
+  CmdManual = 40,  ///< the user manual in the browser; well above the others' new numbers
 };
 
 /// The number of the last `tbrMode` button.
@@ -178,6 +179,8 @@ inline constexpr CommandInfo kCommands[] = {
     {CmdRunVizor, "mnuRunVizor", "Вызвать \"&Осциллограф\"", Menu::Run, false, "", Toolbar::Call, 3,
      "Вызвать \"Осциллограф\"", false, 17, Enabling::VizorFound, InCalculation::Kept, nullptr, ""},
     // &Справка
+    {CmdManual, "mnuManual", "Руководство", Menu::Help, false, "F1", Toolbar::None, 0, "", false, 0,
+     Enabling::Always, InCalculation::Kept, nullptr, ""},
     {CmdAbout, "mnuAbout", "&О программе", Menu::Help, false, "", Toolbar::None, 0, "", false, 0,
      Enabling::Always, InCalculation::Kept, nullptr, ""},
 };

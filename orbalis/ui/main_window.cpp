@@ -19,6 +19,7 @@
 #include "orbalis/ui/qt_dialogs.h"
 #include "orbalis/ui/scheme_view.h"
 #include "orbalis/ui/window_actions.h"
+#include "widgets/manual.h"
 
 namespace orbalis {
 namespace {
@@ -295,6 +296,9 @@ void MainWindow::CarryOut(int c) {
     case CmdAbout:
       ShowAbout();
       break;
+    case CmdManual:
+      ShowManual();
+      break;
     default:
       DoCommand(c);
       break;
@@ -434,6 +438,13 @@ void MainWindow::ShowAbout() {
   DisabledWhileModal disabled(this);
   about.setEnabled(true);
   about.exec();
+}
+
+void MainWindow::ShowManual() {
+  const std::string refusal =
+      widgets::OpenManual(QCoreApplication::applicationDirPath().toStdString());
+  if (!refusal.empty())
+    dialogs_.ShowMessage("Ошибка", refusal, MessageIcon::Error, MessageButtons::Ok);
 }
 
 // ---- mouse editing ------------------------------------------------------------------------

@@ -30,6 +30,7 @@
 #include "vizor/ui/progress_bar_sink.h"
 #include "vizor/ui/tool_pictures.h"
 #include "vizor/viewport/readouts.h"
+#include "widgets/manual.h"
 
 namespace vizor {
 
@@ -310,8 +311,10 @@ void TForm1::BuildMenus() {
   item(n11, "N10", "&Вычитание", nullptr)->setEnabled(false);
   n11->menuAction()->setEnabled(false);
   QMenu* n12 = submenu("N12", "&Помощь", nullptr);
+  QAction* n40 = item(n12, "N40", "Руководство", "Открыть руководство пользователя в браузере...");
+  n40->setShortcut(QKeySequence::HelpContents);
+  connect(n40, &QAction::triggered, this, &TForm1::N40Click);
   item(n12, "N15", "&О программе", nullptr)->setEnabled(false);
-  n12->menuAction()->setEnabled(false);
 
   popupMenu1_ = new QMenu(this);
   popupMenu1_->setObjectName(QStringLiteral("PopupMenu1"));
@@ -398,6 +401,12 @@ void TForm1::N22Click() {
 void TForm1::N6Click() {
   close();
   QCoreApplication::quit();
+}
+
+void TForm1::N40Click() {
+  const std::string refusal =
+      widgets::OpenManual(QCoreApplication::applicationDirPath().toStdString());
+  if (!refusal.empty()) dialogs_.ShowError(refusal);
 }
 
 void TForm1::SetGeneratorPath(std::string path) {

@@ -1,0 +1,107 @@
+// The oscilloscope's scenes, with the real window, TForm3, TForm4, TForm5 and the slot menu.
+
+#include <QAbstractButton>
+#include <QDir>
+#include <memory>
+
+#include "tools/manual_pictures/picture_book.h"
+#include "tools/manual_pictures/scenes.h"
+#include "vizor/store/tfield.h"
+#include "vizor/ui/main_window.h"
+#include "vizor/ui/qt_window_dialogs.h"
+
+namespace manualpictures {
+
+namespace {
+
+/// The real dialogs while `shown`, else "&Да" to the rescale question without a dialog; no
+/// file dialog (the scenes open their files by name), nothing started or printed.
+class SceneDialogs : public vizor::QtWindowDialogs {
+ public:
+  bool shown = false;
+
+  void ShowError(const std::string& message) override {
+    if (shown) return QtWindowDialogs::ShowError(message);
+    Untold(QStringLiteral("Ошибка!!!"), QString::fromStdString(message));
+  }
+  std::optional<std::string> ChooseSignalFile() override { return std::nullopt; }
+  bool AskRescale() override { return shown ? QtWindowDialogs::AskRescale() : true; }
+  void ShowSignalInfo(const vizor::SignalInfoTexts& info) override {
+    if (shown) QtWindowDialogs::ShowSignalInfo(info);
+  }
+  void PopUpMenu(QMenu& menu, const QPoint& at) override {
+    if (shown) QtWindowDialogs::PopUpMenu(menu, at);
+  }
+  std::optional<std::string> ChoosePictureFile() override { return std::nullopt; }
+  bool StartProgram(const std::string&, const std::string&) override { return true; }
+  void PrintPicture(const std::function<void(QPrinter&)>&) override {}
+};
+
+/// One oscilloscope: the signal store and its window.
+struct Oscilloscope {
+  explicit Oscilloscope(SceneDialogs& dialogs) : field(dialogs), form1(field, dialogs) {
+    form1.show();
+  }
+  void Press(const char* button) {
+    form1.findChild<QAbstractButton*>(QString::fromLatin1(button))->click();
+  }
+  vizor::TField field;
+  vizor::TForm1 form1;
+};
+
+/// The signal files of a lab: the watch files its run left (NAME-1.dbn, ...), else its own.
+std::vector<std::string> LabFiles(const QDir& lab) {
+  QStringList names =
+      lab.entryList({lab.dirName() + QStringLiteral("-*.dbn")}, QDir::Files, QDir::Name);
+  if (names.isEmpty()) names = lab.entryList({QStringLiteral("*.dbn")}, QDir::Files, QDir::Name);
+  std::vector<std::string> files;
+  for (const QString& name : names) files.push_back(lab.filePath(name).toStdString());
+  return files;
+}
+
+}  // namespace
+
+void OscilloscopeScenes(PictureBook& book, const Stage& stage) {
+  SceneDialogs dialogs;
+  auto shown = [&dialogs](const std::function<void()>& step) {
+    return [&dialogs, step] {
+      dialogs.shown = true;
+      step();
+      dialogs.shown = false;
+    };
+  };
+  const QDir labs(stage.labs);
+  {
+    Oscilloscope vizor(dialogs);
+    book.Save(vizor.form1, QStringLiteral("vizor-start"));
+    const std::vector<std::string> harmonic = LabFiles(QDir(labs.filePath("harmonic")));
+    book.SaveModal(QStringLiteral("vizor-rescale"), shown([&] { vizor.form1.OpenFiles(harmonic); }),
+                   QStringLiteral("Button1"));
+    book.Save(vizor.form1, QStringLiteral("vizor-harmonic"));
+    book.SaveModal(QStringLiteral("vizor-slot-menu"),
+                   shown([&] { vizor.form1.SlotButtonClick(1); }));
+    book.SaveModal(QStringLiteral("vizor-info"), shown([&] { vizor.form1.N22Click(); }),
+                   QStringLiteral("BitBtn1"));
+
+    vizor.Press("SpeedButton4");
+    vizor.form1.Image1MouseDown(120, 90);
+    vizor.form1.Image1MouseMove(300, 250);
+    book.Save(vizor.form1, QStringLiteral("vizor-zoom-rect"));
+    vizor.Press("SpeedButton5");
+
+    const std::string missing =
+        labs.filePath(QStringLiteral("harmonic/harmonic-9.dbn")).toStdString();
+    book.SaveModal(QStringLiteral("vizor-error"), shown([&] { vizor.form1.OpenFiles({missing}); }),
+                   QStringLiteral("Button1"));
+    vizor.form1.close();
+  }
+  // Every lab's traces, as its files open with the view fitted.
+  for (const char* lab : {"harmonic", "damped", "exponent", "limiter", "replay", "lissajous"}) {
+    Oscilloscope vizor(dialogs);
+    vizor.form1.OpenFiles(LabFiles(QDir(labs.filePath(QLatin1String(lab)))));
+    book.Save(vizor.form1, QStringLiteral("lab-%1-vizor").arg(QLatin1String(lab)));
+    vizor.form1.close();
+  }
+}
+
+}  // namespace manualpictures

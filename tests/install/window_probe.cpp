@@ -1,19 +1,26 @@
 // A Qt generic plugin that looks into a running window program from outside its code, for
 // checking an installed program offscreen: loaded through QT_QPA_GENERIC_PLUGINS=windowprobe, it
-// prints every modal dialog (title and texts) to standard error and accepts it, and once the
-// program has been idle for a moment prints its main window (title, icon, label texts) and ends
-// the program with status 0. After 30 seconds it ends the program with status 3.
+// prints every modal dialog (title and texts) to standard error and answers it with its default
+// button (as Enter would), or accepts it, and once the program has been idle for a moment prints
+// its main window (title, icon, label texts) and ends the program with status 0. After 30
+// seconds it ends the program with status 3. With PROBE_KEY=F1 it first presses F1 in the main
+// window and prints every file the program hands to the browser ("url PATH"; the browser itself
+// is replaced).
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDesktopServices>
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QGenericPlugin>
 #include <QLabel>
 #include <QMainWindow>
 #include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
 #include <QTextEdit>
 #include <QTimer>
+#include <QUrl>
 #include <cstdio>
 
 namespace {
@@ -40,6 +47,25 @@ QString TextsOf(const QWidget* widget) {
   return texts.join(QStringLiteral(" | "));
 }
 
+/// The browser, replaced: prints the files it is asked to show.
+class Browser : public QObject {
+  Q_OBJECT
+
+ public:
+  ~Browser() override { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); }
+
+ public slots:
+  void Open(const QUrl& url) { Print(QStringLiteral("url ") + url.toLocalFile()); }
+};
+
+/// The button that Enter presses in `dialog`, if it has one.
+QPushButton* DefaultButton(const QWidget& dialog) {
+  for (QPushButton* button : dialog.findChildren<QPushButton*>()) {
+    if (button->isDefault() && button->isVisible() && button->isEnabled()) return button;
+  }
+  return nullptr;
+}
+
 class Probe : public QObject {
  public:
   Probe() {
@@ -59,7 +85,9 @@ class Probe : public QObject {
       idleTicks_ = 0;
       Print(QStringLiteral("dialog ") + modal->windowTitle() + QStringLiteral(": ") +
             TextsOf(modal));
-      if (auto* dialog = qobject_cast<QDialog*>(modal))
+      if (QPushButton* button = DefaultButton(*modal))
+        button->click();
+      else if (auto* dialog = qobject_cast<QDialog*>(modal))
         dialog->accept();
       else
         modal->close();
@@ -71,6 +99,15 @@ class Probe : public QObject {
         main = window;
     }
     if (main == nullptr || ++idleTicks_ < 5) return;
+    if (!keyPressed_ && qEnvironmentVariable("PROBE_KEY") == QLatin1String("F1")) {
+      keyPressed_ = true;
+      idleTicks_ = 0;
+      QDesktopServices::setUrlHandler(QStringLiteral("file"), &browser_, "Open");
+      main->activateWindow();
+      QWidget* focus = QApplication::focusWidget();
+      QTest::keyClick(focus != nullptr ? focus : main, Qt::Key_F1);
+      return;
+    }
     timer_.stop();
     Print(QStringLiteral("window ") + main->windowTitle() + QStringLiteral(" icon=") +
           (main->windowIcon().isNull() ? QStringLiteral("none") : QStringLiteral("yes")) +
@@ -81,6 +118,8 @@ class Probe : public QObject {
   QTimer timer_;
   QElapsedTimer clock_;
   int idleTicks_ = 0;
+  bool keyPressed_ = false;
+  Browser browser_;
 };
 
 }  // namespace

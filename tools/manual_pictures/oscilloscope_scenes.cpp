@@ -14,7 +14,7 @@ namespace manualpictures {
 
 namespace {
 
-/// The real dialogs while `shown`, else "&Да" to the rescale question without a dialog; no
+/// The real dialogs while `shown`, else "&Нет" to the rescale question without a dialog; no
 /// file dialog (the scenes open their files by name), nothing started or printed.
 class SceneDialogs : public vizor::QtWindowDialogs {
  public:
@@ -25,7 +25,7 @@ class SceneDialogs : public vizor::QtWindowDialogs {
     Untold(QStringLiteral("Ошибка!!!"), QString::fromStdString(message));
   }
   std::optional<std::string> ChooseSignalFile() override { return std::nullopt; }
-  bool AskRescale() override { return shown ? QtWindowDialogs::AskRescale() : true; }
+  bool AskRescale() override { return shown && QtWindowDialogs::AskRescale(); }
   void ShowSignalInfo(const vizor::SignalInfoTexts& info) override {
     if (shown) QtWindowDialogs::ShowSignalInfo(info);
   }
@@ -95,11 +95,22 @@ void OscilloscopeScenes(PictureBook& book, const Stage& stage) {
                    QStringLiteral("Button1"));
     vizor.form1.close();
   }
-  // Every lab's traces, as its files open with the view fitted.
-  for (const char* lab : {"harmonic", "damped", "exponent", "limiter", "replay", "lissajous"}) {
+  // Every lab's traces in the view its README gives (left, top, right, bottom).
+  struct LabView {
+    const char* lab;
+    double left, top, right, bottom;
+  };
+  const LabView views[] = {
+      {"harmonic", 0, 1.25, 10, -1.25}, {"damped", 0, 1.25, 20, -1.25},
+      {"exponent", 0, 8, 4, -0.5},      {"limiter", 0, 1.25, 2, -1.25},
+      {"replay", 0, 1.25, 1, -1.25},    {"lissajous", -1.25, 1.25, 1.25, -1.25},
+  };
+  for (const LabView& view : views) {
     Oscilloscope vizor(dialogs);
-    vizor.form1.OpenFiles(LabFiles(QDir(labs.filePath(QLatin1String(lab)))));
-    book.Save(vizor.form1, QStringLiteral("lab-%1-vizor").arg(QLatin1String(lab)));
+    vizor.form1.OpenFiles(LabFiles(QDir(labs.filePath(QLatin1String(view.lab)))));
+    vizor.field.Position.SetWindow(view.left, view.top, view.right, view.bottom);
+    vizor.form1.ReScale();
+    book.Save(vizor.form1, QStringLiteral("lab-%1-vizor").arg(QLatin1String(view.lab)));
     vizor.form1.close();
   }
 }

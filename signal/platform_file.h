@@ -84,9 +84,17 @@ void SyncFolderOf(const std::string& path);
 /// to (which need not exist yet). False with `error` for a loop or an unreadable link.
 bool FollowLinks(const std::string& path, std::string& target, int& error);
 
+/// True when `a` and `b` name one existing file (the same file reached by other names or links).
+bool SameFile(const std::string& a, const std::string& b);
+
 /// The file's own name as the file system reports it (its letter case on Windows), when `path`
 /// names an existing regular file.
 bool NameOnDisk(const std::string& path, std::string& name);
+
+/// Opens each of the standard descriptors 0, 1 and 2 that the program was started without onto
+/// the null device, so that no file the program opens later takes that number (and with it the
+/// messages meant for standard error). The first call in every program's `main`.
+void OpenStandardDescriptors();
 
 /// The folder of the running program, separator not included; found from `argv0` where the
 /// system cannot tell.

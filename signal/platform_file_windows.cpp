@@ -255,6 +255,22 @@ bool FollowLinks(const std::string& path, std::string& target, int&) {
   return true;
 }
 
+bool SameFile(const std::string& a, const std::string& b) {
+  BY_HANDLE_FILE_INFORMATION info[2] = {};
+  const std::string* paths[2] = {&a, &b};
+  for (int i = 0; i < 2; ++i) {
+    const HANDLE handle = ::CreateFileW(Utf16(*paths[i]).c_str(), 0, kShareAll, nullptr,
+                                        OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) return false;
+    const bool known = ::GetFileInformationByHandle(handle, &info[i]) != 0;
+    ::CloseHandle(handle);
+    if (!known) return false;
+  }
+  return info[0].dwVolumeSerialNumber == info[1].dwVolumeSerialNumber &&
+         info[0].nFileIndexHigh == info[1].nFileIndexHigh &&
+         info[0].nFileIndexLow == info[1].nFileIndexLow;
+}
+
 bool NameOnDisk(const std::string& path, std::string& name) {
   // Wildcards would find some other file; Windows allows none in a name.
   if (path.find_first_of("*?") != std::string::npos) return false;
@@ -285,6 +301,29 @@ std::string ProgramFolder(const char* argv0) {
   std::string path = self.empty() ? std::string(argv0 ? argv0 : "") : Utf8(self.c_str());
   const std::size_t separator = path.find_last_of("\\/");
   return separator == std::string::npos ? std::string(".") : path.substr(0, separator);
+}
+
+void OpenStandardDescriptors() {
+  // A program started without standard handles (a window program, or a console one started
+  // detached) gets the null device for each: as its system handle, as its C runtime descriptor
+  // (so that no file opened later takes the number) and under its stdio stream.
+  constexpr DWORD kHandles[] = {STD_INPUT_HANDLE, STD_OUTPUT_HANDLE, STD_ERROR_HANDLE};
+  for (int fd = 0; fd <= 2; ++fd) {
+    const HANDLE handle = ::GetStdHandle(kHandles[fd]);
+    if (handle != nullptr && handle != INVALID_HANDLE_VALUE) continue;
+    const HANDLE null = ::CreateFileW(L"NUL", fd == 0 ? GENERIC_READ : GENERIC_WRITE, kShareAll,
+                                      nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (null == INVALID_HANDLE_VALUE) continue;
+    ::SetStdHandle(kHandles[fd], null);
+    int error = 0;
+    const int opened = Descriptor(null, fd == 0 ? _O_RDONLY : _O_WRONLY, error);
+    if (opened >= 0 && opened != fd) {
+      ::_dup2(opened, fd);
+      ::_close(opened);
+    }
+    std::FILE* stream = fd == 0 ? stdin : fd == 1 ? stdout : stderr;
+    if (::_fileno(stream) != fd) std::freopen("NUL", fd == 0 ? "rb" : "wb", stream);
+  }
 }
 
 ConsoleProgram::ConsoleProgram(int& argc, char**& argv) {

@@ -14,13 +14,9 @@
 #include <random>
 #include <set>
 
-#include "orbalis/core/input_files.h"
-#include "orbalis/core/options.h"
-#include "orbalis/core/scheme.h"
-#include "orbalis/core/scheme_files.h"
 #include "signal/output_file.h"
 #include "tests/faults/child_process.h"
-#include "tests/support/scripted_dialogs.h"
+#include "tests/faults/lab_scheme.h"
 #include "tests/support/temp_dir.h"
 #include "zel/formula_description.h"
 
@@ -29,6 +25,7 @@ namespace {
 namespace fs = std::filesystem;
 using faulttest::ProgramEnd;
 using faulttest::RunProgram;
+using testsupport::NamesIn;
 using testsupport::ReadFileBytes;
 using testsupport::WriteFileBytes;
 
@@ -40,12 +37,6 @@ struct Writer {
   std::string target;
 };
 
-std::set<std::string> Entries(const fs::path& folder) {
-  std::set<std::string> names;
-  for (const auto& entry : fs::directory_iterator(folder)) names.insert(entry.path().filename());
-  return names;
-}
-
 class ProgramFaults : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -55,23 +46,9 @@ class ProgramFaults : public ::testing::Test {
 
   std::string Folder() const { return dir_.path().string(); }
 
-  // lab.skm: an integrator fed by a constant 1 (its output is the time), watched, run from 0 to
-  // `tEnd` with both steps 0,01 into the given layout.
+  // lab.skm: the ramp scheme run from 0 to `tEnd` into the given layout.
   void WriteScheme(const std::string& tEnd, orbalis::FileFormat format) {
-    orbalis::Scheme scheme;
-    scheme.NewScheme();
-    scheme.AddBlock(1, orbalis::BlockType::Integrator, true, nullptr);
-    scheme.AddBlock(2, orbalis::BlockType::Invertor, true, nullptr);
-    scheme.AddLine(2, 1, true);
-    scheme.AddWatch(1);
-    scheme.Parameters.TEnd = tEnd;
-    scheme.Parameters.DisplayStep = "0,01";
-    scheme.Parameters.OutputFormat = format;
-    testsupport::ScriptedDialogs dialogs;
-    orbalis::Options options;
-    orbalis::InputFiles inputs(dialogs, options, Folder(), ',');
-    orbalis::SchemeFiles files(dialogs, options, inputs);
-    ASSERT_EQ(files.WriteSchemeFile(scheme, dir_.File("lab.skm")), "");
+    faulttest::WriteRampScheme(dir_.File("lab.skm"), tEnd, format);
   }
 
   // The writers of the suite; `size` chooses a short or a long write.
@@ -124,7 +101,7 @@ TEST_F(ProgramFaults, AFullDiskAtAnyOffsetKeepsTheEarlierFile) {
     const auto size = static_cast<rlim_t>(fs::file_size(target));
     ASSERT_GT(size, 1000u);
     WriteFileBytes(target, kEarlier);
-    const std::set<std::string> before = Entries(dir_.path());
+    const std::set<std::string> before = NamesIn(dir_.path());
     for (const rlim_t limit : {rlim_t{1}, rlim_t{107}, size / 3, size / 2 + 1, size - 1}) {
       SCOPED_TRACE(limit);
       const ProgramEnd end = RunProgram(writer.args, Folder(), {.fileSizeLimit = limit});
@@ -132,7 +109,7 @@ TEST_F(ProgramFaults, AFullDiskAtAnyOffsetKeepsTheEarlierFile) {
       EXPECT_NE(end.errors.find(writer.target + ": нет места на диске."), std::string::npos)
           << end.errors;
       EXPECT_EQ(ReadFileBytes(target), kEarlier);
-      EXPECT_EQ(Entries(dir_.path()), before) << "no partial file is left";
+      EXPECT_EQ(NamesIn(dir_.path()), before) << "no partial file is left";
     }
   }
 }
@@ -153,7 +130,7 @@ TEST_F(ProgramFaults, AKillAtARandomMomentLeavesTheEarlierFileOrTheWholeNewOne) 
         std::chrono::steady_clock::now() - started);
     const std::string complete = ReadFileBytes(target);
     WriteFileBytes(target, kEarlier);
-    const std::set<std::string> before = Entries(dir_.path());
+    const std::set<std::string> before = NamesIn(dir_.path());
     const std::string partial = fs::path(signalfile::PartialFileName(target)).filename();
     for (int round = 0; round < 3; ++round) {
       const std::chrono::microseconds moment(
@@ -163,7 +140,7 @@ TEST_F(ProgramFaults, AKillAtARandomMomentLeavesTheEarlierFileOrTheWholeNewOne) 
       const std::string now = ReadFileBytes(target);
       EXPECT_TRUE(now == kEarlier || now == complete) << now.size() << " bytes";
       if (now == kEarlier && end.killed) ++killedMidway;
-      std::set<std::string> after = Entries(dir_.path());
+      std::set<std::string> after = NamesIn(dir_.path());
       after.erase(partial);
       EXPECT_EQ(after, before) << "at most the partial file beside the target";
       WriteFileBytes(target, kEarlier);
@@ -253,7 +230,7 @@ TEST_F(ProgramFaults, ALinkIsWrittenThroughAndStaysALink) {
   EXPECT_TRUE(fs::is_symlink(dir_.path() / "dangling.dxt"));
   EXPECT_EQ(ReadFileBytes(real), ReadFileBytes(dir_.File("plain.dbn")));
   EXPECT_EQ(ReadFileBytes(dir_.File("real/new.dxt")).rfind("[Init]", 0), 0u);
-  EXPECT_EQ(Entries(dir_.path() / "real"), (std::set<std::string>{"new.dxt", "target.dbn"}));
+  EXPECT_EQ(NamesIn(dir_.path() / "real"), (std::set<std::string>{"new.dxt", "target.dbn"}));
 }
 
 TEST_F(ProgramFaults, AReadOnlyFolderIsRefusedEvenThroughALink) {
@@ -278,7 +255,7 @@ TEST_F(ProgramFaults, AReadOnlyFolderIsRefusedEvenThroughALink) {
   }
   EXPECT_EQ(ReadFileBytes(unrelated), kEarlier);
   EXPECT_EQ(ReadFileBytes(inPlace), kEarlier);
-  EXPECT_EQ(Entries(dir_.path() / "open"), std::set<std::string>{"unrelated.dbn"});
+  EXPECT_EQ(NamesIn(dir_.path() / "open"), std::set<std::string>{"unrelated.dbn"});
   fs::permissions(dir_.path() / "locked", fs::perms::owner_all);
 }
 
@@ -302,7 +279,7 @@ TEST_F(ProgramFaults, TheDescriptionSaveKeepsTheEarlierFileOrTheWholeNewOne) {
     EXPECT_EQ(answer, "Не удалось записать файл " + path + ": нет места на диске.");
     EXPECT_EQ(ReadFileBytes(path), firstBytes);
   }
-  EXPECT_EQ(Entries(dir_.path()), std::set<std::string>{"lab.zel"});
+  EXPECT_EQ(NamesIn(dir_.path()), std::set<std::string>{"lab.zel"});
 
   std::random_device device;
   std::mt19937 random(device());

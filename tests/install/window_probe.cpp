@@ -1,8 +1,12 @@
 // A Qt generic plugin that looks into a running window program from outside its code, for
 // checking an installed program offscreen: loaded through QT_QPA_GENERIC_PLUGINS=windowprobe, it
-// prints every modal dialog (title and texts) to standard error and accepts it, and once the
-// program has been idle for a moment prints its main window (title, icon, label texts) and ends
-// the program with status 0. After 30 seconds it ends the program with status 3.
+// prints every modal dialog (title and texts) to standard error and answers it with its default
+// button (or else its first), and once the program has been idle for a moment prints what its
+// standard descriptors 0, 1 and 2 are open on and its main window (title, icon, label texts) and
+// ends the program with status 0. After 30 seconds it ends the program with status 3. With
+// WINDOW_PROBE_LOG=FILE it writes to FILE instead (for a program whose standard error is closed).
+
+#include <unistd.h>
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -12,15 +16,45 @@
 #include <QLabel>
 #include <QMainWindow>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTextEdit>
 #include <QTimer>
 #include <cstdio>
+#include <cstdlib>
+#include <string>
 
 namespace {
 
 void Print(const QString& line) {
+  if (const char* log = std::getenv("WINDOW_PROBE_LOG"); log != nullptr && *log != '\0') {
+    if (std::FILE* file = std::fopen(log, "a")) {
+      std::fprintf(file, "%s\n", line.toUtf8().constData());
+      std::fclose(file);
+    }
+    return;
+  }
   std::fprintf(stderr, "%s\n", line.toUtf8().constData());
   std::fflush(stderr);
+}
+
+// What standard descriptor `fd` is open on, as the system names it.
+QString DescriptorTarget(int fd) {
+  char target[4096];
+  const std::string link = "/proc/self/fd/" + std::to_string(fd);
+  const ssize_t length = ::readlink(link.c_str(), target, sizeof target - 1);
+  if (length <= 0) return QStringLiteral("closed");
+  return QString::fromLocal8Bit(target, static_cast<int>(length));
+}
+
+// The button a person presses to answer `dialog`: its default one, or else its first.
+QPushButton* AnswerButton(const QDialog* dialog) {
+  QPushButton* first = nullptr;
+  for (QPushButton* button : dialog->findChildren<QPushButton*>()) {
+    if (!button->isVisible() || !button->isEnabled()) continue;
+    if (button->isDefault()) return button;
+    if (first == nullptr) first = button;
+  }
+  return first;
 }
 
 // The texts a person reads in `widget`, in child order, joined by " | ".
@@ -59,7 +93,10 @@ class Probe : public QObject {
       idleTicks_ = 0;
       Print(QStringLiteral("dialog ") + modal->windowTitle() + QStringLiteral(": ") +
             TextsOf(modal));
-      if (auto* dialog = qobject_cast<QDialog*>(modal))
+      auto* dialog = qobject_cast<QDialog*>(modal);
+      if (QPushButton* answer = dialog != nullptr ? AnswerButton(dialog) : nullptr)
+        answer->click();
+      else if (dialog != nullptr)
         dialog->accept();
       else
         modal->close();
@@ -72,6 +109,8 @@ class Probe : public QObject {
     }
     if (main == nullptr || ++idleTicks_ < 5) return;
     timer_.stop();
+    for (int fd = 0; fd <= 2; ++fd)
+      Print(QStringLiteral("descriptor %1: ").arg(fd) + DescriptorTarget(fd));
     Print(QStringLiteral("window ") + main->windowTitle() + QStringLiteral(" icon=") +
           (main->windowIcon().isNull() ? QStringLiteral("none") : QStringLiteral("yes")) +
           QStringLiteral(": ") + TextsOf(main));

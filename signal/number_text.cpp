@@ -173,7 +173,8 @@ std::size_t PutNumberText(char* out, float value) {
   std::uint32_t bits = 0;
   std::memcpy(&bits, &value, sizeof bits);
   const auto index = static_cast<int>((bits >> 23) & 0xFF) - 127 - kLowestBinary;
-  if (static_cast<unsigned>(index) >= kDecimalScales.size()) return PutNumberTextExactly(out, value);
+  if (static_cast<unsigned>(index) >= kDecimalScales.size())
+    return PutNumberTextExactly(out, value);
   const DecimalScale& decimal = kDecimalScales[static_cast<std::size_t>(index)];
   const double magnitude = std::fabs(static_cast<double>(value));
   const bool up = magnitude >= decimal.next;
@@ -191,7 +192,8 @@ std::size_t PutNumberText(char* out, float value) {
   // trailing zeros. Whole words are stored, the later ones over the earlier; up to
   // kMaxNumberText characters at `out` may be written beyond the text's length.
   const std::uint64_t ascii = DigitChars(digits);
-  const std::uint64_t raw = ascii - 0x0030303030303030ull;  // the digits' values; the first is not 0
+  const std::uint64_t raw =
+      ascii - 0x0030303030303030ull;  // the digits' values; the first is not 0
   const int used = (63 - std::countl_zero(raw | 1u)) / 8 + 1;
   out[0] = static_cast<char>(' ' + ('-' - ' ') * static_cast<int>(bits >> 31));
   char* p = out + 1;

@@ -76,6 +76,9 @@ bool Close(int fd, int& error);
 /// Puts `from` in place of `to` by one rename, replacing a file of that name. On Windows the
 /// rename is written through, and a target that another program holds open fails with EBUSY.
 bool Rename(const std::string& from, const std::string& to, int& error);
+/// The names in the folder `folder` that begin with `prefix` (on Windows also some whose short
+/// 8.3 names do: the caller checks each name).
+std::vector<std::string> NamesStartingWith(const std::string& folder, const std::string& prefix);
 /// Removes the file `path`; false when there was none or it could not be removed.
 bool Remove(const std::string& path);
 /// Forces the folder holding `path` to record a rename done in it (nothing to do on Windows).
@@ -95,6 +98,11 @@ bool NameOnDisk(const std::string& path, std::string& name);
 /// the null device, so that no file the program opens later takes that number (and with it the
 /// messages meant for standard error). The first call in every program's `main`.
 void OpenStandardDescriptors();
+
+/// The running program's process id.
+long CurrentProcessId();
+/// True when a process with the id `process` runs on this computer (also one of another user).
+bool ProcessRunning(long process);
 
 /// The folder of the running program, separator not included; found from `argv0` where the
 /// system cannot tell.

@@ -1,7 +1,9 @@
 // The file calls on POSIX systems.
+#include <dirent.h>
 #include <fcntl.h>
 #include <langinfo.h>
 #include <locale.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -9,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <string_view>
 #include <system_error>
 
 #include "signal/file_names.h"
@@ -139,6 +142,18 @@ bool Rename(const std::string& from, const std::string& to, int& error) {
   return false;
 }
 
+std::vector<std::string> NamesStartingWith(const std::string& folder, const std::string& prefix) {
+  std::vector<std::string> names;
+  DIR* listing = ::opendir(folder.c_str());
+  if (listing == nullptr) return names;
+  while (const dirent* entry = ::readdir(listing)) {
+    const std::string_view name(entry->d_name);
+    if (name.starts_with(prefix)) names.emplace_back(name);
+  }
+  ::closedir(listing);
+  return names;
+}
+
 bool Remove(const std::string& path) { return ::unlink(path.c_str()) == 0; }
 
 void SyncFolderOf(const std::string& path) {
@@ -185,6 +200,13 @@ std::string ProgramFolder(const char* argv0) {
   std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
   if (error) self = std::filesystem::absolute(argv0, error);
   return self.parent_path().string();
+}
+
+long CurrentProcessId() { return static_cast<long>(::getpid()); }
+
+bool ProcessRunning(long process) {
+  if (process <= 0 || process != static_cast<pid_t>(process)) return false;
+  return ::kill(static_cast<pid_t>(process), 0) == 0 || errno == EPERM;
 }
 
 void OpenStandardDescriptors() {

@@ -155,10 +155,15 @@ int OpenForReading(const std::string& path, int& error) {
 void MakeBlocking(int) {}
 
 int CreateNew(const std::string& path, int& error) {
+  const std::wstring wide = Utf16(path);
   const HANDLE handle =
-      ::CreateFileW(Utf16(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE,
-                    nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
-  return Descriptor(handle, _O_WRONLY, error);
+      ::CreateFileW(wide.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
+                    CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+  const int fd = Descriptor(handle, _O_WRONLY, error);
+  // A folder of that name refuses the access rather than reporting that the name exists.
+  if (fd < 0 && error == EACCES && ::GetFileAttributesW(wide.c_str()) != INVALID_FILE_ATTRIBUTES)
+    error = EEXIST;
+  return fd;
 }
 
 int OpenForAppending(const std::string& path, int& error) {
@@ -246,6 +251,18 @@ bool Rename(const std::string& from, const std::string& to, int& error) {
   return false;
 }
 
+std::vector<std::string> NamesStartingWith(const std::string& folder, const std::string& prefix) {
+  std::vector<std::string> names;
+  WIN32_FIND_DATAW found{};
+  const HANDLE search = ::FindFirstFileW(Utf16(folder + "\\" + prefix + "*").c_str(), &found);
+  if (search == INVALID_HANDLE_VALUE) return names;
+  do {
+    names.push_back(Utf8(found.cFileName));
+  } while (::FindNextFileW(search, &found));
+  ::FindClose(search);
+  return names;
+}
+
 bool Remove(const std::string& path) { return ::DeleteFileW(Utf16(path).c_str()) != 0; }
 
 void SyncFolderOf(const std::string&) {}
@@ -301,6 +318,20 @@ std::string ProgramFolder(const char* argv0) {
   std::string path = self.empty() ? std::string(argv0 ? argv0 : "") : Utf8(self.c_str());
   const std::size_t separator = path.find_last_of("\\/");
   return separator == std::string::npos ? std::string(".") : path.substr(0, separator);
+}
+
+long CurrentProcessId() { return static_cast<long>(::GetCurrentProcessId()); }
+
+bool ProcessRunning(long process) {
+  if (process <= 0) return false;
+  const HANDLE handle =
+      ::OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, static_cast<DWORD>(process));
+  // A process that may not be looked at (another user's) runs all the same.
+  if (handle == nullptr) return ::GetLastError() == ERROR_ACCESS_DENIED;
+  DWORD code = 0;
+  const bool running = ::GetExitCodeProcess(handle, &code) && code == STILL_ACTIVE;
+  ::CloseHandle(handle);
+  return running;
 }
 
 void OpenStandardDescriptors() {

@@ -131,7 +131,6 @@ TEST_F(ProgramFaults, AKillAtARandomMomentLeavesTheEarlierFileOrTheWholeNewOne) 
     const std::string complete = ReadFileBytes(target);
     WriteFileBytes(target, kEarlier);
     const std::set<std::string> before = NamesIn(dir_.path());
-    const std::string partial = fs::path(signalfile::PartialFileName(target)).filename();
     for (int round = 0; round < 3; ++round) {
       const std::chrono::microseconds moment(
           std::uniform_int_distribution<long long>(0, took.count() * 9 / 10)(random));
@@ -141,14 +140,16 @@ TEST_F(ProgramFaults, AKillAtARandomMomentLeavesTheEarlierFileOrTheWholeNewOne) 
       EXPECT_TRUE(now == kEarlier || now == complete) << now.size() << " bytes";
       if (now == kEarlier && end.killed) ++killedMidway;
       std::set<std::string> after = NamesIn(dir_.path());
-      after.erase(partial);
-      EXPECT_EQ(after, before) << "at most the partial file beside the target";
+      const std::vector<std::string> left = signalfile::TemporaryFilesOf(target);
+      EXPECT_LE(left.size(), 1u) << "earlier leftovers are removed by the next write";
+      for (const std::string& file : left) after.erase(fs::path(file).filename());
+      EXPECT_EQ(after, before) << "at most the temporary file beside the target";
       WriteFileBytes(target, kEarlier);
     }
     // The next whole write removes what a killed one left.
     EXPECT_EQ(RunProgram(writer.args, Folder()).exitCode, 0);
     EXPECT_EQ(ReadFileBytes(target), complete);
-    EXPECT_FALSE(fs::exists(dir_.File(partial)));
+    EXPECT_TRUE(signalfile::TemporaryFilesOf(target).empty());
     WriteFileBytes(target, kEarlier);
   }
   EXPECT_GT(killedMidway, 0) << "no kill came before a write ended";

@@ -99,6 +99,15 @@ bool NameOnDisk(const std::string& path, std::string& name);
 /// messages meant for standard error). The first call in every program's `main`.
 void OpenStandardDescriptors();
 
+/// The current folder as the file system names it (its own bytes on POSIX, which need not be
+/// UTF-8; UTF-8 on Windows); "" when it cannot be told.
+std::string CurrentFolder();
+/// True when `path` names a regular file that may be started as a program.
+bool MayRun(const std::string& path);
+/// Starts the program `program` with no arguments in the folder `folder` (none: the caller's),
+/// as a process of its own that nobody waits for. False when it could not be started.
+bool StartDetached(const std::string& program, const std::string& folder);
+
 /// The running program's process id.
 long CurrentProcessId();
 /// True when a process with the id `process` runs on this computer (also one of another user).

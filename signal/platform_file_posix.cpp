@@ -5,12 +5,14 @@
 #include <locale.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <string>
 #include <string_view>
 #include <system_error>
 
@@ -198,8 +200,67 @@ bool NameOnDisk(const std::string& path, std::string& name) {
 std::string ProgramFolder(const char* argv0) {
   std::error_code error;
   std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
-  if (error) self = std::filesystem::absolute(argv0, error);
+  if (error) {
+    if (argv0 == nullptr) return {};
+    self = std::filesystem::absolute(argv0, error);
+  }
   return self.parent_path().string();
+}
+
+std::string CurrentFolder() {
+  std::string folder(4096, '\0');
+  while (::getcwd(folder.data(), folder.size()) == nullptr) {
+    if (errno != ERANGE || folder.size() > (1u << 20)) return {};
+    folder.resize(folder.size() * 2);
+  }
+  folder.resize(std::char_traits<char>::length(folder.c_str()));
+  return folder;
+}
+
+bool MayRun(const std::string& path) {
+  return Status(path).kind == FileKind::Regular && ::access(path.c_str(), X_OK) == 0;
+}
+
+bool StartDetached(const std::string& program, const std::string& folder) {
+  // A child that starts the program in a grandchild of a session of its own and ends at once,
+  // so that nothing is left to wait for; the grandchild reports a failed start through a pipe
+  // that a successful exec closes.
+  int report[2];
+  if (::pipe2(report, O_CLOEXEC) != 0) return false;
+  const pid_t child = ::fork();
+  if (child < 0) {
+    ::close(report[0]);
+    ::close(report[1]);
+    return false;
+  }
+  if (child == 0) {
+    ::setsid();
+    const pid_t grandchild = ::fork();
+    if (grandchild == 0) {
+      int failure = 0;
+      if (!folder.empty() && ::chdir(folder.c_str()) != 0) {
+        failure = errno;
+      } else {
+        char* const argv[] = {const_cast<char*>(program.c_str()), nullptr};
+        ::execv(program.c_str(), argv);
+        failure = errno;
+      }
+      [[maybe_unused]] const ssize_t put = ::write(report[1], &failure, sizeof failure);
+      ::_exit(127);
+    }
+    ::_exit(grandchild < 0 ? 1 : 0);
+  }
+  ::close(report[1]);
+  int status = 0;
+  while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+  }
+  int failure = 0;
+  ssize_t got = 0;
+  do {
+    got = ::read(report[0], &failure, sizeof failure);
+  } while (got < 0 && errno == EINTR);
+  ::close(report[0]);
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0 && got == 0;
 }
 
 long CurrentProcessId() { return static_cast<long>(::getpid()); }

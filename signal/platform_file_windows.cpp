@@ -320,6 +320,33 @@ std::string ProgramFolder(const char* argv0) {
   return separator == std::string::npos ? std::string(".") : path.substr(0, separator);
 }
 
+std::string CurrentFolder() {
+  const DWORD size = ::GetCurrentDirectoryW(0, nullptr);
+  if (size == 0) return {};
+  std::wstring folder(size, L'\0');
+  const DWORD length = ::GetCurrentDirectoryW(size, folder.data());
+  if (length == 0 || length >= size) return {};
+  folder.resize(length);
+  return Utf8(folder.c_str(), static_cast<int>(length));
+}
+
+bool MayRun(const std::string& path) { return Status(path).kind == FileKind::Regular; }
+
+bool StartDetached(const std::string& program, const std::string& folder) {
+  std::wstring commandLine = L"\"" + Utf16(program) + L"\"";
+  const std::wstring where = Utf16(folder);
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION started{};
+  if (!::CreateProcessW(Utf16(program).c_str(), commandLine.data(), nullptr, nullptr, FALSE,
+                        CREATE_NEW_PROCESS_GROUP | CREATE_UNICODE_ENVIRONMENT, nullptr,
+                        folder.empty() ? nullptr : where.c_str(), &startup, &started))
+    return false;
+  ::CloseHandle(started.hThread);
+  ::CloseHandle(started.hProcess);
+  return true;
+}
+
 long CurrentProcessId() { return static_cast<long>(::GetCurrentProcessId()); }
 
 bool ProcessRunning(long process) {

@@ -1,14 +1,14 @@
 #include "widgets/programs.h"
 
-#include <QProcess>
-#include <QString>
-#include <QStringList>
+#include "signal/platform_file.h"
 
 namespace widgets {
 
+// Through the platform layer, not QProcess: a path whose bytes are not UTF-8 cannot pass Qt.
 bool StartDetached(const std::string& program, const std::string& folder) {
-  return QProcess::startDetached(QString::fromStdString(program), QStringList(),
-                                 QString::fromStdString(folder));
+  return signalfile::platform::StartDetached(program, folder);
 }
+
+bool IsProgramFile(const std::string& path) { return signalfile::platform::MayRun(path); }
 
 }  // namespace widgets

@@ -10,4 +10,7 @@ namespace widgets {
 /// when it could not be started.
 bool StartDetached(const std::string& program, const std::string& folder);
 
+/// True when `path` names a regular file that may be started as a program.
+bool IsProgramFile(const std::string& path);
+
 }  // namespace widgets

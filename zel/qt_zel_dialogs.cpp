@@ -5,6 +5,7 @@
 #include <QMessageBox>
 
 #include "signal/file_names.h"
+#include "widgets/file_system_paths.h"
 #include "widgets/russian_texts.h"
 
 namespace zel {
@@ -12,16 +13,16 @@ namespace {
 
 std::optional<std::string> RunFileDialog(const FileRequest& request, bool save) {
   QFileDialog dialog(QApplication::activeWindow(), QString::fromStdString(request.title),
-                     QString::fromStdString(request.folder),
+                     widgets::PathToQt(request.folder),
                      QString::fromStdString(signalfile::DialogFilter(request.filter)));
   dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
   dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
   widgets::ShowFileDetailsInRussian(dialog);
-  if (!request.fileName.empty()) dialog.selectFile(QString::fromStdString(request.fileName));
+  if (!request.fileName.empty()) dialog.selectFile(widgets::PathToQt(request.fileName));
   if (!request.defaultSuffix.empty())
     dialog.setDefaultSuffix(QString::fromStdString(request.defaultSuffix));
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
-  return dialog.selectedFiles().front().toStdString();
+  return widgets::PathFromQt(dialog.selectedFiles().front());
 }
 
 }  // namespace

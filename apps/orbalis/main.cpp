@@ -2,7 +2,6 @@
 // then the scheme named on the command line is loaded as "Загрузить схему" loads it.
 
 #include <QApplication>
-#include <QDir>
 #include <QLocale>
 #include <QTimer>
 
@@ -13,6 +12,7 @@
 #include "orbalis/ui/qt_dialogs.h"
 #include "orbalis/ui/tools.h"
 #include "signal/platform_file.h"
+#include "widgets/file_system_paths.h"
 #include "widgets/russian_texts.h"
 
 namespace {
@@ -40,8 +40,7 @@ int main(int argc, char* argv[]) {
   QApplication::setApplicationName(QStringLiteral("Orbalis"));
   orbalis::QtDialogs dialogs;
   orbalis::ProcessToolLauncher launcher;
-  orbalis::MainWindow window(dialogs, launcher, QDir::currentPath().toStdString(),
-                             SystemDecimalSeparator());
+  orbalis::MainWindow window(dialogs, launcher, widgets::CurrentFolder(), SystemDecimalSeparator());
   dialogs.SetWindow(&window);
   if (!orbalis::ShowStartupNotice(&window)) return 0;
   if (!arguments.scheme.empty())

@@ -8,6 +8,7 @@
 #include "apps/command_line/command_line.h"
 #include "apps/zel/zel_options.h"
 #include "signal/platform_file.h"
+#include "widgets/file_system_paths.h"
 #include "widgets/russian_texts.h"
 #include "zel/qt_zel_dialogs.h"
 #include "zel/zel_main.h"
@@ -25,7 +26,7 @@ int main(int argc, char** argv) {
   QApplication::setApplicationName(QStringLiteral("Генератор"));
 
   zel::QtZelDialogs dialogs;
-  zel::ZelMain zelMain(QCoreApplication::applicationDirPath().toStdString(), dialogs);
+  zel::ZelMain zelMain(widgets::ProgramFolder(), dialogs);
   zelMain.show();
   if (!arguments.description.empty())
     QTimer::singleShot(0, &zelMain, [&] { zelMain.OpenDescriptionFile(arguments.description); });

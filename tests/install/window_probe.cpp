@@ -3,12 +3,15 @@
 // prints every modal dialog (title and texts) to standard error and answers it with its default
 // button (or else its first), and once the program has been idle for a moment prints what its
 // standard descriptors 0, 1 and 2 are open on and its main window (title, icon, label texts) and
-// ends the program with status 0. After 30 seconds it ends the program with status 3. With
-// WINDOW_PROBE_LOG=FILE it writes to FILE instead (for a program whose standard error is closed).
+// ends the program with status 0, after printing its disabled actions. After 30 seconds it ends
+// the program with status 3. With WINDOW_PROBE_LOG=FILE it writes to FILE instead (for a program
+// whose standard error is closed); WINDOW_PROBE_CLICK=NAME,NAME... first triggers the actions or
+// clicks the buttons of those object names in turn, each once the program is idle.
 
 #include <unistd.h>
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QDialog>
 #include <QElapsedTimer>
@@ -77,6 +80,8 @@ QString TextsOf(const QWidget* widget) {
 class Probe : public QObject {
  public:
   Probe() {
+    const QString clicks = qEnvironmentVariable("WINDOW_PROBE_CLICK");
+    if (!clicks.isEmpty()) clicks_ = clicks.split(QLatin1Char(','));
     clock_.start();
     connect(&timer_, &QTimer::timeout, this, [this] { Tick(); });
     timer_.start(50);
@@ -108,7 +113,19 @@ class Probe : public QObject {
         main = window;
     }
     if (main == nullptr || ++idleTicks_ < 5) return;
+    if (!clicks_.isEmpty()) {
+      // After this tick, so that the dialogs the click opens are answered by the ticks to come.
+      idleTicks_ = 0;
+      QTimer::singleShot(0, this, [this, name = clicks_.takeFirst()] { Click(name); });
+      return;
+    }
     timer_.stop();
+    QStringList off;
+    for (const QAction* action : main->findChildren<QAction*>()) {
+      if (!action->objectName().isEmpty() && !action->isEnabled()) off << action->objectName();
+    }
+    off.sort();
+    Print(QStringLiteral("actions off: ") + off.join(QLatin1Char(' ')));
     for (int fd = 0; fd <= 2; ++fd)
       Print(QStringLiteral("descriptor %1: ").arg(fd) + DescriptorTarget(fd));
     Print(QStringLiteral("window ") + main->windowTitle() + QStringLiteral(" icon=") +
@@ -117,9 +134,28 @@ class Probe : public QObject {
     QCoreApplication::exit(0);
   }
 
+  // Triggers the action or clicks the button of that object name, as a person would.
+  void Click(const QString& name) {
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+      if (QAction* action = window->findChild<QAction*>(name)) {
+        Print(QStringLiteral("click ") + name);
+        action->trigger();
+        return;
+      }
+      auto* button = window->findChild<QAbstractButton*>(name);
+      if (button != nullptr && button->isVisible()) {
+        Print(QStringLiteral("click ") + name);
+        button->click();
+        return;
+      }
+    }
+    Print(QStringLiteral("click ") + name + QStringLiteral(": not found"));
+  }
+
   QTimer timer_;
   QElapsedTimer clock_;
   int idleTicks_ = 0;
+  QStringList clicks_;  ///< WINDOW_PROBE_CLICK: object names to click in turn once idle
 };
 
 }  // namespace

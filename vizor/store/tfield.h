@@ -5,8 +5,10 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "vizor/store/progress_bar.h"
 #include "vizor/store/slot_dialogs.h"
@@ -99,5 +101,11 @@ class TField {
   ErrorDialog& errors_;
   std::array<std::unique_ptr<TFunction>, kSlotCount + 1> functions_;  ///< index 0 unused
 };
+
+/// Opens `paths` in order while `field` has a free slot, `open` opening one (a file that fails
+/// takes no slot); returns the paths left over for want of a free slot.
+std::vector<std::string> OpenIntoFreeSlots(const TField& field,
+                                           const std::vector<std::string>& paths,
+                                           const std::function<void(const std::string&)>& open);
 
 }  // namespace vizor

@@ -108,6 +108,14 @@ bool MayRun(const std::string& path);
 /// as a process of its own that nobody waits for. False when it could not be started.
 bool StartDetached(const std::string& program, const std::string& folder);
 
+/// True when `bytes` more of address space can be had now (reserved and given back at once): what
+/// a window program needs to start, under a limit such as `ulimit -v`.
+bool AddressSpaceLeft(std::size_t bytes);
+/// Makes the threads started from now on (the toolkit's) take little address space, small stacks
+/// and no memory pools of their own, so that a low limit of it refuses memory before it refuses a
+/// thread: the toolkit waits for ever for a painting thread that could not start.
+void UseLittleAddressSpacePerThread();
+
 /// The running program's process id.
 long CurrentProcessId();
 /// True when a process with the id `process` runs on this computer (also one of another user).

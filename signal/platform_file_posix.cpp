@@ -3,7 +3,10 @@
 #include <fcntl.h>
 #include <langinfo.h>
 #include <locale.h>
+#include <malloc.h>
+#include <pthread.h>
 #include <signal.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -261,6 +264,26 @@ bool StartDetached(const std::string& program, const std::string& folder) {
   } while (got < 0 && errno == EINTR);
   ::close(report[0]);
   return WIFEXITED(status) && WEXITSTATUS(status) == 0 && got == 0;
+}
+
+bool AddressSpaceLeft(std::size_t bytes) {
+  void* const room =
+      ::mmap(nullptr, bytes, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+  if (room == MAP_FAILED) return false;
+  ::munmap(room, bytes);
+  return true;
+}
+
+void UseLittleAddressSpacePerThread() {
+#ifdef __GLIBC__
+  // Each thread's own pool would reserve 64 MB.
+  ::mallopt(M_ARENA_MAX, 1);
+  pthread_attr_t defaults;
+  if (::pthread_getattr_default_np(&defaults) != 0) return;
+  ::pthread_attr_setstacksize(&defaults, std::size_t{1} << 20);
+  ::pthread_setattr_default_np(&defaults);
+  ::pthread_attr_destroy(&defaults);
+#endif
 }
 
 long CurrentProcessId() { return static_cast<long>(::getpid()); }

@@ -347,6 +347,16 @@ bool StartDetached(const std::string& program, const std::string& folder) {
   return true;
 }
 
+bool AddressSpaceLeft(std::size_t bytes) {
+  void* const room = ::VirtualAlloc(nullptr, bytes, MEM_RESERVE, PAGE_NOACCESS);
+  if (room == nullptr) return false;
+  ::VirtualFree(room, 0, MEM_RELEASE);
+  return true;
+}
+
+// Windows threads reserve their stacks as the program's image says; nothing to change.
+void UseLittleAddressSpacePerThread() {}
+
 long CurrentProcessId() { return static_cast<long>(::GetCurrentProcessId()); }
 
 bool ProcessRunning(long process) {

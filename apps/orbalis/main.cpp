@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QLocale>
 #include <QTimer>
+#include <new>
 
 #include "apps/command_line/command_line.h"
 #include "apps/orbalis/orbalis_options.h"
@@ -14,6 +15,7 @@
 #include "signal/platform_file.h"
 #include "widgets/file_system_paths.h"
 #include "widgets/russian_texts.h"
+#include "widgets/window_start.h"
 
 namespace {
 
@@ -26,7 +28,7 @@ char SystemDecimalSeparator() {
 
 }  // namespace
 
-int main(int argc, char* argv[]) {
+int main(int argc, char* argv[]) try {
   signalfile::platform::OpenStandardDescriptors();
   orbalis::OrbalisArguments arguments;
   const suite::CommandLine line =
@@ -34,7 +36,8 @@ int main(int argc, char* argv[]) {
   if (!line.run) return suite::Finish(line);
   // The toolkit sees no arguments: every one has been read above.
   int appArgc = argc > 0 ? 1 : 0;
-  QApplication app(appArgc, argv);
+  if (!widgets::RoomToStart("orbalis")) return 1;
+  widgets::WindowApplication app(appArgc, argv, "orbalis");
   // The toolkit's own texts (standard dialogs, dates, sizes) in Russian, like the program's.
   widgets::UseRussianTexts(app);
   QApplication::setApplicationName(QStringLiteral("Orbalis"));
@@ -46,4 +49,8 @@ int main(int argc, char* argv[]) {
   if (!arguments.scheme.empty())
     QTimer::singleShot(0, &window, [&] { window.LoadSchemeFile(arguments.scheme); });
   return app.exec();
+}
+// Every operation catches a lack of memory itself; this ends anything else that runs out.
+catch (const std::bad_alloc&) {
+  widgets::EndOutOfMemory("orbalis");
 }

@@ -55,6 +55,9 @@ void QuietQtMessages(QtMsgType type, const QMessageLogContext&, const QString& t
 
 int main(int argc, char** argv) try {
   signalfile::platform::OpenStandardDescriptors();
+  // The toolkit's painting threads must not fail to start before memory does: it would wait for
+  // them for ever.
+  signalfile::platform::UseLittleAddressSpacePerThread();
   vizor::RenderOptions parsed;
   const suite::CommandLine line = vizor::ReadRenderOptions(suite::ArgumentsOf(argc, argv), parsed);
   if (!line.run) return suite::Finish(line);

@@ -1,8 +1,8 @@
 #pragma once
 // Runs a piece of a test, or one of the suite's programs, in a forked child under conditions the
 // test process must not take on itself: a file-size limit (a full disk), an unprivileged user (so
-// that read-only folders hold even when the tests run as root), a closed standard descriptor, a
-// kill at a chosen moment, or several programs at once.
+// that read-only folders hold even when the tests run as root), an address-space limit, a closed
+// standard descriptor, a kill at a chosen moment, or several programs at once.
 
 #include <errno.h>
 #include <fcntl.h>
@@ -23,6 +23,7 @@ namespace faulttest {
 
 struct ChildLimits {
   std::optional<rlim_t> fileSizeLimit = std::nullopt;  ///< bytes; writes beyond fail with EFBIG
+  std::optional<rlim_t> addressSpaceLimit = std::nullopt;  ///< bytes, as `ulimit -v` sets it
   bool unprivileged = false;                           ///< run as "nobody" when started as root
   int closedDescriptor = -1;  ///< 0, 1 or 2: started with that standard descriptor closed
   /// Run in the child just before the program starts (its process id is the program's).
@@ -36,6 +37,10 @@ inline bool TakeOnLimits(const ChildLimits& limits) {
     ::signal(SIGXFSZ, SIG_IGN);
     const rlimit limit{*limits.fileSizeLimit, *limits.fileSizeLimit};
     if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) return false;
+  }
+  if (limits.addressSpaceLimit) {
+    const rlimit limit{*limits.addressSpaceLimit, *limits.addressSpaceLimit};
+    if (::setrlimit(RLIMIT_AS, &limit) != 0) return false;
   }
   if (limits.unprivileged && ::geteuid() == 0) {
     if (::setgid(65534) != 0 || ::setuid(65534) != 0) return false;
@@ -95,9 +100,11 @@ inline StartedProgram StartProgram(const std::vector<std::string>& args, const s
     if (null >= 0) ::dup2(null, STDOUT_FILENO);
     if (null > STDERR_FILENO) ::close(null);
     if (errorPipe[1] > STDERR_FILENO) ::close(errorPipe[1]);
-    if (::chdir(folder.c_str()) != 0 || !TakeOnLimits(limits)) ::_exit(125);
+    if (::chdir(folder.c_str()) != 0) ::_exit(125);
     for (const std::string& variable : limits.environment) ::putenv(::strdup(variable.c_str()));
     if (limits.beforeStart) limits.beforeStart();
+    // The limits last: nothing is allocated after them (an address-space limit would refuse it).
+    if (!TakeOnLimits(limits)) ::_exit(125);
     if (limits.closedDescriptor >= 0) ::close(limits.closedDescriptor);
     ::execv(argv[0], argv.data());
     ::_exit(126);

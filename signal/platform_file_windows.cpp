@@ -254,7 +254,9 @@ bool Rename(const std::string& from, const std::string& to, int& error) {
 std::vector<std::string> NamesStartingWith(const std::string& folder, const std::string& prefix) {
   std::vector<std::string> names;
   WIN32_FIND_DATAW found{};
-  const HANDLE search = ::FindFirstFileW(Utf16(folder + "\\" + prefix + "*").c_str(), &found);
+  const bool separated = !folder.empty() && (folder.back() == '\\' || folder.back() == '/');
+  const std::string pattern = folder + (separated ? "" : "\\") + prefix + "*";
+  const HANDLE search = ::FindFirstFileW(Utf16(pattern).c_str(), &found);
   if (search == INVALID_HANDLE_VALUE) return names;
   do {
     names.push_back(Utf8(found.cFileName));

@@ -22,9 +22,9 @@
 namespace faulttest {
 
 struct ChildLimits {
-  std::optional<rlim_t> fileSizeLimit = std::nullopt;  ///< bytes; writes beyond fail with EFBIG
+  std::optional<rlim_t> fileSizeLimit = std::nullopt;      ///< bytes; writes beyond fail with EFBIG
   std::optional<rlim_t> addressSpaceLimit = std::nullopt;  ///< bytes, as `ulimit -v` sets it
-  bool unprivileged = false;                           ///< run as "nobody" when started as root
+  bool unprivileged = false;                               ///< run as "nobody" when started as root
   int closedDescriptor = -1;  ///< 0, 1 or 2: started with that standard descriptor closed
   /// Run in the child just before the program starts (its process id is the program's).
   std::function<void()> beforeStart = nullptr;

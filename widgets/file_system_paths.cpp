@@ -61,6 +61,19 @@ std::string ProgramFolder() { return signalfile::platform::ProgramFolder(nullptr
 
 QString PathToQt(const std::string& path) { return Show(path); }
 
+QString DialogFolder(const std::string& folder) {
+  std::string candidate = folder.empty() ? CurrentFolder() : folder;
+  for (;;) {
+    const QString shown = Decode(candidate);
+    if (Encode(shown) == candidate) return shown;
+    while (candidate.size() > 1 && (candidate.back() == '/' || candidate.back() == '\\'))
+      candidate.pop_back();
+    const std::size_t separator = candidate.find_last_of("/\\");
+    if (separator == std::string::npos) return {};
+    candidate.resize(separator == 0 ? 1 : separator);
+  }
+}
+
 std::string PathFromQt(const QString& path) {
   Show(CurrentFolder());
   Show(ProgramFolder());

@@ -19,6 +19,10 @@ std::string ProgramFolder();
 
 /// `path` (the suite's form: UTF-8 on Windows, the file system's bytes elsewhere) as Qt takes it.
 QString PathToQt(const std::string& path);
+/// The folder a file dialog starts in for `folder` ("" for the current one): the folder itself,
+/// or the nearest folder above it whose name Qt can hold (its dialogs cannot show the others,
+/// and would start wherever they were last instead).
+QString DialogFolder(const std::string& folder);
 /// A path that Qt gives back, in the suite's form.
 std::string PathFromQt(const QString& path);
 

@@ -13,7 +13,7 @@ namespace {
 
 std::optional<std::string> RunFileDialog(const FileRequest& request, bool save) {
   QFileDialog dialog(QApplication::activeWindow(), QString::fromStdString(request.title),
-                     widgets::PathToQt(request.folder),
+                     widgets::DialogFolder(request.folder),
                      QString::fromStdString(signalfile::DialogFilter(request.filter)));
   dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
   dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);

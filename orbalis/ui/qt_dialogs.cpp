@@ -77,7 +77,7 @@ MessageAnswer QtDialogs::ShowMessage(const std::string& caption, const std::stri
 
 std::string QtDialogs::RunFileDialog(const FileDialogRequest& request, bool save) {
   QFileDialog dialog(window_, QString::fromStdString(request.title),
-                     widgets::PathToQt(request.folder));
+                     widgets::DialogFolder(request.folder));
   dialog.setNameFilter(QString::fromStdString(signalfile::DialogFilter(request.filter)));
   dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
   dialog.setFileMode(request.mustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);

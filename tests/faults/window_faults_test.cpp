@@ -117,12 +117,12 @@ TEST_F(WindowFaults, WindowsWorkInFoldersNamedInWindows1251) {
 
   // The generator reads its tables from the installed data folder: File -> New, the output file
   // its dialog offers, "Сгенерировать...". The toolkit's dialog cannot show a folder whose name
-  // is not UTF-8, the generator's own here, and shows the current one: the file chosen there is
-  // written there.
+  // is not UTF-8, the generator's own here, and starts in the nearest one above it: the file
+  // chosen there is written there.
   const Probed zel = Probe({prefix + "/bin/zel"}, work, Log(), "cmdNew,cmdGenerate");
   EXPECT_EQ(zel.end.exitCode, 0) << zel.seen;
   EXPECT_TRUE(zel.Has("dialog Генератор: Done")) << zel.seen;
-  EXPECT_EQ(ReadFileBytes(work + "/ Untitled.dbn").size(), 107u + 101 * 4) << zel.seen;
+  EXPECT_EQ(ReadFileBytes(Path(" Untitled.dbn")).size(), 107u + 101 * 4) << zel.seen;
 }
 
 TEST_F(WindowFaults, FilesThatFailTakeNoSlotOfTheOscilloscope) {

@@ -25,7 +25,7 @@ void QtWindowDialogs::ShowError(const std::string& message) {
 }
 
 std::optional<std::string> QtWindowDialogs::ChooseSignalFile() {
-  QFileDialog dialog(nullptr, QString(), widgets::PathToQt(widgets::CurrentFolder()),
+  QFileDialog dialog(nullptr, QString(), widgets::DialogFolder({}),
                      QString::fromStdString(signalfile::DialogFilter(kOpenFilter)));
   dialog.setAcceptMode(QFileDialog::AcceptOpen);
   dialog.setFileMode(QFileDialog::ExistingFile);
@@ -46,7 +46,7 @@ void QtWindowDialogs::PopUpMenu(QMenu& menu, const QPoint& at) {
 
 std::optional<std::string> QtWindowDialogs::ChoosePictureFile() {
   QFileDialog dialog(QApplication::activeWindow(), QString::fromUtf8(kSavePictureTitle),
-                     widgets::PathToQt(widgets::CurrentFolder()),
+                     widgets::DialogFolder({}),
                      QString::fromStdString(signalfile::DialogFilter(kSavePictureFilter)));
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setFileMode(QFileDialog::AnyFile);

@@ -21,6 +21,9 @@
 
 namespace {
 
+// The address space the toolkit's start, its fonts and the picture take beyond the loaded program.
+constexpr std::size_t kStartRoom = std::size_t{16} << 20;
+
 // Every message is a failure: a file not loaded (or not whole), a slot with nothing to fit.
 class StderrErrors : public vizor::ErrorDialog {
  public:
@@ -71,6 +74,11 @@ int main(int argc, char** argv) try {
     }
   }
 
+  // The toolkit crashes when its start cannot get memory: the room for it is asked first.
+  if (!signalfile::platform::AddressSpaceLeft(kStartRoom)) {
+    std::fprintf(stderr, "%s: %s\n", "vizor-render", signalfile::kOutOfMemoryStartUp);
+    return 1;
+  }
   // Text needs a QGuiApplication; no window is ever shown, so the offscreen platform will do.
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   qInstallMessageHandler(QuietQtMessages);

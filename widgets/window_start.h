@@ -23,7 +23,8 @@ bool RoomToStart(const char* program);
 [[noreturn]] void EndOutOfMemory(const char* program);
 
 /// The window programs' application: an event handler that runs out of memory ends the program by
-/// EndOutOfMemory.
+/// EndOutOfMemory. The toolkit's painting threads are started with it and kept, so that it never
+/// waits for one that cannot be started later; a start without them ends as RoomToStart does.
 class WindowApplication : public QApplication {
  public:
   WindowApplication(int& argc, char** argv, const char* program);

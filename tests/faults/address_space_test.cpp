@@ -103,7 +103,7 @@ TEST(AddressSpace, TheWindowsStartOrSayTheyLackMemory) {
       if (seen.find(signalfile::kOutOfMemoryLoading) != std::string::npos) ++loadsRefused;
       return seen.find("\nwindow ") != std::string::npos;
     };
-    const Sweep sweep = StepUp(args, folder, 4,
+    const Sweep sweep = StepUp(args, folder, 2,
                                {"QT_QPA_PLATFORM=offscreen", "QT_PLUGIN_PATH=" PLAIN_PROBE_PLUGINS,
                                 "QT_QPA_GENERIC_PLUGINS=windowprobe", "WINDOW_PROBE_LOG=" + log},
                                windowShown);

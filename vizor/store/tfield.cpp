@@ -200,4 +200,12 @@ bool TField::FitToFunction(int slot) {
   return Position.SetWindow(bounds.MinX, bounds.MaxY, bounds.MaxX, bounds.MinY);
 }
 
+std::vector<std::string> OpenIntoFreeSlots(const TField& field,
+                                           const std::vector<std::string>& paths,
+                                           const std::function<void(const std::string&)>& open) {
+  std::size_t next = 0;
+  while (next < paths.size() && field.FirstFreeSlot() != 0) open(paths[next++]);
+  return {paths.begin() + static_cast<std::ptrdiff_t>(next), paths.end()};
+}
+
 }  // namespace vizor

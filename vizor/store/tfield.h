@@ -5,8 +5,10 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "signal/platform_file.h"
 #include "vizor/store/progress_sink.h"
@@ -124,5 +126,11 @@ class TField {
   std::array<std::unique_ptr<TFunction>, kSlotCount + 1> functions_;  ///< index 0 unused
   std::array<Source, kSlotCount + 1> sources_;
 };
+
+/// Opens `paths` in order while `field` has a free slot, `open` opening one (a file that fails
+/// takes no slot); returns the paths left over for want of a free slot.
+std::vector<std::string> OpenIntoFreeSlots(const TField& field,
+                                           const std::vector<std::string>& paths,
+                                           const std::function<void(const std::string&)>& open);
 
 }  // namespace vizor

@@ -30,6 +30,8 @@
 #include "vizor/ui/progress_bar_sink.h"
 #include "vizor/ui/tool_pictures.h"
 #include "vizor/viewport/readouts.h"
+#include "widgets/file_system_paths.h"
+#include "widgets/programs.h"
 
 namespace vizor {
 
@@ -130,8 +132,7 @@ TForm1::TForm1(TField& field, WindowDialogs& dialogs, QWidget* parent)
   BuildControls(client);
   BuildMenus();
   SetUpFollowing();
-  SetGeneratorPath((QCoreApplication::applicationDirPath() + QLatin1Char('/') + kGeneratorFileName)
-                       .toStdString());
+  SetGeneratorPath(widgets::ProgramFolder() + "/" + kGeneratorFileName);
   setFixedSize(sizeHint());
   if (const QScreen* screen = QGuiApplication::primaryScreen()) {
     move(screen->availableGeometry().center() - rect().center());
@@ -405,15 +406,12 @@ void TForm1::SetGeneratorPath(std::string path) {
   CheckGenerator();
 }
 
-void TForm1::CheckGenerator() {
-  const QFileInfo generator(Text(generatorPath_));
-  n3_->setEnabled(generator.isFile() && generator.isExecutable());
-}
+void TForm1::CheckGenerator() { n3_->setEnabled(widgets::IsProgramFile(generatorPath_)); }
 
 void TForm1::N3Click() {
   CheckGenerator();
   if (!n3_->isEnabled()) return;
-  if (!dialogs_.StartProgram(generatorPath_, QDir::currentPath().toStdString()))
+  if (!dialogs_.StartProgram(generatorPath_, widgets::CurrentFolder()))
     dialogs_.ShowError(kGeneratorStartFailure);
 }
 

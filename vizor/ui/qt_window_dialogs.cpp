@@ -9,6 +9,7 @@
 
 #include "signal/file_names.h"
 #include "vizor/store/slot_dialogs.h"
+#include "widgets/file_system_paths.h"
 #include "widgets/programs.h"
 #include "widgets/russian_texts.h"
 
@@ -26,14 +27,14 @@ void QtWindowDialogs::ShowError(const std::string& message) {
 }
 
 std::optional<std::string> QtWindowDialogs::ChooseSignalFile() {
-  QFileDialog dialog(nullptr, QString(), QDir::currentPath(),
+  QFileDialog dialog(nullptr, QString(), widgets::DialogFolder({}),
                      QString::fromStdString(signalfile::DialogFilter(kOpenFilter)));
   dialog.setAcceptMode(QFileDialog::AcceptOpen);
   dialog.setFileMode(QFileDialog::ExistingFile);
   widgets::ShowFileDetailsInRussian(dialog);
   dialog.setDefaultSuffix(QString::fromLatin1(kOpenDefaultExtension));
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
-  return dialog.selectedFiles().front().toStdString();
+  return widgets::PathFromQt(dialog.selectedFiles().front());
 }
 
 bool QtWindowDialogs::AskRescale() { return form4_->Ask(); }
@@ -47,7 +48,7 @@ void QtWindowDialogs::PopUpMenu(QMenu& menu, const QPoint& at) {
 
 std::optional<std::string> QtWindowDialogs::ChoosePictureFile() {
   QFileDialog dialog(QApplication::activeWindow(), QString::fromUtf8(kSavePictureTitle),
-                     QDir::currentPath(),
+                     widgets::DialogFolder({}),
                      QString::fromStdString(signalfile::DialogFilter(kSavePictureFilter)));
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setFileMode(QFileDialog::AnyFile);
@@ -61,7 +62,7 @@ std::optional<std::string> QtWindowDialogs::ChoosePictureFile() {
                    });
   widgets::ShowFileDetailsInRussian(dialog);
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
-  return dialog.selectedFiles().front().toStdString();
+  return widgets::PathFromQt(dialog.selectedFiles().front());
 }
 
 void QtWindowDialogs::PrintPicture(const std::function<void(QPrinter&)>& paint) {

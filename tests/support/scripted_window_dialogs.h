@@ -18,7 +18,11 @@ namespace vizortest {
 class ScriptedWindowDialogs : public vizor::WindowDialogs {
  public:
   std::vector<std::string> errors;
-  std::deque<std::string> paths;    ///< next chosen files; empty: cancel
+  std::deque<std::string> paths;  ///< next chosen files; empty: cancel
+  /// Next choices of the dialog that takes several files; when none is scripted, the next of
+  /// `paths` alone (or cancel).
+  std::deque<std::vector<std::string>> fileLists;
+  int fileListQuestions = 0;
   std::deque<bool> rescaleAnswers;  ///< next answers to the rescale prompt; empty: "&Нет"
   int rescaleQuestions = 0;
   std::vector<vizor::SignalInfoTexts> infos;
@@ -37,6 +41,16 @@ class ScriptedWindowDialogs : public vizor::WindowDialogs {
     std::string path = paths.front();
     paths.pop_front();
     return path;
+  }
+  std::vector<std::string> ChooseSignalFiles() override {
+    ++fileListQuestions;
+    if (!fileLists.empty()) {
+      std::vector<std::string> files = fileLists.front();
+      fileLists.pop_front();
+      return files;
+    }
+    if (std::optional<std::string> path = ChooseSignalFile()) return {*path};
+    return {};
   }
   bool AskRescale() override {
     ++rescaleQuestions;

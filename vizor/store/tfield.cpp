@@ -1,5 +1,6 @@
 #include "vizor/store/tfield.h"
 
+#include <cmath>
 #include <new>
 
 #include "signal/cp1251.h"
@@ -42,6 +43,21 @@ SignalInfoTexts SignalInfo(const TFunction& function) {
   info.Duration = FormatFixed(1, 5, function.Count() / freq) + " (в секундах)";
   info.Color = function.Color;
   return info;
+}
+
+void WidenForFit(double& low, double& high, int pixels) {
+  if (low == high) {
+    const double half = low == 0.0 ? 1.0 : std::abs(low) * 0.1;
+    low -= half;
+    high += half;
+  }
+  // A hair above the smallest span, so that the scale derived from it stays within the limit.
+  const double least = pixels / kMaxScale * (1.0 + 1e-9);
+  if (high - low < least) {
+    const double middle = low / 2 + high / 2;
+    low = middle - least / 2;
+    high = middle + least / 2;
+  }
 }
 
 TField::TField(ErrorDialog& errors)
@@ -132,7 +148,13 @@ bool TField::FitToFunction(int slot) {
     errors_.ShowError(function->Count() == 0 ? kNoSamplesToFit : kNoFiniteSamplesToFit);
     return false;
   }
-  return Position.SetWindow(bounds.MinX, bounds.MaxY, bounds.MaxX, bounds.MinY);
+  double left = bounds.MinX;
+  double right = bounds.MaxX;
+  double bottom = bounds.MinY;
+  double top = bounds.MaxY;
+  WidenForFit(left, right, kPlotWidth);
+  WidenForFit(bottom, top, kPlotHeight);
+  return Position.SetWindow(left, top, right, bottom);
 }
 
 }  // namespace vizor

@@ -53,6 +53,11 @@ inline constexpr const char* kInfoCaption = "Информация о функц�
 /// at 1 Hz, so its duration is Count seconds.
 SignalInfoTexts SignalInfo(const TFunction& function);
 
+/// The span [low, high] of one axis made fit to show: a span of zero becomes one around the
+/// value (+-1 around 0, else +-10 % of its magnitude), and a span too small for the largest scale
+/// over `pixels` is widened about its middle to the smallest that scale allows.
+void WidenForFit(double& low, double& high, int pixels);
+
 class TField {
  public:
   /// The viewport with the starting window, both axes, all slots free. Refusals and errors go to
@@ -88,9 +93,9 @@ class TField {
   /// slot is loaded; nothing for a number outside 1 ... 8).
   int CloseSignal(int slot);
 
-  /// Sets the viewport to the slot's bounds. False when refused: no samples (kNoSamplesToFit),
-  /// a free slot (kNoSignalToFit), or the scale limits; the view then
-  /// stays as it was.
+  /// Sets the viewport to the slot's bounds, a constant signal's widened by WidenForFit. False
+  /// when refused: no samples (kNoSamplesToFit), a free slot (kNoSignalToFit), or a span too
+  /// large for the smallest scale; the view then stays as it was.
   bool FitToFunction(int slot);
 
   ErrorDialog& Errors() const { return errors_; }

@@ -282,6 +282,7 @@ void TForm1::BuildMenus() {
 
   QMenu* n1 = submenu("N1", "&Файл", "Операции с файлами");
   QAction* n2 = item(n1, "N2", "&Открыть", "Открыть новый файл в свободную ячейку...");
+  n2->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
   connect(n2, &QAction::triggered, this, [this, n2] { N2Click(n2); });
   n3_ = item(n1, "N3", "&Сгенерировать", "Вызвать \"Генератор\", лежащий рядом с осциллографом...");
   connect(n3_, &QAction::triggered, this, &TForm1::N3Click);
@@ -354,7 +355,17 @@ void TForm1::Image1MouseMove(int x, int y) { tools_.MouseMove(x, y); }
 
 void TForm1::N2Click(QAction* sender) {
   const int slot = sender != nullptr ? sender->data().toInt() : 0;
-  if (field_.OpenSignal(slot, *this, progress_.get())) ReScale();
+  if (slot != 0) {
+    if (field_.OpenSignal(slot, *this, progress_.get())) ReScale();
+    return;
+  }
+  // The main menu's "&Открыть" takes several files at once, opened as `vizor FILE...` opens them.
+  if (field_.FirstFreeSlot() == 0) {
+    dialogs_.ShowError(kNoFreeSlot);
+    return;
+  }
+  const std::vector<std::string> files = dialogs_.ChooseSignalFiles();
+  if (!files.empty()) OpenFiles(files);
 }
 
 void TForm1::N7Click(QAction* sender) {
@@ -456,13 +467,19 @@ std::optional<std::string> TForm1::ChooseSignalFile() { return dialogs_.ChooseSi
 
 void TForm1::SlotLoaded(int slot, const std::string& legendText) {
   if (slot < 1 || slot > kSlotCount) return;
-  slotLabels_[slot]->setText(Text(legendText));
+  QLabel* label = slotLabels_[slot];
+  label->setText(Text(legendText));
+  // A name cut short by the label shows whole as its hint.
+  const bool cut =
+      label->fontMetrics().horizontalAdvance(label->text()) > label->contentsRect().width();
+  label->setToolTip(cut ? label->text() : QString());
   slotButtons_[slot]->setIcon(QIcon(loadedGlyph_));
 }
 
 void TForm1::SlotCleared(int slot) {
   if (slot < 1 || slot > kSlotCount) return;
   slotLabels_[slot]->clear();
+  slotLabels_[slot]->setToolTip(QString());
   slotButtons_[slot]->setIcon(QIcon(freeGlyph_));
 }
 

@@ -23,15 +23,32 @@ void QtWindowDialogs::ShowError(const std::string& message) {
   form3_->ShowError(QString::fromStdString(message));
 }
 
-std::optional<std::string> QtWindowDialogs::ChooseSignalFile() {
+namespace {
+
+// The open-file dialog of kOpenFilter; its chosen files, none when cancelled.
+std::vector<std::string> ChosenSignalFiles(QFileDialog::FileMode mode) {
   QFileDialog dialog(nullptr, QString(), QDir::currentPath(),
                      QString::fromStdString(signalfile::DialogFilter(kOpenFilter)));
   dialog.setAcceptMode(QFileDialog::AcceptOpen);
-  dialog.setFileMode(QFileDialog::ExistingFile);
+  dialog.setFileMode(mode);
   widgets::ShowFileDetailsInRussian(dialog);
   dialog.setDefaultSuffix(QString::fromLatin1(kOpenDefaultExtension));
-  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
-  return dialog.selectedFiles().front().toStdString();
+  std::vector<std::string> files;
+  if (dialog.exec() != QDialog::Accepted) return files;
+  for (const QString& file : dialog.selectedFiles()) files.push_back(file.toStdString());
+  return files;
+}
+
+}  // namespace
+
+std::optional<std::string> QtWindowDialogs::ChooseSignalFile() {
+  const std::vector<std::string> files = ChosenSignalFiles(QFileDialog::ExistingFile);
+  if (files.empty()) return std::nullopt;
+  return files.front();
+}
+
+std::vector<std::string> QtWindowDialogs::ChooseSignalFiles() {
+  return ChosenSignalFiles(QFileDialog::ExistingFiles);
 }
 
 bool QtWindowDialogs::AskRescale() { return form4_->Ask(); }

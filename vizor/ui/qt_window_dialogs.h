@@ -18,6 +18,7 @@ class QtWindowDialogs : public WindowDialogs {
 
   void ShowError(const std::string& message) override;
   std::optional<std::string> ChooseSignalFile() override;
+  std::vector<std::string> ChooseSignalFiles() override;
   bool AskRescale() override;
   void ShowSignalInfo(const SignalInfoTexts& info) override;
   void PopUpMenu(QMenu& menu, const QPoint& at) override;

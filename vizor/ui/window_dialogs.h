@@ -6,6 +6,7 @@
 #include <QPoint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "vizor/store/tfield.h"
 #include "vizor/viewport/error_dialog.h"
@@ -22,6 +23,9 @@ class WindowDialogs : public ErrorDialog {
  public:
   /// The open-file dialog; nothing when cancelled.
   virtual std::optional<std::string> ChooseSignalFile() = 0;
+  /// The same dialog taking several files at once (the main menu's "&Открыть"); none when
+  /// cancelled.
+  virtual std::vector<std::string> ChooseSignalFiles() = 0;
   /// The rescale prompt TForm4; true for "&Да".
   virtual bool AskRescale() = 0;
   /// The information dialog TForm5 with the texts of one signal.

@@ -96,6 +96,34 @@ TEST(TForm4, YesFitsAndNoDoesNot) {
   EXPECT_FALSE(form4.Ask());
 }
 
+// Enter answers "&Да" every time the question comes back, whatever was answered before and
+// wherever the focus was left.
+TEST(TForm4, EnterMeansYesAfterEachAnswer) {
+  vizor::TForm4 form4;
+  auto* yes = form4.findChild<QPushButton*>(QStringLiteral("Button1"));
+  auto* no = form4.findChild<QPushButton*>(QStringLiteral("Button2"));
+  const struct {
+    const char* before;  ///< the button that answers the question before
+    bool answer;
+  } cases[] = {{"Button2", false}, {"Button1", true}, {"Button2", false}};
+  for (const auto& c : cases) {
+    QTimer::singleShot(0, &form4, [&] {
+      auto* button = form4.findChild<QPushButton*>(QString::fromLatin1(c.before));
+      button->setFocus();  // as the keyboard leaves it before Space answers
+      QTest::keyClick(button, Qt::Key_Space);
+    });
+    EXPECT_EQ(form4.Ask(), c.answer) << c.before;
+    bool focusOnYes = false;
+    QTimer::singleShot(0, &form4, [&] {
+      focusOnYes = QApplication::focusWidget() == yes && yes->isDefault() && !no->isDefault();
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+      if (form4.isVisible()) form4.reject();
+    });
+    EXPECT_TRUE(form4.Ask()) << "after " << c.before;
+    EXPECT_TRUE(focusOnYes) << "after " << c.before;
+  }
+}
+
 TEST(TForm5, ShowsTheSignalsHeaderAndColour) {
   vizor::TForm5 form5;
   vizor::SignalInfoTexts info;

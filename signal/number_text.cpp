@@ -32,6 +32,8 @@ std::string GeneralText(float value, int digits) {
   return std::string(buf.data(), end);
 }
 
+bool IsAsciiDigit(char c) { return c >= '0' && c <= '9'; }
+
 // "1e-05" -> "1E-05"; the point becomes `separator`.
 std::string SystemForm(std::string text, char separator) {
   for (char& c : text) {
@@ -173,7 +175,8 @@ std::size_t PutNumberText(char* out, float value) {
   std::uint32_t bits = 0;
   std::memcpy(&bits, &value, sizeof bits);
   const auto index = static_cast<int>((bits >> 23) & 0xFF) - 127 - kLowestBinary;
-  if (static_cast<unsigned>(index) >= kDecimalScales.size()) return PutNumberTextExactly(out, value);
+  if (static_cast<unsigned>(index) >= kDecimalScales.size())
+    return PutNumberTextExactly(out, value);
   const DecimalScale& decimal = kDecimalScales[static_cast<std::size_t>(index)];
   const double magnitude = std::fabs(static_cast<double>(value));
   const bool up = magnitude >= decimal.next;
@@ -191,7 +194,8 @@ std::size_t PutNumberText(char* out, float value) {
   // trailing zeros. Whole words are stored, the later ones over the earlier; up to
   // kMaxNumberText characters at `out` may be written beyond the text's length.
   const std::uint64_t ascii = DigitChars(digits);
-  const std::uint64_t raw = ascii - 0x0030303030303030ull;  // the digits' values; the first is not 0
+  const std::uint64_t raw =
+      ascii - 0x0030303030303030ull;  // the digits' values; the first is not 0
   const int used = (63 - std::countl_zero(raw | 1u)) / 8 + 1;
   out[0] = static_cast<char>(' ' + ('-' - ' ') * static_cast<int>(bits >> 31));
   char* p = out + 1;
@@ -234,6 +238,43 @@ std::string SystemNumberText(double value, char decimalSeparator) {
 std::string SystemNumberTextSingle(float value, char decimalSeparator) {
   if (value == 0.0f) value = 0.0f;
   return SystemForm(GeneralText(value, 7), decimalSeparator);
+}
+
+std::string SystemNumberText(double value, char decimalSeparator, int significantDigits) {
+  if (value == 0.0) value = 0.0;
+  return SystemForm(GeneralText(value, significantDigits), decimalSeparator);
+}
+
+std::string RoundTripNumberText(double value) {
+  if (std::isnan(value)) return "nan";
+  if (std::isinf(value)) return value > 0 ? "inf" : "-inf";
+  std::array<char, 64> buf{};
+  const auto [end, ec] = std::to_chars(buf.data(), buf.data() + buf.size(), value);
+  if (ec != std::errc{}) return "nan";
+  return std::string(buf.data(), end);
+}
+
+std::string RoundTripNumberText(float value, char decimalSeparator) {
+  if (!std::isfinite(value)) return std::string();
+  std::array<char, 64> buf{};
+  const auto [end, ec] = std::to_chars(buf.data(), buf.data() + buf.size(), value);
+  if (ec != std::errc{}) return std::string();
+  return SystemForm(std::string(buf.data(), end), decimalSeparator);
+}
+
+bool ParseTypedNumber(std::string_view text, double& value) {
+  std::string number = CommasToPoints(Trim(text));
+  // A sign is read by hand: from_chars takes "-" but not "+", and no blank may follow either.
+  std::size_t start = 0;
+  if (!number.empty() && (number[0] == '+' || number[0] == '-')) start = 1;
+  const char* first = number.data() + start;
+  const char* last = number.data() + number.size();
+  if (first == last || !(IsAsciiDigit(*first) || *first == '.')) return false;
+  double magnitude = 0.0;
+  const auto [end, ec] = std::from_chars(first, last, magnitude, std::chars_format::general);
+  if (ec != std::errc{} || end != last || !std::isfinite(magnitude)) return false;
+  value = number[0] == '-' ? -magnitude : magnitude;
+  return true;
 }
 
 double ReadLeadingNumber(std::string_view text) {

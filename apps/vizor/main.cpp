@@ -2,6 +2,7 @@
 // signal files named on the command line are opened once the window is up.
 
 #include <QApplication>
+#include <QLocale>
 #include <QTimer>
 
 #include "apps/command_line/command_line.h"
@@ -10,6 +11,18 @@
 #include "vizor/ui/main_window.h"
 #include "vizor/ui/qt_window_dialogs.h"
 #include "widgets/russian_texts.h"
+
+namespace {
+
+/// The system's decimal separator, for the numbers the window writes for people; "." where the
+/// system's is not one ASCII character.
+char SystemDecimalSeparator() {
+  const QString point = QLocale::system().decimalPoint();
+  if (point.size() == 1 && point[0].unicode() < 0x80) return static_cast<char>(point[0].unicode());
+  return '.';
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   vizor::VizorArguments arguments;
@@ -22,10 +35,12 @@ int main(int argc, char** argv) {
   // The toolkit's own texts (standard dialogs, dates, sizes) in Russian, like the program's.
   widgets::UseRussianTexts(application);
   QApplication::setApplicationName(QStringLiteral("Осцилограф"));
+  QApplication::setApplicationVersion(QString::fromLatin1(suite::SuiteVersion()));
 
   vizor::QtWindowDialogs dialogs;
   vizor::TField field(dialogs);
   vizor::TForm1 form1(field, dialogs);
+  form1.SetDecimalSeparator(SystemDecimalSeparator());
   form1.show();
   if (!arguments.files.empty())
     QTimer::singleShot(0, &form1, [&] { form1.OpenFiles(arguments.files); });

@@ -34,6 +34,12 @@ class ScriptedWindowDialogs : public vizor::WindowDialogs {
   /// Programs started, with their folders; `startsSucceed` is what StartProgram answers.
   std::vector<std::pair<std::string, std::string>> started;
   bool startsSucceed = true;
+  std::vector<vizor::SlotPairQuestion> pairQuestions;
+  std::deque<vizor::SlotPair> pairAnswers;  ///< next chosen pairs; empty: cancel
+  std::vector<std::string> proposedSaveNames;
+  std::deque<std::string> savePaths;  ///< next chosen files to save a signal to; empty: cancel
+  std::vector<std::string> notices;
+  int abouts = 0;
 
   void ShowError(const std::string& message) override { errors.push_back(message); }
   std::optional<std::string> ChooseSignalFile() override {
@@ -71,6 +77,22 @@ class ScriptedWindowDialogs : public vizor::WindowDialogs {
     started.emplace_back(program, folder);
     return startsSucceed;
   }
+  std::optional<vizor::SlotPair> ChooseSlotPair(const vizor::SlotPairQuestion& question) override {
+    pairQuestions.push_back(question);
+    if (pairAnswers.empty()) return std::nullopt;
+    const vizor::SlotPair answer = pairAnswers.front();
+    pairAnswers.pop_front();
+    return answer;
+  }
+  std::optional<std::string> ChooseSignalSaveFile(const std::string& proposedName) override {
+    proposedSaveNames.push_back(proposedName);
+    if (savePaths.empty()) return std::nullopt;
+    std::string path = savePaths.front();
+    savePaths.pop_front();
+    return path;
+  }
+  void ShowNotice(const std::string& message) override { notices.push_back(message); }
+  void ShowAbout() override { ++abouts; }
   void PopUpMenu(QMenu& menu, const QPoint&) override {
     std::map<std::string, bool> state;
     for (QAction* action : menu.actions()) {

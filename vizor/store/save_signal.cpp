@@ -122,6 +122,16 @@ std::optional<SaveLayout> SaveLayoutOf(std::string_view path) {
   return std::nullopt;
 }
 
+std::string SaveFileNameFor(std::string_view name) {
+  std::string file = FileText(std::string(signalfile::Trim(name)));
+  for (char& c : file) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x20 || std::string_view("/\\:*?\"<>|").find(c) != std::string_view::npos) c = '_';
+  }
+  file = std::string(signalfile::Trim(file));
+  return file.empty() ? "функция" : file;
+}
+
 char TableFieldSeparator(char decimalSeparator) { return decimalSeparator == ',' ? ';' : ','; }
 
 signalfile::IoResult SaveSignal(const TFunction& function, const std::string& path,

@@ -23,6 +23,11 @@ std::optional<SaveLayout> SaveLayoutOf(std::string_view path);
 /// spreadsheet in a language that writes "0,5" reads the columns), else ",".
 char TableFieldSeparator(char decimalSeparator);
 
+/// A file name (without folder and extension) for a signal called `name`: the characters that
+/// file names may not hold ("/\\:*?\"<>|" and control characters) as "_", the minus sign as "-",
+/// blanks trimmed; "функция" when nothing is left.
+std::string SaveFileNameFor(std::string_view name);
+
 /// Writes `function` to `path` in the layout of its extension. A signal file carries the header
 /// (Remark, formulas, Freq, Type, StartTime) and the samples; the text layout writes the number
 /// texts of seven significant digits. A table is UTF-8 (with the byte-order mark spreadsheets

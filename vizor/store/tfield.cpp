@@ -31,16 +31,23 @@ std::string LegendText(const TFunction& function, const std::string& path) {
   return path;
 }
 
-SignalInfoTexts SignalInfo(const TFunction& function) {
+SignalInfoTexts SignalInfo(const TFunction& function, char decimalSeparator) {
+  // FormatFixed writes one "." before the decimals.
+  auto fixed = [decimalSeparator](int decimals, double value) {
+    std::string text = FormatFixed(1, decimals, value);
+    if (const std::size_t point = text.find('.'); point != std::string::npos)
+      text[point] = decimalSeparator;
+    return text;
+  };
   SignalInfoTexts info;
   info.FunctionX = function.FunctionX;
   info.Remark = function.Remark;
-  info.Freq = FormatFixed(1, 0, function.Freq);
+  info.Freq = fixed(0, function.Freq);
   info.Kind = function.TwoVariable ? "функция вида f(x,y)" : "функция вида x(t)";
-  info.StartTime = FormatFixed(1, 3, function.StartTime) + " (в секундах)";
+  info.StartTime = fixed(3, function.StartTime) + " (в секундах)";
   // Freq 0 spaces the samples as at 1 Hz, so the duration is then the sample count in seconds.
   const double freq = function.Freq == 0 ? 1.0 : function.Freq;
-  info.Duration = FormatFixed(1, 5, function.Count() / freq) + " (в секундах)";
+  info.Duration = fixed(5, function.Count() / freq) + " (в секундах)";
   info.Color = function.Color;
   return info;
 }

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "vizor/store/progress_sink.h"
 #include "vizor/store/slot_dialogs.h"
@@ -45,13 +47,15 @@ struct SignalInfoTexts {
   std::string StartTime;    ///< "Начальное время:"
   std::string Duration;     ///< "Продолжительность:"
   std::uint32_t Color = 0;  ///< background of "Цвет функции на графике"
+  /// Rows below them, caption and text: the window puts the signal's statistics here.
+  std::vector<std::pair<std::string, std::string>> Statistics;
 };
 
 inline constexpr const char* kInfoCaption = "Информация о функции";
 
-/// The information dialog's texts for a signal. A signal with Freq 0 has its samples spaced as
-/// at 1 Hz, so its duration is Count seconds.
-SignalInfoTexts SignalInfo(const TFunction& function);
+/// The information dialog's texts for a signal, its numbers with `decimalSeparator` as the point.
+/// A signal with Freq 0 has its samples spaced as at 1 Hz, so its duration is Count seconds.
+SignalInfoTexts SignalInfo(const TFunction& function, char decimalSeparator = '.');
 
 /// The span [low, high] of one axis made fit to show: a span of zero becomes one around the
 /// value (+-1 around 0, else +-10 % of its magnitude), and a span too small for the largest scale

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "vizor/measure/combine.h"
+#include "vizor/measure/cursors.h"
 #include "vizor/picture_tools/picture_tools.h"
 #include "vizor/store/progress_sink.h"
 #include "vizor/store/slot_dialogs.h"
@@ -21,10 +23,12 @@ class QLabel;
 class QLineEdit;
 class QMenu;
 class QProgressBar;
+class QPainter;
 class QToolButton;
 
 namespace vizor {
 
+class CursorPanel;
 class PictureBox;
 
 /// The generator's executable, looked for beside the oscilloscope's own.
@@ -69,6 +73,31 @@ class TForm1 : public QMainWindow, private PictureSurface, private SlotDialogs {
   void N4Click();
   void SlotButtonClick(int slot);
 
+  // The measures (main_window_measure.cpp).
+  /// The decimal separator of the numbers the window writes for people (the system's).
+  void SetDecimalSeparator(char separator) { decimalSeparator_ = separator; }
+  const CursorPair& Cursors() const { return cursors_; }
+  bool CursorsShown() const { return cursorsShown_; }
+  /// "&Суммирование", "&Вычитание", "Фазовая плоскость...": two loaded slots into the first free.
+  void N9Click();
+  void N10Click();
+  void N32Click();
+  /// "Курсоры": shows or hides the two cursors and their panel.
+  void N31Click(bool checked);
+  /// "Сохранить функцию..." of the slot menu.
+  void N33Click();
+  /// "&О программе".
+  void N15Click();
+  /// The picture's mouse and keys with the modifiers that matter: a press or a move with the
+  /// button held drags a cursor (Shift: to the nearest sample); the arrows move the active one.
+  void Image1MouseDown(int x, int y, bool shift);
+  void Image1MouseDrag(int x, int y, bool shift);
+  void Image1MouseUp();
+  /// True when the key was the cursors'.
+  bool Image1KeyDown(int key, bool shift, bool control);
+  /// Draws the cursors over the picture on the screen (not into it).
+  void PaintCursors(QPainter& painter) const;
+
   /// Opens signal files named beforehand (on the command line or dropped on the window), each
   /// as the menu's Open would into the first free slot, in order: read errors and refusals go
   /// through the error dialog, the rescale prompt comes once, for the last file opened, and the
@@ -99,6 +128,17 @@ class TForm1 : public QMainWindow, private PictureSurface, private SlotDialogs {
   void BuildMenus();
   void SlotCleared(int slot);
   void CheckGenerator();
+  // The measures (main_window_measure.cpp).
+  /// The measures' menu items, the slot menu's "Сохранить функцию..." and the cursors' panel.
+  void BuildMeasures(QMenu* n8, QMenu* n11, QMenu* n12);
+  void UpdateMeasureItems();
+  void UpdateCursorPanel();
+  void CombineSlots(Combination combination);
+  void DragCursorTo(int x, bool shift);
+  /// Image1 as a widget.
+  QWidget* PictureWidget() const;
+  /// The name results and the cursor panel give a loaded slot.
+  std::string SlotName(int slot) const;
 
   TField& field_;
   WindowDialogs& dialogs_;
@@ -124,6 +164,18 @@ class TForm1 : public QMainWindow, private PictureSurface, private SlotDialogs {
   QAction* n14_ = nullptr;
   QAction* n20_ = nullptr;
   QAction* n22_ = nullptr;
+  // The measures.
+  char decimalSeparator_ = '.';
+  CursorPair cursors_;
+  bool cursorsShown_ = false;
+  bool dragging_ = false;
+  CursorPanel* cursorPanel_ = nullptr;
+  QWidget* client_ = nullptr;
+  QAction* n9_ = nullptr;
+  QAction* n10_ = nullptr;
+  QAction* n31_ = nullptr;
+  QAction* n32_ = nullptr;
+  QAction* n33_ = nullptr;
 };
 
 }  // namespace vizor

@@ -3,10 +3,13 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMenu>
+#include <QMessageBox>
 
 #include "signal/file_names.h"
 #include "vizor/store/slot_dialogs.h"
+#include "vizor/ui/about_dialog.h"
 #include "widgets/programs.h"
 #include "widgets/russian_texts.h"
 
@@ -15,7 +18,8 @@ namespace vizor {
 QtWindowDialogs::QtWindowDialogs()
     : form3_(std::make_unique<TForm3>()),
       form4_(std::make_unique<TForm4>()),
-      form5_(std::make_unique<TForm5>()) {}
+      form5_(std::make_unique<TForm5>()),
+      slotPair_(std::make_unique<SlotPairDialog>()) {}
 
 QtWindowDialogs::~QtWindowDialogs() = default;
 
@@ -75,6 +79,44 @@ std::optional<std::string> QtWindowDialogs::ChoosePictureFile() {
 
 bool QtWindowDialogs::StartProgram(const std::string& program, const std::string& folder) {
   return widgets::StartDetached(program, folder);
+}
+
+std::optional<SlotPair> QtWindowDialogs::ChooseSlotPair(const SlotPairQuestion& question) {
+  return slotPair_->Choose(question);
+}
+
+std::optional<std::string> QtWindowDialogs::ChooseSignalSaveFile(const std::string& proposedName) {
+  const QString folder =
+      saveFolder_.empty() ? QDir::currentPath() : QString::fromStdString(saveFolder_);
+  QFileDialog dialog(QApplication::activeWindow(), QString::fromUtf8(kSaveSignalTitle), folder,
+                     QString::fromStdString(signalfile::DialogFilter(kSaveSignalFilter)));
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setFileMode(QFileDialog::AnyFile);
+  dialog.setDefaultSuffix(QStringLiteral("dbn"));
+  // A name typed without an extension takes that of the file type chosen.
+  QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
+                   [&dialog](const QString& filter) {
+                     const qsizetype star = filter.indexOf(QStringLiteral("*."));
+                     if (star >= 0) dialog.setDefaultSuffix(filter.mid(star + 2, 3));
+                   });
+  dialog.selectFile(QString::fromStdString(proposedName));
+  widgets::ShowFileDetailsInRussian(dialog);
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+  const QString chosen = dialog.selectedFiles().front();
+  saveFolder_ = QFileInfo(chosen).absolutePath().toStdString();
+  return chosen.toStdString();
+}
+
+void QtWindowDialogs::ShowNotice(const std::string& message) {
+  QMessageBox box(QMessageBox::Warning, QApplication::applicationName(),
+                  QString::fromStdString(message), QMessageBox::Ok, QApplication::activeWindow());
+  box.setObjectName(QStringLiteral("Notice"));
+  box.exec();
+}
+
+void QtWindowDialogs::ShowAbout() {
+  TAboutBox about(QApplication::activeWindow());
+  about.exec();
 }
 
 }  // namespace vizor

@@ -133,9 +133,12 @@ TEST_F(TForm1Test, SlotMenuOffersOpenForAFreeSlotAndTheRestForALoadedOne) {
   dialogs.menuChoices = {"N13"};
   Click("SpeedButton12");  // slot 2
   ASSERT_EQ(dialogs.menus.size(), 1u);
-  EXPECT_EQ(dialogs.menus[0],
-            (std::map<std::string, bool>{
-                {"N13", true}, {"N14", false}, {"N20", false}, {"N21", true}, {"N22", false}}));
+  EXPECT_EQ(dialogs.menus[0], (std::map<std::string, bool>{{"N13", true},
+                                                           {"N14", false},
+                                                           {"N20", false},
+                                                           {"N21", true},
+                                                           {"N22", false},
+                                                           {"N33", false}}));
   ASSERT_TRUE(field.Loaded(2));
   EXPECT_FALSE(field.Loaded(1));
   EXPECT_EQ(Find<QLabel>("Label5")->text(), QStringLiteral("sine                "));
@@ -145,9 +148,12 @@ TEST_F(TForm1Test, SlotMenuOffersOpenForAFreeSlotAndTheRestForALoadedOne) {
 
   dialogs.menuChoices = {"N22"};
   Click("SpeedButton12");
-  EXPECT_EQ(dialogs.menus[1],
-            (std::map<std::string, bool>{
-                {"N13", false}, {"N14", true}, {"N20", true}, {"N21", true}, {"N22", true}}));
+  EXPECT_EQ(dialogs.menus[1], (std::map<std::string, bool>{{"N13", false},
+                                                           {"N14", true},
+                                                           {"N20", true},
+                                                           {"N21", true},
+                                                           {"N22", true},
+                                                           {"N33", true}}));
   ASSERT_EQ(dialogs.infos.size(), 1u);
   EXPECT_EQ(dialogs.infos[0].Duration, "0.75000 (в секундах)");
   EXPECT_EQ(dialogs.infos[0].Color, 0x008000u);
@@ -313,7 +319,13 @@ TEST_F(TForm1Test, HintsGoToTheStatusBar) {
             QStringLiteral("Увеличить изображение в два раза..."));
   EXPECT_TRUE(Find<QToolButton>("SpeedButton2")->toolTip().isEmpty());
   EXPECT_TRUE(Find<QAction>("N4")->isEnabled());
-  EXPECT_FALSE(Find<QAction>("N11Item")->isEnabled());
+  // The measures' menus are open; their items need a loaded slot.
+  EXPECT_TRUE(Find<QAction>("N11Item")->isEnabled());
+  EXPECT_TRUE(Find<QAction>("N8Item")->isEnabled());
+  EXPECT_FALSE(Find<QAction>("N9")->isEnabled());
+  EXPECT_FALSE(Find<QAction>("N32")->isEnabled());
+  EXPECT_TRUE(Find<QAction>("N31")->isEnabled());
+  EXPECT_TRUE(Find<QAction>("N15")->isEnabled());
 }
 
 // Ctrl+O opens, and the open dialog takes several files at once: they go into the free slots in

@@ -54,15 +54,27 @@ double PeakValue(const TFunction& function, std::int32_t top) {
   return middle - slope * slope / (8.0 * curvature);
 }
 
-// The rising crossings of the mean and the peaks of the stretches above it.
+// The first and the last of a run of crossings the same way, and how many.
+struct CrossingRun {
+  std::int32_t count = 0;
+  double first = kNoValue;
+  double last = kNoValue;
+
+  void Add(double time) {
+    if (count++ == 0) first = time;
+    last = time;
+  }
+};
+
+// The crossings of the mean and the peaks of the stretches above it.
 void MeasureOscillation(const TFunction& function, SignalStatistics& statistics) {
   const double mean = statistics.Y.Mean;
   int side = 0;            // where the last sample off the mean lay: -1 below, +1 above
   std::int32_t last = -1;  // that sample
   bool stretch = false;    // above the mean since a rising crossing
   std::int32_t top = -1;   // the largest sample of that stretch
-  double firstCrossing = kNoValue;
-  double lastCrossing = kNoValue;
+  CrossingRun rising;
+  CrossingRun falling;
   double firstPeak = kNoValue;
   double lastPeak = kNoValue;
   ForEachSample(function, [&](std::int32_t i, const TSample& sample) {
@@ -70,12 +82,13 @@ void MeasureOscillation(const TFunction& function, SignalStatistics& statistics)
     const double off = sample.Y - mean;
     if (off == 0.0) return;  // on the mean: neither side
     const int now = off > 0.0 ? 1 : -1;
+    if (side != 0 && now != side) {
+      const TSample& before = function.Sample(last);
+      const double share = (mean - before.Y) / (static_cast<double>(sample.Y) - before.Y);
+      const double crossing = before.X + share * (static_cast<double>(sample.X) - before.X);
+      (now == 1 ? rising : falling).Add(crossing);
+    }
     if (side == -1 && now == 1) {
-      const TSample& below = function.Sample(last);
-      const double share = (mean - below.Y) / (static_cast<double>(sample.Y) - below.Y);
-      const double crossing = below.X + share * (static_cast<double>(sample.X) - below.X);
-      if (statistics.Crossings++ == 0) firstCrossing = crossing;
-      lastCrossing = crossing;
       stretch = true;
       top = i;
     } else if (side == 1 && now == -1) {
@@ -91,8 +104,16 @@ void MeasureOscillation(const TFunction& function, SignalStatistics& statistics)
     side = now;
     last = i;
   });
-  if (statistics.Crossings >= 2) {
-    statistics.Period = (lastCrossing - firstCrossing) / (statistics.Crossings - 1);
+  statistics.Crossings = rising.count + falling.count;
+  double spans = 0.0;
+  std::int32_t periods = 0;
+  for (const CrossingRun* run : {&rising, &falling}) {
+    if (run->count < 2) continue;
+    spans += run->last - run->first;
+    periods += run->count - 1;
+  }
+  if (periods > 0) {
+    statistics.Period = spans / periods;
     if (statistics.Period > 0.0) statistics.Frequency = 1.0 / statistics.Period;
   }
   const bool oneSign = (firstPeak > 0.0 && lastPeak > 0.0) || (firstPeak < 0.0 && lastPeak < 0.0);
@@ -160,7 +181,7 @@ std::vector<std::pair<std::string, std::string>> StatisticsRows(const SignalStat
   coordinate(statistics.Y, "");
   const std::string crossings = "пересечений среднего: " + Count(statistics.Crossings);
   if (std::isnan(statistics.Period)) {
-    rows.emplace_back("Период:", "— (" + crossings + ", нужно два)");
+    rows.emplace_back("Период:", "— (" + crossings + ")");
     rows.emplace_back("Частота:", "—");
   } else {
     rows.emplace_back("Период:", number(statistics.Period) + " с (" + crossings + ")");

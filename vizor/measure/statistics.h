@@ -1,8 +1,8 @@
 #pragma once
 // What the information dialog and vizor-calc measure on a loaded signal: the extremes with their
-// times, the mean and the RMS, and for a one-variable signal its period from the rising
-// crossings of its mean and the ratio of its successive peaks. Samples whose numbers are not
-// finite (NaN, infinities) are left out and counted.
+// times, the mean and the RMS, and for a one-variable signal its period from the crossings of
+// its mean and the ratio of its successive peaks. Samples whose numbers are not finite (NaN,
+// infinities) are left out and counted.
 
 #include <cstdint>
 #include <limits>
@@ -46,8 +46,9 @@ struct SignalStatistics {
   double PeakRatio = kNoValue;  ///< mean ratio of each peak to the one before, when two or more
 };
 
-/// Measures `function`. Crossing times are taken on the straight line between the last sample
-/// below the mean and the first above it; a peak's value is the top of the parabola through the
+/// Measures `function`. Crossing times are taken on the straight line between the last sample on
+/// one side of the mean and the first on the other; a peak's value is the top of the parabola
+/// through the
 /// stretch's largest sample and its two neighbours. Peaks are compared as they are (the
 /// oscillation is taken to swing about 0): PeakRatio is (last peak / first peak)^(1 / (peaks - 1)),
 /// the decrement e^(-zeta w T) of a damped oscillation, when both peaks have one sign.

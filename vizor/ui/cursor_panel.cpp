@@ -109,8 +109,9 @@ CursorPanel::CursorPanel(QWidget* parent) : QFrame(parent) {
   auto* keys = Label(this, QStringLiteral("CursorKeys"),
                      QStringLiteral("← →: на пиксель, Shift: на отсчёт, Ctrl: на 10 пикселей, "
                                     "пробел: другой курсор"),
-                     kNameX + 280, bottom + 3, kWidth - kNameX - 290);
-  keys->setWordWrap(false);
+                     kNameX + 284, bottom - 3, kWidth - kNameX - 292);
+  keys->setWordWrap(true);
+  keys->setFixedHeight(28);
 }
 
 void CursorPanel::Show(const CursorReadouts& readouts, int active) {

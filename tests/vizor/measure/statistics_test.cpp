@@ -77,25 +77,41 @@ TEST(Statistics, DampedSineGivesItsDecrement) {
   EXPECT_NEAR(s.PeakRatio, std::exp(-zeta * w * td), 1e-5);
   EXPECT_GE(s.Peaks, 7);
 
-  // The period from the rising crossings of the mean: the same crossings of the continuous
-  // signal, found here by bisection, give it.
+  // The period from the crossings of the mean: the same crossings of the continuous signal,
+  // found here by bisection, rising to rising and falling to falling, give it.
   const double m = s.Y.Mean;
   EXPECT_DOUBLE_EQ(m, SumsOf(*f).mean);
-  std::vector<double> crossings;
+  std::vector<double> crossings[2];  // rising, falling
   for (int k = 0; k < 8000; ++k) {
     double a = k / 1000.0;
     double b = (k + 1) / 1000.0;
-    if (!(x(a) < m && x(b) > m)) continue;
+    const bool rises = x(a) < m && x(b) > m;
+    if (!rises && !(x(a) > m && x(b) < m)) continue;
     for (int i = 0; i < 60; ++i) {
       const double c = (a + b) / 2;
-      (x(c) < m ? a : b) = c;
+      ((x(c) < m) == rises ? a : b) = c;
     }
-    crossings.push_back(a);
+    crossings[rises ? 0 : 1].push_back(a);
   }
-  ASSERT_EQ(s.Crossings, static_cast<int>(crossings.size()));
-  const double period = (crossings.back() - crossings.front()) / (crossings.size() - 1);
-  EXPECT_NEAR(s.Period, period, 1e-6);
-  EXPECT_NEAR(s.Period, td, 0.01 * td);  // the mean drifts little with this light damping
+  ASSERT_EQ(s.Crossings, static_cast<int>(crossings[0].size() + crossings[1].size()));
+  double spans = 0;
+  double periods = 0;
+  for (const std::vector<double>& run : crossings) {
+    spans += run.back() - run.front();
+    periods += run.size() - 1;
+  }
+  EXPECT_NEAR(s.Period, spans / periods, 1e-6);
+  EXPECT_NEAR(s.Period, td, 0.005 * td);  // the mean drifts little with this light damping
+}
+
+// Over less than two periods the falling crossings give the period when the rising do not.
+TEST(Statistics, PeriodFromEitherWayOfCrossing) {
+  const auto f = OneVariable("x", 10, 0.0f, 101, [](double t) { return std::cos(t); });
+  const vizor::SignalStatistics s = vizor::Statistics(*f);
+  EXPECT_EQ(s.Crossings, 3);  // falling near pi/2 and 5 pi/2, rising near 3 pi/2
+  EXPECT_NEAR(s.Period, 2 * kPi, 0.02);
+  EXPECT_EQ(s.Peaks, 1);
+  EXPECT_TRUE(std::isnan(s.PeakRatio));
 }
 
 TEST(Statistics, ConstantHasNoPeriodAndNoPeaks) {
@@ -128,9 +144,9 @@ TEST(Statistics, NotANumberIsLeftOut) {
   const Sums sums = SumsOf(*f);
   EXPECT_DOUBLE_EQ(s.Y.Mean, sums.mean);
   EXPECT_DOUBLE_EQ(s.Y.Rms, sums.rms);
-  // The rising crossings at 1 s (across the NaN), 2 s and 3 s; the peaks of the stretches
-  // after them, that at 2.25 s without its top sample.
-  EXPECT_EQ(s.Crossings, 3);
+  // The rising crossings at 1 s (across the NaN), 2 s and 3 s, the falling between; the peaks
+  // of the stretches after the rising ones, that at 2.25 s without its top sample.
+  EXPECT_EQ(s.Crossings, 7);
   EXPECT_NEAR(s.Period, 1.0, 1e-4);
   EXPECT_EQ(s.Peaks, 3);
   EXPECT_NEAR(s.PeakRatio, 1.0, 1e-3);

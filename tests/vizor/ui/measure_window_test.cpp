@@ -13,7 +13,10 @@
 #include <cmath>
 #include <map>
 #include <memory>
+#include <sstream>
 
+#include "signal/number_text.h"
+#include "tests/support/process.h"
 #include "tests/support/scripted_window_dialogs.h"
 #include "tests/support/temp_dir.h"
 #include "tests/vizor/store/signal_bytes.h"
@@ -171,6 +174,39 @@ TEST_F(MeasureWindowTest, InformationShowsTheStatisticsInTheSystemsSeparator) {
   // The same numbers as the library gives for the loaded signal.
   const vizor::SignalStatistics s = vizor::Statistics(*field.Function(1));
   EXPECT_EQ(rows["Среднее:"], vizor::MeasuredText(s.Y.Mean, ','));
+}
+
+// vizor-calc prints the numbers the window shows: its lines, written as the window writes
+// numbers, are the information dialog's rows.
+TEST_F(MeasureWindowTest, VizorCalcGivesTheNumbersOfTheWindow) {
+  form->SetDecimalSeparator(',');
+  Load("damped.dbn", "damped", 100, 0.0f, 1001,
+       [](double t) { return std::exp(-0.2 * t) * std::sin(2 * kPi * t); });
+  dialogs.menuChoices = {"N22"};
+  form->SlotButtonClick(1);
+  ASSERT_EQ(dialogs.infos.size(), 1u);
+  std::map<std::string, std::string> rows(dialogs.infos[0].Statistics.begin(),
+                                          dialogs.infos[0].Statistics.end());
+  testsupport::ProcessOptions options;
+  options.outputFile = dir.File("calc.txt");
+  ASSERT_EQ(testsupport::RunProcess(VIZOR_CALC, {dir.File("damped.dbn")}, options).exitCode, 0);
+  std::map<std::string, double> calc;
+  std::istringstream lines(testsupport::ReadFileBytes(options.outputFile));
+  for (std::string line; std::getline(lines, line);) {
+    const std::size_t eq = line.find('=');
+    double value = 0;
+    if (signalfile::ParseTypedNumber(line.substr(eq + 1), value)) calc[line.substr(0, eq)] = value;
+  }
+  auto shown = [](double value) { return vizor::MeasuredText(value, ','); };
+  EXPECT_EQ(rows["Минимум:"], shown(calc["a.min"]) + " при t = " + shown(calc["a.min_t"]) + " с");
+  EXPECT_EQ(rows["Максимум:"], shown(calc["a.max"]) + " при t = " + shown(calc["a.max_t"]) + " с");
+  EXPECT_EQ(rows["Среднее:"], shown(calc["a.mean"]));
+  EXPECT_EQ(rows["Среднеквадратичное:"], shown(calc["a.rms"]));
+  EXPECT_EQ(rows["Частота:"], shown(calc["a.frequency"]) + " Гц");
+  EXPECT_EQ(rows["Период:"].rfind(shown(calc["a.period"]) + " с (", 0), 0u) << rows["Период:"];
+  EXPECT_EQ(rows["Отношение пиков:"].rfind(shown(calc["a.peak_ratio"]) + " (", 0), 0u)
+      << rows["Отношение пиков:"];
+  EXPECT_NEAR(calc["a.peak_ratio"], std::exp(-0.2), 1e-4);
 }
 
 TEST_F(MeasureWindowTest, DifferenceGoesIntoTheFirstFreeSlot) {

@@ -77,20 +77,22 @@ void Difference(benchmark::State& state) {
 }
 BENCHMARK(Difference)->Unit(benchmark::kMillisecond);
 
-// The same difference into a plain array: B's neighbours found by index, not by time.
+// The same difference into a new signal: B's neighbours found by index, not by time, the times
+// those of A.
 void BareStraightLines(benchmark::State& state) {
   const vizor::TFunction& a = A();
   const vizor::TFunction& b = B();
-  std::vector<float> out(kSamples);
   for (auto _ : state) {
+    vizor::TFunction out;
     for (std::int32_t i = 0; i < a.Count(); ++i) {
       const std::int32_t j = i / 2;
       const double share = (i % 2) * 0.5;
       const float below = b.Sample(j).Y;
       const float above = b.Sample(std::min(j + 1, b.Count() - 1)).Y;
-      out[i] = static_cast<float>(a.Sample(i).Y - (below + share * (above - below)));
+      out.Append(a.Sample(i).X,
+                 static_cast<float>(a.Sample(i).Y - (below + share * (above - below))));
     }
-    benchmark::DoNotOptimize(out.data());
+    benchmark::DoNotOptimize(out.Count());
   }
   state.SetItemsProcessed(state.iterations() * kSamples);
 }

@@ -36,14 +36,16 @@ std::int32_t NearestSample(const TFunction& function, double t) {
   return toAfter < toBefore ? before + 1 : before;
 }
 
-ValueBetweenSamples::ValueBetweenSamples(const TFunction& function) : function_(function) {}
+ValueBetweenSamples::ValueBetweenSamples(const TFunction& function)
+    : function_(function), times_(HasSampleTimes(function)) {
+  if (!times_) return;
+  first_ = function.Sample(0).X;
+  last_ = function.Sample(function.Count() - 1).X;
+}
 
 double ValueBetweenSamples::At(double t) {
-  constexpr double kNone = std::numeric_limits<double>::quiet_NaN();
+  if (!times_ || !(t >= first_) || !(t <= last_)) return std::numeric_limits<double>::quiet_NaN();
   const std::int32_t n = function_.Count();
-  if (!HasSampleTimes(function_) || !(t >= function_.Sample(0).X) ||
-      !(t <= function_.Sample(n - 1).X))
-    return kNone;
   if (t < function_.Sample(at_).X) at_ = SampleAtOrBefore(function_, t);
   // Usually the next sample or the one after: a few steps forward, else a search.
   for (int step = 0; at_ + 1 < n && function_.Sample(at_ + 1).X <= t; ++step) {

@@ -30,6 +30,9 @@ class ValueBetweenSamples {
 
  private:
   const TFunction& function_;
+  bool times_ = false;   ///< HasSampleTimes(function_)
+  double first_ = 0.0;   ///< the first sample's time
+  double last_ = 0.0;    ///< the last sample's time
   std::int32_t at_ = 0;  ///< the sample at or before the last time asked
 };
 

@@ -189,8 +189,7 @@ std::vector<std::pair<std::string, std::string>> StatisticsRows(const SignalStat
   }
   const std::string peaks = "пиков: " + Count(statistics.Peaks);
   if (std::isnan(statistics.PeakRatio))
-    rows.emplace_back("Отношение пиков:",
-                      "— (" + peaks + (statistics.Peaks < 2 ? ", нужно два)" : ")"));
+    rows.emplace_back("Отношение пиков:", "— (" + peaks + ")");
   else
     rows.emplace_back("Отношение пиков:", number(statistics.PeakRatio) + " (" + peaks + ")");
   return rows;

@@ -68,10 +68,10 @@ void TForm5::FillStatistics(const std::vector<std::pair<std::string, std::string
     const int i = static_cast<int>(statEdits_.size());
     auto* label = new QLabel(statistics_);
     label->setObjectName(QStringLiteral("StatLabel%1").arg(i + 1));
-    label->setGeometry(8, 20 + kRow * i + 3, 164, 16);
+    label->setGeometry(8, 20 + kRow * i + 3, 134, 16);
     auto* edit = new QLineEdit(statistics_);
     edit->setObjectName(QStringLiteral("StatEdit%1").arg(i + 1));
-    edit->setGeometry(174, 20 + kRow * i, 190, 21);
+    edit->setGeometry(144, 20 + kRow * i, 256, 21);
     edit->setReadOnly(true);
     statLabels_.push_back(label);
     statEdits_.push_back(edit);
@@ -92,10 +92,12 @@ void TForm5::FillStatistics(const std::vector<std::pair<std::string, std::string
     setFixedSize(392, 244);
     return;
   }
+  // Wider than the header alone, so that the statistics' texts show whole.
+  constexpr int kWidth = 428;
   const int height = 20 + kRow * count + 6;
-  statistics_->setGeometry(10, kTop, 372, height);
-  ok_->move(156, kTop + height + 10);
-  setFixedSize(392, kTop + height + 10 + 27 + 11);
+  statistics_->setGeometry(10, kTop, kWidth - 20, height);
+  ok_->move((kWidth - 81) / 2, kTop + height + 10);
+  setFixedSize(kWidth, kTop + height + 10 + 27 + 11);
 }
 
 void TForm5::ShowInfo(const SignalInfoTexts& info) {

@@ -13,6 +13,7 @@
 
 #include "signal/number_text.h"
 #include "signal/signal_writer.h"
+#include "signal/system_number_format.h"
 #include "tests/support/process.h"
 #include "tests/support/recording_errors.h"
 #include "tests/support/temp_dir.h"
@@ -233,7 +234,11 @@ TEST(VizorCalc, WritesTheResultThatReadsBack) {
   const Calc table = RunCalc(dir, {"-o", "x.csv", "x.dbn"});
   ASSERT_EQ(table.exitCode, 0) << table.errors;
   const std::string csv = testsupport::ReadFileBytes(dir.File("x.csv"));
-  EXPECT_EQ(csv.substr(0, 17), "\xEF\xBB\xBF\"t\",\"x\"\r\n0,1\r\n");  // the C locale: "," and "."
+  // The system's decimal separator, as the program finds it in the same environment.
+  const char point = signalfile::SystemDecimalSeparator('.');
+  const char field = point == ',' ? ';' : ',';
+  EXPECT_EQ(csv.substr(0, 17),
+            std::string("\xEF\xBB\xBF\"t\"") + field + "\"x\"\r\n0" + field + "1\r\n");
   const Calc refused = RunCalc(dir, {"-o", "x.txt", "x.dbn"});
   EXPECT_EQ(refused.exitCode, 1);
   EXPECT_NE(refused.errors.find("x.txt"), std::string::npos);

@@ -34,6 +34,9 @@ suite::CommandLine ReadCalcOptions(const std::vector<std::string>& args, CalcOpt
   if (!read.run) return read;
   if (files.empty()) return line.UsageError("the signal file A is missing");
   if (files.size() > 2) return line.UsageError("at most two signal files, A and B");
+  for (const std::string& file : files) {
+    if (file.empty()) return line.UsageError("a signal file's name is empty");
+  }
   options.a = files[0];
   if (files.size() == 2) options.b = files[1];
   if (sum + difference + phase > 1)

@@ -160,6 +160,7 @@ TEST(CommandLine, VizorCalcReadsItsOperationsAndTolerance) {
       {{"-o", "a.csv", "a.dbn"}, -1},
       {{}, 2},
       {{"a", "b", "c"}, 2},
+      {{"--", "", "b"}, 2},
       {{"--sum", "--phase", "-o", "x.dbn", "a", "b"}, 2},
       {{"--sum", "-o", "x.dbn", "a"}, 2},
       {{"--phase", "a", "b"}, 2},

@@ -3,6 +3,7 @@
 // oscilloscope of the user listens for the files the generator hands over.
 
 #include <QApplication>
+#include <QLocale>
 #include <QTimer>
 #include <new>
 
@@ -15,6 +16,18 @@
 #include "widgets/russian_texts.h"
 #include "widgets/vizor_link.h"
 #include "widgets/window_start.h"
+
+namespace {
+
+/// The system's decimal separator, for the numbers the window writes for people; "." where the
+/// system's is not one ASCII character.
+char SystemDecimalSeparator() {
+  const QString point = QLocale::system().decimalPoint();
+  if (point.size() == 1 && point[0].unicode() < 0x80) return static_cast<char>(point[0].unicode());
+  return '.';
+}
+
+}  // namespace
 
 int main(int argc, char** argv) try {
   signalfile::platform::OpenStandardDescriptors();
@@ -29,10 +42,12 @@ int main(int argc, char** argv) try {
   // The toolkit's own texts (standard dialogs, dates, sizes) in Russian, like the program's.
   widgets::UseRussianTexts(application);
   QApplication::setApplicationName(QStringLiteral("Осцилограф"));
+  QApplication::setApplicationVersion(QString::fromLatin1(suite::SuiteVersion()));
 
   vizor::QtWindowDialogs dialogs;
   vizor::TField field(dialogs);
   vizor::TForm1 form1(field, dialogs);
+  form1.SetDecimalSeparator(SystemDecimalSeparator());
   form1.show();
   widgets::VizorLinkServer link(
       [&form1](const std::string& path) { return form1.TakeHandedFile(path); });

@@ -1,10 +1,12 @@
 #include "widgets/manual.h"
 
 #include <QDesktopServices>
-#include <QDir>
-#include <QFileInfo>
-#include <QString>
 #include <QUrl>
+#include <filesystem>
+#include <system_error>
+
+#include "signal/platform_file.h"
+#include "widgets/file_system_paths.h"
 
 #ifndef SUITE_MANUAL_FROM_BIN
 #define SUITE_MANUAL_FROM_BIN "../share/doc/analog-suite/manual"
@@ -13,10 +15,13 @@
 namespace widgets {
 
 std::string ManualPage(const std::string& programFolder) {
-  const QString folder =
-      programFolder.empty() ? QStringLiteral(".") : QString::fromStdString(programFolder);
-  const QString page = QDir(folder).filePath(QStringLiteral(SUITE_MANUAL_FROM_BIN "/index.html"));
-  return QDir::toNativeSeparators(QDir::cleanPath(page)).toStdString();
+  // In the suite's form both ways, as the generator finds its installed tables.
+  const std::filesystem::path base = programFolder.empty()
+                                         ? std::filesystem::path(".")
+                                         : signalfile::platform::FileSystemPath(programFolder);
+  const std::u8string page =
+      (base / SUITE_MANUAL_FROM_BIN / "index.html").lexically_normal().u8string();
+  return std::string(page.begin(), page.end());
 }
 
 std::string ManualMissingMessage(const std::string& page) {
@@ -30,9 +35,11 @@ std::string ManualNotOpenedMessage(const std::string& page) {
 
 std::string OpenManual(const std::string& programFolder) {
   const std::string page = ManualPage(programFolder);
-  const QString path = QString::fromStdString(page);
-  if (!QFileInfo(path).isFile()) return ManualMissingMessage(page);
-  if (!QDesktopServices::openUrl(QUrl::fromLocalFile(path))) return ManualNotOpenedMessage(page);
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(signalfile::platform::FileSystemPath(page), error))
+    return ManualMissingMessage(page);
+  if (!QDesktopServices::openUrl(QUrl::fromLocalFile(PathToQt(page))))
+    return ManualNotOpenedMessage(page);
   return {};
 }
 

@@ -9,7 +9,8 @@
 
 namespace widgets {
 
-/// The manual's first page for a program lying in `programFolder`.
+/// The manual's first page for a program lying in `programFolder` (both in the suite's form of
+/// paths: UTF-8 on Windows, the file system's bytes elsewhere).
 std::string ManualPage(const std::string& programFolder);
 
 /// Opens the manual's first page in the user's browser. Empty when it was handed over; else

@@ -19,6 +19,7 @@
 #include "orbalis/ui/qt_dialogs.h"
 #include "orbalis/ui/scheme_view.h"
 #include "orbalis/ui/window_actions.h"
+#include "widgets/file_system_paths.h"
 #include "widgets/manual.h"
 
 namespace orbalis {
@@ -441,8 +442,7 @@ void MainWindow::ShowAbout() {
 }
 
 void MainWindow::ShowManual() {
-  const std::string refusal =
-      widgets::OpenManual(QCoreApplication::applicationDirPath().toStdString());
+  const std::string refusal = widgets::OpenManual(widgets::ProgramFolder());
   if (!refusal.empty())
     dialogs_.ShowMessage("Ошибка", refusal, MessageIcon::Error, MessageButtons::Ok);
 }

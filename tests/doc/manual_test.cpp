@@ -84,7 +84,9 @@ TEST(ManualTest, EveryChapterWrittenHasItsPage) {
   const std::map<std::string, Page> pages = Pages();
   std::set<std::string> chapters;
   for (const fs::directory_entry& entry : fs::directory_iterator(kSources)) {
-    if (entry.path().extension() == ".md") chapters.insert(entry.path().stem().string() + ".html");
+    // The folder's README is for those who write the manual.
+    if (entry.path().extension() == ".md" && entry.path().stem() != "README")
+      chapters.insert(entry.path().stem().string() + ".html");
   }
   ASSERT_TRUE(chapters.count("index.html"));
   std::set<std::string> made;

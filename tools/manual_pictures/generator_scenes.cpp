@@ -1,7 +1,10 @@
 // The generator's scenes, with the real windows, frmFileType, frmMistHandle and message boxes.
 
+#include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
+#include <QRadioButton>
+#include <utility>
 
 #include "tools/manual_pictures/picture_book.h"
 #include "tools/manual_pictures/scenes.h"
@@ -13,23 +16,25 @@ namespace manualpictures {
 
 namespace {
 
-/// The real dialogs while `shown`, else the first answer without a dialog ("Двоичный",
-/// "Закончить"); the file dialogs answer with `output` and `input`; nothing is handed to the
-/// oscilloscope.
+/// The real dialog when `shown` (the next one only), else the first answer without a dialog
+/// ("Двоичный", "Закончить"); the file dialogs answer with `output` and `input`; nothing is handed
+/// to the oscilloscope.
 class SceneDialogs : public zel::QtZelDialogs {
  public:
-  bool shown = false;
+  bool shown = false;  ///< the next dialog is the real one (and only that one)
+  bool TakeShown() { return std::exchange(shown, false); }
+  bool quiet = false;  ///< the boxes answered are expected ones
   std::string output;
 
   void ShowMessage(const std::string& text) override {
-    if (shown) return QtZelDialogs::ShowMessage(text);
-    Untold(QString::fromUtf8(zel::kMessageCaption), QString::fromStdString(text));
+    if (TakeShown()) return QtZelDialogs::ShowMessage(text);
+    if (!quiet) Untold(QString::fromUtf8(zel::kMessageCaption), QString::fromStdString(text));
   }
   std::optional<std::string> SaveFile(const zel::FileRequest&) override { return output; }
   std::optional<std::string> OpenFile(const zel::FileRequest&) override { return std::nullopt; }
-  bool ChooseFileType() override { return shown ? QtZelDialogs::ChooseFileType() : true; }
+  bool ChooseFileType() override { return TakeShown() ? QtZelDialogs::ChooseFileType() : true; }
   zel::ErrorChoice AskFailedPoint(const std::string& message) override {
-    return shown ? QtZelDialogs::AskFailedPoint(message) : zel::ErrorChoice::Finish;
+    return TakeShown() ? QtZelDialogs::AskFailedPoint(message) : zel::ErrorChoice::Finish;
   }
   void ShowInOscilloscope(const std::string&) override {}
 };
@@ -69,6 +74,18 @@ void GeneratorScenes(PictureBook& book, const Stage& stage) {
   zelMain.OpenDescriptionFile(
       labs.filePath(QStringLiteral("lissajous/lissajous.zel")).toStdString());
   book.Save(parameters, QStringLiteral("zel-parameters-two"));
+  // The exact solution of the harmonic lab, for the oscilloscope's difference: cos t at the
+  // lab's display step.
+  dialogs.output = labs.filePath(QStringLiteral("harmonic/cos.dbn")).toStdString();
+  zelMain.cmdNew_Click();
+  parameters.findChild<QRadioButton*>(QStringLiteral("optOne"))->click();
+  parameters.findChild<QLineEdit*>(QStringLiteral("FuncX"))->setText(QStringLiteral("Cos(t)"));
+  parameters.findChild<QLineEdit*>(QStringLiteral("Remark"))->setText(QStringLiteral("cos t"));
+  parameters.findChild<QComboBox*>(QStringLiteral("Frequency"))->setEditText(QStringLiteral("10"));
+  parameters.findChild<QLineEdit*>(QStringLiteral("finishtime"))->setText(QStringLiteral("10"));
+  dialogs.quiet = true;  // its "Done"
+  parameters.cmdGenerate_Click();
+  dialogs.quiet = false;
   parameters.close();
   zelMain.close();
 }

@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QDir>
+#include <utility>
 
 #include "orbalis/editor/commands.h"
 #include "orbalis/panels/notice_dialog.h"
@@ -15,17 +16,18 @@ namespace manualpictures {
 
 namespace {
 
-/// The real boxes while `shown`, the affirmative answer without a box otherwise; no file
-/// dialog (the scenes load their schemes by name).
+/// The real box when `shown` (the next one only), the affirmative answer without a box otherwise;
+/// no file dialog (the scenes load their schemes by name).
 class SceneDialogs : public orbalis::QtDialogs {
  public:
-  bool shown = false;
+  bool shown = false;  ///< the next dialog is the real one (and only that one)
+  bool TakeShown() { return std::exchange(shown, false); }
   bool quiet = false;  ///< the boxes answered are expected ones
 
   orbalis::MessageAnswer ShowMessage(const std::string& caption, const std::string& text,
                                      orbalis::MessageIcon icon,
                                      orbalis::MessageButtons buttons) override {
-    if (shown) return QtDialogs::ShowMessage(caption, text, icon, buttons);
+    if (TakeShown()) return QtDialogs::ShowMessage(caption, text, icon, buttons);
     if (!quiet) Untold(QString::fromStdString(caption), QString::fromStdString(text));
     return buttons == orbalis::MessageButtons::YesNo ? orbalis::MessageAnswer::Yes
                                                      : orbalis::MessageAnswer::Ok;

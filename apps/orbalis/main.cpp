@@ -12,6 +12,7 @@
 #include "orbalis/ui/main_window.h"
 #include "orbalis/ui/qt_dialogs.h"
 #include "orbalis/ui/tools.h"
+#include "signal/platform_file.h"
 #include "widgets/russian_texts.h"
 
 namespace {
@@ -26,6 +27,8 @@ char SystemDecimalSeparator() {
 }  // namespace
 
 int main(int argc, char* argv[]) {
+  // The arguments in UTF-8 on every system (on Windows from the UTF-16 command line).
+  const signalfile::platform::ConsoleProgram console(argc, argv);
   orbalis::OrbalisArguments arguments;
   const suite::CommandLine line =
       orbalis::ParseOrbalisArguments(suite::ArgumentsOf(argc, argv), arguments);

@@ -14,6 +14,7 @@
 #include "apps/command_line/command_line.h"
 #include "apps/vizor-render/render_options.h"
 #include "signal/out_of_memory.h"
+#include "signal/platform_file.h"
 #include "vizor/store/tfield.h"
 #include "vizor/ui/picture_file.h"
 
@@ -46,6 +47,8 @@ void QuietQtMessages(QtMsgType type, const QMessageLogContext&, const QString& t
 }  // namespace
 
 int main(int argc, char** argv) try {
+  // The arguments in UTF-8 on every system (on Windows from the UTF-16 command line).
+  const signalfile::platform::ConsoleProgram console(argc, argv);
   vizor::RenderOptions parsed;
   const suite::CommandLine line = vizor::ReadRenderOptions(suite::ArgumentsOf(argc, argv), parsed);
   if (!line.run) return suite::Finish(line);

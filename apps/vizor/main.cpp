@@ -6,12 +6,15 @@
 
 #include "apps/command_line/command_line.h"
 #include "apps/vizor/vizor_options.h"
+#include "signal/platform_file.h"
 #include "vizor/store/tfield.h"
 #include "vizor/ui/qt_window_dialogs.h"
 #include "vizor/ui/tform1.h"
 #include "widgets/russian_texts.h"
 
 int main(int argc, char** argv) {
+  // The arguments in UTF-8 on every system (on Windows from the UTF-16 command line).
+  const signalfile::platform::ConsoleProgram console(argc, argv);
   vizor::VizorArguments arguments;
   const suite::CommandLine line =
       vizor::ParseVizorArguments(suite::ArgumentsOf(argc, argv), arguments);

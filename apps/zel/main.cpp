@@ -7,11 +7,14 @@
 
 #include "apps/command_line/command_line.h"
 #include "apps/zel/zel_options.h"
+#include "signal/platform_file.h"
 #include "widgets/russian_texts.h"
 #include "zel/qt_zel_dialogs.h"
 #include "zel/zel_main.h"
 
 int main(int argc, char** argv) {
+  // The arguments in UTF-8 on every system (on Windows from the UTF-16 command line).
+  const signalfile::platform::ConsoleProgram console(argc, argv);
   zel::ZelArguments arguments;
   const suite::CommandLine line = zel::ParseZelArguments(suite::ArgumentsOf(argc, argv), arguments);
   if (!line.run) return suite::Finish(line);

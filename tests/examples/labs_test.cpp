@@ -21,7 +21,6 @@
 // function's value is rounded to single once.
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <QImage>
 #include <algorithm>
@@ -35,6 +34,7 @@
 #include <vector>
 
 #include "orbalis/core/scheme_files.h"
+#include "tests/support/process.h"
 #include "tests/support/temp_dir.h"
 #include "zel/formula_description.h"
 
@@ -60,13 +60,10 @@ double ClockDrift(long j, double frequency) {
   return static_cast<double>(j) * stepError + kUnit * sums;
 }
 
-std::string Quoted(const std::string& text) { return "'" + text + "'"; }
-
-int RunIn(const fs::path& folder, const std::string& program, const std::string& arguments) {
-  const std::string command = "cd " + Quoted(folder.string()) + " && LC_ALL=C " + Quoted(program) +
-                              " " + arguments + " >/dev/null 2>>stderr.txt";
-  const int raw = std::system(command.c_str());
-  return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+// Runs `program` in `folder` as a script there would, in the C locale.
+testsupport::ProcessOutcome RunIn(const fs::path& folder, const std::string& program,
+                                  const std::vector<std::string>& arguments) {
+  return testsupport::RunProcess(program, arguments, folder.string(), {"LC_ALL=C"});
 }
 
 // A binary signal file: frequency, start time and samples.
@@ -256,11 +253,13 @@ void GenerateAt(const fs::path& folder, const std::string& name, double frequenc
   ASSERT_TRUE(read.ok) << read.message;
   const zel::FormulaDescription& d = read.description;
   const std::string end = std::to_string(std::stod(d.EndText) + 1 / frequency);
-  const std::string args = "--remark " + Quoted(d.Remark) + " --freq " +
-                           std::to_string(std::lround(frequency)) + " --start " +
-                           Quoted(d.StartText) + " --end " + end + " " + Quoted(d.FormulaX) + " " +
-                           Quoted(name + ".dbn");
-  ASSERT_EQ(RunIn(folder, ZEL_GEN_PATH, args), 0);
+  const std::vector<std::string> args = {"--remark", d.Remark,
+                                         "--freq",   std::to_string(std::lround(frequency)),
+                                         "--start",  d.StartText,
+                                         "--end",    end,
+                                         d.FormulaX, name + ".dbn"};
+  const testsupport::ProcessOutcome run = RunIn(folder, ZEL_GEN_PATH, args);
+  ASSERT_EQ(run.exitCode, 0) << run.errors;
 }
 
 class LabTest : public ::testing::TestWithParam<Lab> {
@@ -275,8 +274,8 @@ class LabTest : public ::testing::TestWithParam<Lab> {
     const double h = std::stod(Point(contents.scheme.Parameters.ComputeStep));
     const double display = std::stod(Point(contents.scheme.Parameters.DisplayStep));
     const double end = std::stod(Point(contents.scheme.Parameters.TEnd));
-    EXPECT_EQ(RunIn(work, ORBALIS_RUN_PATH, Quoted(skm)), 0)
-        << ReadFileBytes((work / "stderr.txt").string());
+    const testsupport::ProcessOutcome run = RunIn(work, ORBALIS_RUN_PATH, {skm});
+    EXPECT_EQ(run.exitCode, 0) << run.errors;
 
     for (const WatchSolution& watch : GetParam().watches) {
       const std::string file = scheme + "-" + std::to_string(watch.watch) + ".dbn";
@@ -354,10 +353,10 @@ TEST_P(LabTest, WatchesFollowTheExactSolutionWithinTheMethodsBound) {
 TEST_P(LabTest, ReadmePictureIsDrawnFromTheRun) {
   const Lab& lab = GetParam();
   CopyLab(lab.name, run.path());
-  ASSERT_EQ(RunIn(run.path(), ORBALIS_RUN_PATH, Quoted(std::string(lab.name) + ".skm")), 0);
-  std::string args = "--window=" + std::string(lab.window) + " -o picture.png";
-  for (const char* file : lab.picture) args += " " + Quoted(file);
-  ASSERT_EQ(RunIn(run.path(), VIZOR_RENDER_PATH, args), 0);
+  ASSERT_EQ(RunIn(run.path(), ORBALIS_RUN_PATH, {std::string(lab.name) + ".skm"}).exitCode, 0);
+  std::vector<std::string> args = {"--window=" + std::string(lab.window), "-o", "picture.png"};
+  for (const char* file : lab.picture) args.push_back(file);
+  ASSERT_EQ(RunIn(run.path(), VIZOR_RENDER_PATH, args).exitCode, 0);
   const QImage drawn((run.path() / "picture.png").string().c_str());
   const QImage committed((fs::path(EXAMPLES_DIR) / lab.name / "oscilloscope.png").string().c_str());
   ASSERT_FALSE(drawn.isNull());
@@ -379,11 +378,10 @@ TEST(LissajousLab, GeneratorGivesTheCommittedFigureOnTheExactCurve) {
   ASSERT_TRUE(read.ok) << read.message;
   const zel::FormulaDescription& d = read.description;
   ASSERT_TRUE(d.TwoVariables);
-  const std::string args = "--y " + Quoted(d.FormulaY) + " --remark " + Quoted(d.Remark) +
-                           " --freq " + Quoted(d.FrequencyText) + " --start " +
-                           Quoted(d.StartText) + " --end " + Quoted(d.EndText) + " " +
-                           Quoted(d.FormulaX) + " figure.dbn";
-  ASSERT_EQ(RunIn(run.path(), ZEL_GEN_PATH, args), 0);
+  const std::vector<std::string> args = {
+      "--y",   d.FormulaY,  "--remark", d.Remark,    "--freq",   d.FrequencyText,
+      "--start", d.StartText, "--end",    d.EndText, d.FormulaX, "figure.dbn"};
+  ASSERT_EQ(RunIn(run.path(), ZEL_GEN_PATH, args).exitCode, 0);
   EXPECT_EQ(ReadFileBytes(run.File("figure.dbn")), ReadFileBytes(run.File("lissajous.dbn")));
 
   const Signal figure = ReadSignal(run.File("figure.dbn"));
@@ -407,7 +405,8 @@ TEST(LissajousLab, GeneratorGivesTheCommittedFigureOnTheExactCurve) {
   EXPECT_EQ(beyond, 0) << "first beyond the bound: " << first;
 
   ASSERT_EQ(RunIn(run.path(), VIZOR_RENDER_PATH,
-                  "--window=-1.25,1.25,1.25,-1.25 -o picture.png figure.dbn"),
+                  {"--window=-1.25,1.25,1.25,-1.25", "-o", "picture.png", "figure.dbn"})
+                .exitCode,
             0);
   const QImage drawn(run.File("picture.png").c_str());
   const QImage committed(

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "signal/signal_writer.h"
+#include "tests/support/process.h"
 #include "tests/support/temp_dir.h"
 #include "tests/vizor/ui/gui_environment.h"
 #include "tests/vizor/ui/recording_errors.h"
@@ -19,23 +20,9 @@ namespace {
 
 const auto* const kGui = ::testing::AddGlobalTestEnvironment(new testsupport::GuiEnvironment);
 
-struct RenderRun {
-  int exitCode = -1;
-  std::string errors;
-};
-
-std::string Quoted(const std::string& s) { return "'" + s + "'"; }
-
-RenderRun Render(const testsupport::TempDir& dir, const std::vector<std::string>& args) {
-  std::string command = Quoted(VIZOR_RENDER);
-  for (const std::string& a : args) command += " " + Quoted(a);
-  const std::string errFile = dir.File("stderr.txt");
-  command += " 2>" + Quoted(errFile);
-  const int status = std::system(command.c_str());
-  RenderRun run;
-  run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  run.errors = testsupport::ReadFileBytes(errFile);
-  return run;
+testsupport::ProcessOutcome Render(const testsupport::TempDir& dir,
+                                   const std::vector<std::string>& args) {
+  return testsupport::RunProcess(VIZOR_RENDER, args, dir.path().string());
 }
 
 // A generator signal: Sin(t) at 100 Hz from 0 to 6.3, in the generator's binary layout.
@@ -76,7 +63,7 @@ TEST(VizorRender, WritesTheFittedPictureOfAGeneratorFile) {
   testsupport::TempDir dir;
   const std::string sine = GeneratorSine(dir);
   const std::string out = dir.File("fit.png");
-  const RenderRun run = Render(dir, {"--fit", "1", "-o", out, sine});
+  const testsupport::ProcessOutcome run = Render(dir, {"--fit", "1", "-o", out, sine});
   EXPECT_EQ(run.exitCode, 0);
   EXPECT_EQ(run.errors, "");
   const QImage expected = Expected({sine}, nullptr, 1);
@@ -108,7 +95,7 @@ TEST(VizorRender, PrintsEveryErrorWritesThePictureAndExitsWithOne) {
   const std::string sine = GeneratorSine(dir);
   const std::string missing = dir.File("missing.dxt");
   const std::string out = dir.File("e.png");
-  const RenderRun run =
+  const testsupport::ProcessOutcome run =
       Render(dir, {"-o", out, "--window", "7,5,7,-5", missing, "--fit", "2", sine});
   EXPECT_EQ(run.exitCode, 1) << "an input that could not be read";
   EXPECT_EQ(run.errors, "Файл " + missing + " не найден.\n" + vizor::kTimeScaleTooLarge + "\n" +
@@ -127,7 +114,7 @@ TEST(VizorRender, UsageErrorsExitWithTwoAndUnwritableOutputWithOne) {
                                              {"-o", dir.File("x.png"), "--window", "1,2,3"},
                                              {"-o", dir.File("x.png"), "--window=1,2,3,x"},
                                              {"-o", dir.File("x.png"), "--zoom", "2"}}) {
-    const RenderRun run = Render(dir, args);
+    const testsupport::ProcessOutcome run = Render(dir, args);
     EXPECT_EQ(run.exitCode, 2) << (args.empty() ? "" : args.back());
     EXPECT_NE(run.errors.find("usage: vizor-render"), std::string::npos);
   }

@@ -37,6 +37,11 @@ if(SUITE_QT)
     file(CONFIGURE OUTPUT ${SUITE_WINE_RUN} @ONLY CONTENT
 "#!/bin/sh
 # Runs a Windows program of this build under wine, with Qt's and the runtime's DLLs on its path.
+# Qt's offscreen platform reads its fonts from QT_QPA_FONTDIR: Debian's DejaVu fonts, the ones
+# the Linux build's tests draw with, so that texts measure and draw the same on both.
+if [ -z \"\${QT_QPA_FONTDIR:-}\" ] && [ -d /usr/share/fonts/truetype/dejavu ]; then
+  export QT_QPA_FONTDIR=Z:/usr/share/fonts/truetype/dejavu
+fi
 # Wine keeps QT_* variables from Windows programs unless they are given as WINEQT_*.
 for variable in $(env | sed -n 's/^\\(QT_[A-Za-z0-9_]*\\)=.*/\\1/p'); do
   eval \"export WINE$variable=\\\"\\$$variable\\\"\"

@@ -54,8 +54,12 @@ int main(int argc, char** argv) try {
   if (!line.run) return suite::Finish(line);
   const vizor::RenderOptions* options = &parsed;
 
-  // Text needs a QGuiApplication; no window is ever shown, so the offscreen platform will do.
+  // Text needs a QGuiApplication; no window is ever shown, so the offscreen platform will do. On
+  // Windows the system's own platform, which needs no display there, draws the labels with the
+  // system's fonts, as the oscilloscope window does (the offscreen one would find no fonts).
+#ifndef _WIN32
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+#endif
   qInstallMessageHandler(QuietQtMessages);
   int appArgc = 1;
   char* appArgv[] = {argv[0], nullptr};

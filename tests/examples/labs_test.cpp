@@ -253,13 +253,33 @@ void GenerateAt(const fs::path& folder, const std::string& name, double frequenc
   ASSERT_TRUE(read.ok) << read.message;
   const zel::FormulaDescription& d = read.description;
   const std::string end = std::to_string(std::stod(d.EndText) + 1 / frequency);
-  const std::vector<std::string> args = {"--remark", d.Remark,
-                                         "--freq",   std::to_string(std::lround(frequency)),
-                                         "--start",  d.StartText,
-                                         "--end",    end,
-                                         d.FormulaX, name + ".dbn"};
+  const std::vector<std::string> args = {
+      "--remark", d.Remark,     "--freq", std::to_string(std::lround(frequency)),
+      "--start",  d.StartText,  "--end",  end,
+      d.FormulaX, name + ".dbn"};
   const testsupport::ProcessOutcome run = RunIn(folder, ZEL_GEN_PATH, args);
   ASSERT_EQ(run.exitCode, 0) << run.errors;
+}
+
+// The committed pictures were drawn on Linux. On Windows the labels' glyphs come from another
+// font rasterizer, so there the traces alone are compared: every pixel that is not black (the
+// labels, axes and ticks) nor white, pixel for pixel.
+QImage Traces(const QImage& picture) {
+  QImage traces = picture.convertToFormat(QImage::Format_RGB32);
+#ifdef _WIN32
+  for (int y = 0; y < traces.height(); ++y) {
+    auto* line = reinterpret_cast<QRgb*>(traces.scanLine(y));
+    for (int x = 0; x < traces.width(); ++x) {
+      if (qRed(line[x]) == qGreen(line[x]) && qGreen(line[x]) == qBlue(line[x]))
+        line[x] = qRgb(255, 255, 255);
+    }
+  }
+#endif
+  return traces;
+}
+
+bool SamePicture(const QImage& drawn, const QImage& committed) {
+  return drawn.size() == committed.size() && Traces(drawn) == Traces(committed);
 }
 
 class LabTest : public ::testing::TestWithParam<Lab> {
@@ -361,8 +381,7 @@ TEST_P(LabTest, ReadmePictureIsDrawnFromTheRun) {
   const QImage committed((fs::path(EXAMPLES_DIR) / lab.name / "oscilloscope.png").string().c_str());
   ASSERT_FALSE(drawn.isNull());
   ASSERT_FALSE(committed.isNull()) << lab.name << "/oscilloscope.png";
-  EXPECT_TRUE(drawn.convertToFormat(QImage::Format_RGB32) ==
-              committed.convertToFormat(QImage::Format_RGB32));
+  EXPECT_TRUE(SamePicture(drawn, committed)) << lab.name;
 }
 
 INSTANTIATE_TEST_SUITE_P(Labs, LabTest, ::testing::ValuesIn(kLabs),
@@ -378,9 +397,9 @@ TEST(LissajousLab, GeneratorGivesTheCommittedFigureOnTheExactCurve) {
   ASSERT_TRUE(read.ok) << read.message;
   const zel::FormulaDescription& d = read.description;
   ASSERT_TRUE(d.TwoVariables);
-  const std::vector<std::string> args = {
-      "--y",   d.FormulaY,  "--remark", d.Remark,    "--freq",   d.FrequencyText,
-      "--start", d.StartText, "--end",    d.EndText, d.FormulaX, "figure.dbn"};
+  const std::vector<std::string> args = {"--y",    d.FormulaY,      "--remark", d.Remark,
+                                         "--freq", d.FrequencyText, "--start",  d.StartText,
+                                         "--end",  d.EndText,       d.FormulaX, "figure.dbn"};
   ASSERT_EQ(RunIn(run.path(), ZEL_GEN_PATH, args).exitCode, 0);
   EXPECT_EQ(ReadFileBytes(run.File("figure.dbn")), ReadFileBytes(run.File("lissajous.dbn")));
 
@@ -412,8 +431,7 @@ TEST(LissajousLab, GeneratorGivesTheCommittedFigureOnTheExactCurve) {
   const QImage committed(
       (fs::path(EXAMPLES_DIR) / "lissajous" / "oscilloscope.png").string().c_str());
   ASSERT_FALSE(committed.isNull());
-  EXPECT_TRUE(drawn.convertToFormat(QImage::Format_RGB32) ==
-              committed.convertToFormat(QImage::Format_RGB32));
+  EXPECT_TRUE(SamePicture(drawn, committed));
 }
 
 }  // namespace

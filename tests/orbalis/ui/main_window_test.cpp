@@ -19,9 +19,9 @@
 #include <QTest>
 #include <QTimer>
 #include <cmath>
+#include <filesystem>
 #include <functional>
 #include <map>
-#include <filesystem>
 
 #include "orbalis/ui/block_panel.h"
 #include "orbalis/ui/calculate_panel.h"
@@ -843,7 +843,8 @@ TEST(MainWindowTools, StartButtonsFollowTheProgramsInTheWorkFolder) {
   EXPECT_FALSE(runVizor->isEnabled());
   callZel->trigger();
   ASSERT_EQ(launcher.started.size(), 1u);
-  EXPECT_EQ(launcher.started[0], folder.File(orbalis::kZelExecutable));
+  EXPECT_EQ(testsupport::Utf8Path(launcher.started[0]),
+            testsupport::Utf8Path(folder.File(orbalis::kZelExecutable)));
   runVizor->trigger();
   EXPECT_EQ(launcher.started.size(), 1u);
   EXPECT_TRUE(dialogs.messages.empty());

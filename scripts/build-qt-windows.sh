@@ -166,5 +166,8 @@ else
   echo "$svg_source $svg_version" >>"$prefix/.complete"
   say "Qt Svg built and installed after $((SECONDS - started)) s"
 fi
+# Qt's Russian texts: the same files as the Linux build's (Debian's qt6-translations-l10n).
+mkdir -p "$prefix/translations"
+cp /usr/share/qt6/translations/qtbase_ru.qm "$prefix/translations/"
 say "Qt $qt_version for Windows ready: $prefix"
 echo "$prefix"

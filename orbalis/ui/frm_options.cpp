@@ -11,6 +11,7 @@
 #include "orbalis/core/operation_result.h"
 #include "orbalis/ui/panel_layout.h"
 #include "orbalis/ui/wrapping_check_box.h"
+#include "signal/platform_file.h"
 
 namespace orbalis {
 namespace {
@@ -196,7 +197,7 @@ void frmOptions::ChooseProgram(QLineEdit* field, const std::string& filter) {
   if (!path.empty()) field->setText(QString::fromStdString(path));
   if (!context_.workDir.empty()) {
     std::error_code error;
-    std::filesystem::current_path(context_.workDir, error);
+    std::filesystem::current_path(signalfile::platform::FileSystemPath(context_.workDir), error);
   }
 }
 

@@ -146,6 +146,36 @@ TEST_F(StartToolTest, StartsTheAvailableProgramByItsFullPathInTheWorkFolder) {
   EXPECT_TRUE(dialogs.messages.empty());
 }
 
+// Folders are named in the user's language: the work folder, the program's folder and the path
+// handed on keep their letters (UTF-8 in, UTF-8 out, whatever the system's code page).
+TEST(StartToolInFolders, CyrillicWorkAndProgramFoldersKeepTheirNames) {
+  testsupport::TempDir dir;
+  const std::filesystem::path savedFolder = std::filesystem::current_path();
+  const std::string work = dir.File("Работа");
+  const std::string bin = dir.File("Программы");
+  std::filesystem::create_directory(testsupport::Utf8Path(work));
+  std::filesystem::create_directory(testsupport::Utf8Path(bin));
+  testsupport::WriteFileBytes(work + "/" + kZelExecutable, "");
+  testsupport::WriteFileBytes(bin + "/" + kVizorExecutable, "");
+  Options options;
+  RecordingLauncher launcher;
+  launcher.programFolder = bin;
+  testsupport::ScriptedDialogs dialogs;
+  EXPECT_TRUE(StartTool(1, options, work, dialogs, launcher).zel);
+  EXPECT_TRUE(StartTool(3, options, work, dialogs, launcher).vizor);
+  const std::filesystem::path current = std::filesystem::current_path();
+  std::filesystem::current_path(savedFolder);
+
+  ASSERT_EQ(launcher.started.size(), 2u);
+  EXPECT_EQ(testsupport::Utf8Path(launcher.started[0].first),
+            testsupport::Utf8Path(work + "/" + kZelExecutable));
+  EXPECT_EQ(testsupport::Utf8Path(launcher.started[1].first),
+            testsupport::Utf8Path(bin + "/" + kVizorExecutable));
+  EXPECT_EQ(launcher.started[0].second, work);
+  EXPECT_EQ(current, testsupport::Utf8Path(work));
+  EXPECT_TRUE(dialogs.messages.empty());
+}
+
 TEST_F(StartToolTest, FailedStartShowsItsText) {
   launcher.result = false;
   StartTool(1, options, dir.path().string(), dialogs, launcher);

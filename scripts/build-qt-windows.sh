@@ -10,7 +10,7 @@
 #   scripts/build-qt-windows.sh            builds (or reuses) it and prints its folder
 #   SUITE_QT_WINDOWS_CACHE=/some/folder    where the builds are kept
 #                                          (default: ${XDG_CACHE_HOME:-$HOME/.cache}/analog-suite)
-#   JOBS=N                                 parallel compile jobs (default: the number of cores, at most 10)
+#   JOBS=N                                 parallel compile jobs (default: the cores, at most 10)
 # Everything but the last line of the output goes to standard error.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)

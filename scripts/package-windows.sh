@@ -89,7 +89,9 @@ done
 cp "$root/README.md" "$folder/README.md"
 cp "$root/examples/README.md" "$folder/labs/README.md"
 for program in "${programs[@]}"; do
-  [ -f "$root/apps/$program/README.md" ] && cp "$root/apps/$program/README.md" "$folder/docs/$program.md"
+  if [ -f "$root/apps/$program/README.md" ]; then
+    cp "$root/apps/$program/README.md" "$folder/docs/$program.md"
+  fi
 done
 cp "$root/LICENSE" "$folder/LICENSE.txt"
 cp "$qt"/licenses/* "$folder/licenses/"

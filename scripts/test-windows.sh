@@ -56,7 +56,8 @@ windows_path() { echo "Z:${1//\//\\}"; }
 # 1. Every test, without a display.
 new_prefix tests
 echo "zel-gen.exe against zel-gen"
-(cd "$scratch" && timeout 120 "$wine_run" "$build/bin/zel-gen.exe" 'Sin(t)' sine.dbn </dev/null 2>/dev/null)
+(cd "$scratch" &&
+  timeout 120 "$wine_run" "$build/bin/zel-gen.exe" 'Sin(t)' sine.dbn </dev/null 2>/dev/null)
 if [ -x "$root/build/test/bin/zel-gen" ]; then
   (cd "$scratch" && "$root/build/test/bin/zel-gen" 'Sin(t)' linux.dbn 2>/dev/null)
   cmp "$scratch/sine.dbn" "$scratch/linux.dbn"
@@ -64,6 +65,17 @@ if [ -x "$root/build/test/bin/zel-gen" ]; then
 else
   echo "No Linux zel-gen in build/test (scripts/test.sh builds it): its bytes are not compared."
 fi
+echo "The programs' resources, subsystems and command lines"
+/usr/bin/python3 "$root/scripts/check-windows-programs.py" "$build/bin"
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
+for program in orbalis zel vizor orbalis-run zel-gen vizor-render; do
+  said=$("$wine_run" "$build/bin/$program.exe" --version </dev/null 2>/dev/null | tr -d '\r')
+  [ "$said" = "$program $version" ] || { echo "$program.exe --version said \"$said\"" >&2; exit 1; }
+  status=0
+  "$wine_run" "$build/bin/$program.exe" --no-such-option </dev/null >/dev/null 2>&1 || status=$?
+  [ "$status" = 2 ] || { echo "$program.exe ended a usage error with $status" >&2; exit 1; }
+done
+echo "  each answers --version and ends a usage error with status 2"
 (cd "$build" && ctest --output-on-failure -j "$jobs" --timeout 600 </dev/null)
 echo "Tests under wine done after $((SECONDS - started)) s"
 
@@ -203,7 +215,8 @@ for type in ".dbn AnalogSuite.Signal vizor" ".dxt AnalogSuite.TextSignal vizor" 
   reg_has "HKCR\\$class\\DefaultIcon" "\\$program.exe,0"
 done
 uninstall_key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\AnalogSuite'
-reg_has "$uninstall_key" 'QuietUninstallString    REG_SZ    "C:\Program Files\Analog Suite\uninstall.exe" /S'
+reg_has "$uninstall_key" \
+  'QuietUninstallString    REG_SZ    "C:\Program Files\Analog Suite\uninstall.exe" /S'
 # "reg query" prints other letters than ASCII as "?" here; its export keeps them.
 "$wine" reg export "$uninstall_key" "$scratch/uninstall.reg" /y >/dev/null 2>&1
 iconv -f UTF-16LE -t UTF-8 "$scratch/uninstall.reg" | tr -d '\r' |

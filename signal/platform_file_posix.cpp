@@ -331,6 +331,8 @@ ConsoleProgram::ConsoleProgram(int&, char**&) {}
 
 ConsoleProgram::~ConsoleProgram() = default;
 
+void UseStartingConsole() {}
+
 std::string UserDecimalSeparator() {
   const locale_t numbers = ::newlocale(LC_NUMERIC_MASK, "", static_cast<locale_t>(0));
   if (numbers == static_cast<locale_t>(0)) return ".";

@@ -837,7 +837,8 @@ TEST(MainWindowTools, StartButtonsFollowTheProgramsInTheWorkFolder) {
   EXPECT_FALSE(runVizor->isEnabled());
   callZel->trigger();
   ASSERT_EQ(launcher.started.size(), 1u);
-  EXPECT_EQ(launcher.started[0].first, folder.File(orbalis::kZelExecutable));
+  EXPECT_EQ(testsupport::Utf8Path(launcher.started[0].first),
+            testsupport::Utf8Path(folder.File(orbalis::kZelExecutable)));
   runVizor->trigger();
   EXPECT_EQ(launcher.started.size(), 1u);
   EXPECT_TRUE(dialogs.messages.empty());

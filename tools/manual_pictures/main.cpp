@@ -74,8 +74,8 @@ int main(int argc, char** argv) {
   QApplication application(argc, argv);
   widgets::UseRussianTexts(application);
   // A scene that waits for a dialog nobody closes must not hold the build.
-  QTimer::singleShot(120000, [] {
-    std::fprintf(stderr, "manual_pictures: a scene did not end within two minutes\n");
+  QTimer::singleShot(300000, [] {
+    std::fprintf(stderr, "manual_pictures: a scene did not end within five minutes\n");
     std::_Exit(1);
   });
 

@@ -4,7 +4,6 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QRadioButton>
-#include <utility>
 
 #include "tools/manual_pictures/picture_book.h"
 #include "tools/manual_pictures/scenes.h"
@@ -19,10 +18,8 @@ namespace {
 /// The real dialog when `shown` (the next one only), else the first answer without a dialog
 /// ("Двоичный", "Закончить"); the file dialogs answer with `output` and `input`; nothing is handed
 /// to the oscilloscope.
-class SceneDialogs : public zel::QtZelDialogs {
+class SceneDialogs : public zel::QtZelDialogs, public ShownOnce {
  public:
-  bool shown = false;  ///< the next dialog is the real one (and only that one)
-  bool TakeShown() { return std::exchange(shown, false); }
   bool quiet = false;  ///< the boxes answered are expected ones
   std::string output;
 
@@ -43,13 +40,7 @@ class SceneDialogs : public zel::QtZelDialogs {
 
 void GeneratorScenes(PictureBook& book, const Stage& stage) {
   SceneDialogs dialogs;
-  auto shown = [&dialogs](const std::function<void()>& step) {
-    return [&dialogs, step] {
-      dialogs.shown = true;
-      step();
-      dialogs.shown = false;
-    };
-  };
+  auto shown = [&dialogs](std::function<void()> step) { return Shown(dialogs, std::move(step)); };
   const QDir labs(stage.labs);
   zel::ZelMain zelMain(stage.programs.toStdString(), dialogs);
   zelMain.show();

@@ -4,7 +4,6 @@
 #include <QAction>
 #include <QDir>
 #include <memory>
-#include <utility>
 
 #include "tools/manual_pictures/picture_book.h"
 #include "tools/manual_pictures/scenes.h"
@@ -18,11 +17,8 @@ namespace {
 
 /// The real dialog when `shown` (the next one only), else "&Нет" to the rescale question without a
 /// dialog; no file dialog (the scenes open their files by name), nothing started or printed.
-class SceneDialogs : public vizor::QtWindowDialogs {
+class SceneDialogs : public vizor::QtWindowDialogs, public ShownOnce {
  public:
-  bool shown = false;  ///< the next dialog is the real one (and only that one)
-  bool TakeShown() { return std::exchange(shown, false); }
-
   void ShowError(const std::string& message) override {
     if (TakeShown()) return QtWindowDialogs::ShowError(message);
     Untold(QStringLiteral("Ошибка!!!"), QString::fromStdString(message));
@@ -88,13 +84,7 @@ std::vector<std::string> LabFiles(const QDir& lab) {
 
 void OscilloscopeScenes(PictureBook& book, const Stage& stage) {
   SceneDialogs dialogs;
-  auto shown = [&dialogs](const std::function<void()>& step) {
-    return [&dialogs, step] {
-      dialogs.shown = true;
-      step();
-      dialogs.shown = false;
-    };
-  };
+  auto shown = [&dialogs](std::function<void()> step) { return Shown(dialogs, std::move(step)); };
   const QDir labs(stage.labs);
   {
     Oscilloscope vizor(dialogs);

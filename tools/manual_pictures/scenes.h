@@ -4,6 +4,8 @@
 // tells of a box nobody expected); file dialogs are answered with the scene's own files.
 
 #include <QString>
+#include <functional>
+#include <utility>
 
 namespace manualpictures {
 
@@ -29,5 +31,20 @@ void OscilloscopeScenes(PictureBook& book, const Stage& stage);
 
 /// Prints a box that no scene pictures, as "caption: text", to standard error.
 void Untold(const QString& caption, const QString& text);
+
+/// What a scene's dialogs share: whether the next dialog is the real one (and only that one).
+struct ShownOnce {
+  bool shown = false;
+  bool TakeShown() { return std::exchange(shown, false); }
+};
+
+/// `step` run with the next dialog of `dialogs` shown for real.
+inline std::function<void()> Shown(ShownOnce& dialogs, std::function<void()> step) {
+  return [&dialogs, step = std::move(step)] {
+    dialogs.shown = true;
+    step();
+    dialogs.shown = false;
+  };
+}
 
 }  // namespace manualpictures

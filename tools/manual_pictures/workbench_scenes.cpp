@@ -2,7 +2,6 @@
 
 #include <QAbstractButton>
 #include <QDir>
-#include <utility>
 
 #include "orbalis/editor/commands.h"
 #include "orbalis/panels/notice_dialog.h"
@@ -18,10 +17,8 @@ namespace {
 
 /// The real box when `shown` (the next one only), the affirmative answer without a box otherwise;
 /// no file dialog (the scenes load their schemes by name).
-class SceneDialogs : public orbalis::QtDialogs {
+class SceneDialogs : public orbalis::QtDialogs, public ShownOnce {
  public:
-  bool shown = false;  ///< the next dialog is the real one (and only that one)
-  bool TakeShown() { return std::exchange(shown, false); }
   bool quiet = false;  ///< the boxes answered are expected ones
 
   orbalis::MessageAnswer ShowMessage(const std::string& caption, const std::string& text,
@@ -59,13 +56,7 @@ void WorkbenchScenes(PictureBook& book, const Stage& stage) {
   // A Russian system's decimal comma, as the manual's readers see the fields.
   orbalis::MainWindow window(dialogs, launcher, stage.labs.toStdString(), ',');
   dialogs.SetWindow(&window);
-  auto shown = [&dialogs](const std::function<void()>& step) {
-    return [&dialogs, step] {
-      dialogs.shown = true;
-      step();
-      dialogs.shown = false;
-    };
-  };
+  auto shown = [&dialogs](std::function<void()> step) { return Shown(dialogs, std::move(step)); };
   auto scheme = [&stage](const char* lab) {
     return QDir(stage.labs).filePath(QStringLiteral("%1/%1.skm").arg(QLatin1String(lab)));
   };

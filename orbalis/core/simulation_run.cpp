@@ -23,6 +23,9 @@ constexpr const char* kFinishedText = "Вычисления закончены."
 constexpr double kMaxInt16 = 32767.0;
 // The smallest magnitude that rounds to an infinity as a single: FLT_MAX plus half its last unit.
 constexpr double kSingleOverflow = 0x1.ffffffp+127;
+// How far the display step's quotient by the compute step may lie from a whole number, relative
+// to it, and still count as a multiple.
+constexpr double kMultipleTolerance = 1e-9;
 
 std::optional<signalfile::Layout> InputLayout(const Block& block) {
   switch (block.GetFileNameType()) {
@@ -182,8 +185,9 @@ bool SimulationRun::CheckRunParameters() {
     return Refuse("Шаг t для вычислений должен быть не меньше 0,000001 !");
   }
   if (displayStep <= 0) return Refuse("Шаг t для отображения должен быть больше 0 !");
+  // A multiple within a relative 1e-9: 0,3 / 0,1 is 2.9999999999999996 in doubles.
   const double quotient = displayStep / computeStep;
-  if (quotient != std::nearbyint(quotient)) {
+  if (!(std::fabs(quotient - std::nearbyint(quotient)) <= kMultipleTolerance * quotient)) {
     return Refuse("Шаг t для вычислений должен быть кратен шагу t для отображения !");
   }
   if (quotient > kMaxInt16) {

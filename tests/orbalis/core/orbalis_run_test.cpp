@@ -136,7 +136,7 @@ TEST_F(OrbalisRunTest, StepPressesAddOneDisplayStepEach) {
 }
 
 TEST_F(OrbalisRunTest, RefusedRunParametersExitWithOne) {
-  Save(Ramp("0", "1", "0,1", "0,3"));
+  Save(Ramp("0", "1", "0,1", "0,25"));
   const Outcome outcome = Run("lab.skm");
   EXPECT_EQ(outcome.status, 1);
   EXPECT_EQ(outcome.errors,

@@ -99,7 +99,7 @@ std::optional<InputHeader> ReadText(const std::string& path) {
 }  // namespace
 
 std::string WrongFormatMessage(const std::string& path) {
-  return "Файл " + UpperText(path) + " имеет неправильный формат.";
+  return "Файл " + FileNameInMessage(path) + " имеет неправильный формат.";
 }
 
 InputFiles::InputFiles(Dialogs& dialogs, const Options& options, std::string workDir,
@@ -202,7 +202,7 @@ int InputFiles::CheckInputFiles(Scheme& scheme) {
       continue;
     }
     ShowRefusal(dialogs_,
-                OperationResult::Refusal("Файл " + UpperText(block.GetFileName()) +
+                OperationResult::Refusal("Файл " + FileNameInMessage(block.GetFileName()) +
                                          " не найден.\r\n" + "Соответствующий блок будет удален."));
     scheme.DeleteBlock(n, options_.MakeSortLines);
     ++deleted;

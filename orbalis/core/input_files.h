@@ -21,7 +21,7 @@ inline constexpr char kInputFileFilter[] =
 /// InputFn of a file that describes no function.
 inline constexpr char kUnknownFunction[] = "Неизвестная функция";
 
-/// "Файл " + the path in upper case + " имеет неправильный формат."
+/// "Файл " + the path (FileNameInMessage) + " имеет неправильный формат."
 std::string WrongFormatMessage(const std::string& path);
 
 class InputFiles : public InputFileStep {

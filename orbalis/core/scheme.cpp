@@ -69,7 +69,8 @@ OperationResult Scheme::AddBlock(int position, BlockType type, bool makeSortLine
       break;
   }
   DeleteBlock(position, makeSortLines);
-  return OperationResult::Refusal("Файл " + UpperText(step.path) + " имеет неправильный формат.");
+  return OperationResult::Refusal("Файл " + FileNameInMessage(step.path) +
+                                  " имеет неправильный формат.");
 }
 
 void Scheme::FreeSlot(Block& block, int slot) {

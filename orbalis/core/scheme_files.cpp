@@ -232,9 +232,10 @@ bool SchemeFiles::SaveScheme(Scheme& scheme) {
   // Output files are named after the scheme less its last four characters: keep them ".skm".
   if (!HasSchemeExtension(path)) path += kSchemeExtension;
   if (signalfile::FileExistsWithName(path) &&
-      dialogs_.ShowMessage(kMessageCaption,
-                           "Файл " + UpperText(path) + " уже существует.\r\nПерезаписать его ?",
-                           MessageIcon::Exclamation, MessageButtons::YesNo) != MessageAnswer::Yes)
+      dialogs_.ShowMessage(
+          kMessageCaption,
+          "Файл " + FileNameInMessage(path) + " уже существует.\r\nПерезаписать его ?",
+          MessageIcon::Exclamation, MessageButtons::YesNo) != MessageAnswer::Yes)
     return false;
   const std::string failure = WriteSchemeFile(scheme, path);
   if (!failure.empty()) {
@@ -245,7 +246,7 @@ bool SchemeFiles::SaveScheme(Scheme& scheme) {
   SchemeChanged(SchemeChange::Renamed);
   if (options_.MsgOpenSave)
     dialogs_.ShowMessage(kSaveSchemeTitle,
-                         "Файл " + UpperText(SchemeName(path)) + " успешно сохранен.",
+                         "Файл " + FileNameInMessage(SchemeName(path)) + " успешно сохранен.",
                          MessageIcon::Information, MessageButtons::Ok);
   return true;
 }
@@ -280,12 +281,12 @@ bool SchemeFiles::LoadSchemeFrom(Scheme& scheme, const std::string& path) {
     case SchemeFileContents::Status::NotSchemeFile:
       scheme.SchemeFileName = kUntitledSchemeFileName;
       SchemeChanged(SchemeChange::Renamed);
-      ShowError("Загружаемый файл " + UpperText(path) +
+      ShowError("Загружаемый файл " + FileNameInMessage(path) +
                 " либо не файл схемы, либо старого формата.\r\n" + kCannotLoad);
       return false;
     case SchemeFileContents::Status::Damaged:
-      ShowError("Загружаемый файл " + UpperText(path) + " поврежден: " + read.reason + ".\r\n" +
-                kCannotLoad);
+      ShowError("Загружаемый файл " + FileNameInMessage(path) + " поврежден: " + read.reason +
+                ".\r\n" + kCannotLoad);
       return false;
     case SchemeFileContents::Status::Read:
       break;
@@ -296,7 +297,7 @@ bool SchemeFiles::LoadSchemeFrom(Scheme& scheme, const std::string& path) {
   SchemeChanged(SchemeChange::Replaced);
   if (options_.MsgOpenSave)
     dialogs_.ShowMessage(kLoadSchemeTitle,
-                         "Файл " + UpperText(SchemeName(path)) + " успешно загружен.",
+                         "Файл " + FileNameInMessage(SchemeName(path)) + " успешно загружен.",
                          MessageIcon::Information, MessageButtons::Ok);
   ReconnectInputs(scheme);
   return true;
@@ -323,7 +324,7 @@ void SchemeFiles::ReconnectInputs(Scheme& scheme) {
       ++n;
       continue;
     }
-    ShowError("Файл " + UpperText(block.GetFileName()) +
+    ShowError("Файл " + FileNameInMessage(block.GetFileName()) +
               " не существует, либо имеет неправильный формат.\r\nСоответствующий блок \"" +
               block.GetBlockName() + "\" будет удален.");
     scheme.DeleteBlock(n, options_.MakeSortLines);

@@ -107,7 +107,7 @@ TEST_F(WorkbenchFaults, ReadOnlySchemeAndSettingsFilesAreRefusedNotReplaced) {
     return std::string(ok ? "saved" : "refused") + "|" + saved.SchemeFileName + "|" +
            Messages(dialogs) + "|" + SaveOptions(dir_.path().string(), options_);
   });
-  EXPECT_EQ(answer, "refused|Untitled.skm|Сообщение: Файл " + UpperText(scheme) +
+  EXPECT_EQ(answer, "refused|Untitled.skm|Сообщение: Файл " + FileNameInMessage(scheme) +
                         " уже существует.\r\nПерезаписать его ?\nОшибка: Не удалось создать файл " +
                         scheme + ": нет прав на запись.\r\nСхема не сохранена.\n|" +
                         "Не удалось создать файл " + settings + ": нет прав на запись.");

@@ -348,8 +348,8 @@ TEST_F(AddInputTest, RefusedFileRemovesTheBlockWithTheWrongFormatMessage) {
   dialogs.paths = {path};
   const OperationResult result = scheme.AddBlock(2, BlockType::ExternalInput, true, &inputs);
   EXPECT_FALSE(result.ok);
-  EXPECT_EQ(result.message,
-            "Файл " + UpperText(dir.path().string()) + "/ДАННЫЕ.TXT имеет неправильный формат.");
+  EXPECT_EQ(result.message, "Файл " + FileNameInMessage(dir.path().string() + "/данные.txt") +
+                                " имеет неправильный формат.");
   EXPECT_EQ(scheme.BlockCount, 1);
 }
 
@@ -368,7 +368,8 @@ TEST_F(InputFilesTest, ChangeInputFileStartsInTheFileFolderAndKeepsTheBlockOnRej
   ASSERT_EQ(dialogs.messages.size(), 1u);
   EXPECT_EQ(dialogs.messages[0].caption, "Ошибка");
   EXPECT_EQ(dialogs.messages[0].icon, MessageIcon::Error);
-  EXPECT_EQ(dialogs.messages[0].text, "Файл " + UpperText(bad) + " имеет неправильный формат.");
+  EXPECT_EQ(dialogs.messages[0].text,
+            "Файл " + FileNameInMessage(bad) + " имеет неправильный формат.");
   const Block& kept = scheme.BlockAt(1);
   EXPECT_EQ(kept.GetFileName(), dir.File("sine.dbn"));
   EXPECT_EQ(kept.GetBlockName(), "sine");
@@ -425,9 +426,9 @@ TEST_F(InputFilesTest, CheckInputFilesRemovesMissingInputsOneByOne) {
   EXPECT_EQ(inputs.CheckInputFiles(scheme), 2);
   ASSERT_EQ(dialogs.messages.size(), 2u);
   EXPECT_EQ(dialogs.messages[0].text,
-            "Файл " + UpperText(a) + " не найден.\r\nСоответствующий блок будет удален.");
+            "Файл " + FileNameInMessage(a) + " не найден.\r\nСоответствующий блок будет удален.");
   EXPECT_EQ(dialogs.messages[1].text,
-            "Файл " + UpperText(b) + " не найден.\r\nСоответствующий блок будет удален.");
+            "Файл " + FileNameInMessage(b) + " не найден.\r\nСоответствующий блок будет удален.");
   EXPECT_EQ(dialogs.messages[1].caption, "Ошибка");
   EXPECT_EQ(dialogs.messages[1].icon, MessageIcon::Error);
   ASSERT_EQ(scheme.BlockCount, 2);

@@ -148,9 +148,9 @@ TEST_F(OrbalisRunTest, RefusedLoadExitsWithOne) {
   WriteFileBytes(dir.File("junk.skm"), "not a scheme");
   const Outcome outcome = Run("junk.skm");
   EXPECT_EQ(outcome.status, 1);
-  EXPECT_EQ(outcome.errors,
-            "Ошибка: Загружаемый файл JUNK.SKM либо не файл схемы, либо старого формата.\n"
-            "Загрузить невозможно.\n");
+  EXPECT_EQ(outcome.errors, "Ошибка: Загружаемый файл " + FileNameInMessage("junk.skm") +
+                                " либо не файл схемы, либо старого формата.\n"
+                                "Загрузить невозможно.\n");
   EXPECT_EQ(Run("missing.skm").status, 1);
 }
 
@@ -230,13 +230,13 @@ TEST_F(OrbalisRunTest, MissingInputIsRemovedAndTheSettingsFileIsRead) {
 
   const Outcome outcome = Run("lab.skm");
   EXPECT_EQ(outcome.status, 1) << "a removed input block is a failure";
-  EXPECT_EQ(outcome.errors,
-            "Восстановление схемы из файла: Файл LAB успешно загружен.\n"
-            "Ошибка: Файл " +
-                UpperText(dir.File("gone.dbn")) +
-                " не существует, либо имеет неправильный формат.\n"
-                "Соответствующий блок \"пропал\" будет удален.\n"
-                "Сообщение: Вычисления закончены.\n");
+  EXPECT_EQ(outcome.errors, "Восстановление схемы из файла: Файл " + FileNameInMessage("lab") +
+                                " успешно загружен.\n"
+                                "Ошибка: Файл " +
+                                FileNameInMessage(dir.File("gone.dbn")) +
+                                " не существует, либо имеет неправильный формат.\n"
+                                "Соответствующий блок \"пропал\" будет удален.\n"
+                                "Сообщение: Вычисления закончены.\n");
   EXPECT_EQ(ReadFileBytes(dir.File("lab-1.dbn")).size(), 107u + 101 * 4);
 }
 

@@ -161,8 +161,62 @@ TEST_F(SchemeFilesTest, SavingAddsTheExtensionAndReportsSuccessWhenAsked) {
   EXPECT_TRUE(std::filesystem::exists(testsupport::Utf8Path(dir.File("лаб.skm"))));
   ASSERT_EQ(dialogs.messages.size(), 1u);
   EXPECT_EQ(dialogs.messages[0].caption, "Сохранение схемы в файле");
-  EXPECT_EQ(dialogs.messages[0].text, "Файл ЛАБ успешно сохранен.");
+  EXPECT_EQ(dialogs.messages[0].text, "Файл " + FileNameInMessage("лаб") + " успешно сохранен.");
   EXPECT_EQ(dialogs.messages[0].icon, MessageIcon::Information);
+}
+
+// A message names a file as the file system does where names are case-sensitive; on Windows,
+// whose names are not, in upper case as the workbench has always shown them there.
+std::string AsShown(const std::string& path) {
+#ifdef _WIN32
+  return UpperText(path);
+#else
+  return path;
+#endif
+}
+
+TEST_F(SchemeFilesTest, MessagesNameFilesAsTheFileSystemDoes) {
+  options.MsgOpenSave = true;
+  const std::string path = dir.File("Лаб.skm");
+  WriteFileBytes(path, "old");
+  Scheme scheme = Sample();
+  WriteFileBytes(dir.File("Sine.dbn"), SineFile("s"));
+  dialogs.paths = {dir.File("Sine.dbn")};
+  ASSERT_TRUE(scheme.AddBlock(5, BlockType::ExternalInput, false, &inputs));
+  dialogs.messages.clear();
+  dialogs.paths = {path};
+  dialogs.answers = {MessageAnswer::Yes};
+  ASSERT_TRUE(files.SaveScheme(scheme));
+  ASSERT_TRUE(files.LoadSchemeFrom(scheme, path));
+  WriteFileBytes(dir.File("Junk.skm"), "not a scheme");
+  EXPECT_FALSE(files.LoadSchemeFrom(scheme, dir.File("Junk.skm")));
+  std::filesystem::remove(dir.File("Sine.dbn"));
+  EXPECT_EQ(inputs.CheckInputFiles(scheme), 1);
+  ASSERT_TRUE(files.LoadSchemeFrom(scheme, path));
+  const std::string bad = dir.File("Данные.txt");
+  WriteFileBytes(bad, "1");
+  dialogs.paths = {bad};
+  EXPECT_EQ(scheme.AddBlock(1, BlockType::ExternalInput, false, &inputs).message,
+            "Файл " + AsShown(bad) + " имеет неправильный формат.");
+
+  std::vector<std::string> texts;
+  for (const auto& m : dialogs.messages) texts.push_back(m.text);
+  const std::string shownName = AsShown("Лаб");
+  EXPECT_EQ(texts, (std::vector<std::string>{
+                       "Файл " + AsShown(path) + " уже существует.\r\nПерезаписать его ?",
+                       "Файл " + shownName + " успешно сохранен.",
+                       "Файл " + shownName + " успешно загружен.",
+                       "Загружаемый файл " + AsShown(dir.File("Junk.skm")) +
+                           " либо не файл схемы, либо старого формата.\r\nЗагрузить невозможно.",
+                       "Файл " + AsShown(dir.File("Sine.dbn")) +
+                           " не найден.\r\nСоответствующий блок будет удален.",
+                       "Файл " + shownName + " успешно загружен.",
+                       "Файл " + AsShown(dir.File("Sine.dbn")) +
+                           " не существует, либо имеет неправильный формат.\r\n"
+                           "Соответствующий блок \"s\" будет удален."}));
+#ifndef _WIN32
+  EXPECT_EQ(texts[1], "Файл Лаб успешно сохранен.");
+#endif
 }
 
 TEST_F(SchemeFilesTest, OverwriteQuestionAndNoTraceOfTheOldFile) {
@@ -178,7 +232,7 @@ TEST_F(SchemeFilesTest, OverwriteQuestionAndNoTraceOfTheOldFile) {
   EXPECT_EQ(dialogs.messages[0].icon, MessageIcon::Exclamation);
   EXPECT_EQ(dialogs.messages[0].buttons, MessageButtons::YesNo);
   EXPECT_EQ(dialogs.messages[0].text,
-            "Файл " + UpperText(path) + " уже существует.\r\nПерезаписать его ?");
+            "Файл " + FileNameInMessage(path) + " уже существует.\r\nПерезаписать его ?");
   EXPECT_EQ(ReadFileBytes(path), std::string(5000, 'z'));
   EXPECT_EQ(scheme.SchemeFileName, "Untitled.skm");
 
@@ -238,7 +292,7 @@ TEST_F(SchemeFilesTest, LoadSortsWhenAskedAndReportsSuccess) {
   EXPECT_EQ(loaded.BlockAt(2).GetK(5), 9.0);
   ASSERT_EQ(dialogs.messages.size(), 1u);
   EXPECT_EQ(dialogs.messages[0].caption, "Восстановление схемы из файла");
-  EXPECT_EQ(dialogs.messages[0].text, "Файл SORTED успешно загружен.");
+  EXPECT_EQ(dialogs.messages[0].text, "Файл " + FileNameInMessage("sorted") + " успешно загружен.");
   EXPECT_EQ(dialogs.messages[0].icon, MessageIcon::Information);
 }
 
@@ -264,7 +318,7 @@ TEST_F(SchemeFilesTest, FileWithoutTheSignatureKeepsTheBlocksUnderUntitled) {
   EXPECT_EQ(dialogs.messages[0].caption, "Ошибка");
   EXPECT_EQ(dialogs.messages[0].icon, MessageIcon::Error);
   EXPECT_EQ(dialogs.messages[0].text,
-            "Загружаемый файл " + UpperText(path) +
+            "Загружаемый файл " + FileNameInMessage(path) +
                 " либо не файл схемы, либо старого формата.\r\nЗагрузить невозможно.");
 }
 
@@ -290,7 +344,7 @@ TEST_P(SignatureRefused, KeepsTheBlocksUnderUntitled) {
   EXPECT_EQ(scheme.SchemeFileName, "Untitled.skm");
   ASSERT_EQ(dialogs.messages.size(), 1u);
   EXPECT_EQ(dialogs.messages[0].text,
-            "Загружаемый файл " + UpperText(path) +
+            "Загружаемый файл " + FileNameInMessage(path) +
                 " либо не файл схемы, либо старого формата.\r\nЗагрузить невозможно.");
 }
 
@@ -354,8 +408,9 @@ TEST_P(SchemeFileDamaged, LeavesTheSchemeUntouched) {
   EXPECT_EQ(scheme.SchemeFileName, dir.File("mine.skm"));
   ASSERT_EQ(dialogs.messages.size(), 1u);
   EXPECT_EQ(dialogs.messages[0].caption, "Ошибка");
-  EXPECT_EQ(
-      dialogs.messages[0].text.rfind("Загружаемый файл " + UpperText(path) + " поврежден: ", 0), 0u)
+  EXPECT_EQ(dialogs.messages[0].text.rfind(
+                "Загружаемый файл " + FileNameInMessage(path) + " поврежден: ", 0),
+            0u)
       << dialogs.messages[0].text;
 }
 
@@ -438,10 +493,10 @@ TEST_F(SchemeFilesTest, InputsWhoseFilesAreGoneAreReportedAndRemoved) {
   Scheme loaded;
   ASSERT_TRUE(files.LoadSchemeFrom(loaded, path));
   ASSERT_EQ(dialogs.messages.size(), 2u);
-  EXPECT_EQ(dialogs.messages[0].text, "Файл " + UpperText(dir.File("a.dbn")) +
+  EXPECT_EQ(dialogs.messages[0].text, "Файл " + FileNameInMessage(dir.File("a.dbn")) +
                                           " не существует, либо имеет неправильный формат.\r\n"
                                           "Соответствующий блок \"вход А\" будет удален.");
-  EXPECT_EQ(dialogs.messages[1].text, "Файл " + UpperText(dir.File("b.dbn")) +
+  EXPECT_EQ(dialogs.messages[1].text, "Файл " + FileNameInMessage(dir.File("b.dbn")) +
                                           " не существует, либо имеет неправильный формат.\r\n"
                                           "Соответствующий блок \"B-remark\" будет удален.");
   EXPECT_EQ(dialogs.messages[1].caption, "Ошибка");

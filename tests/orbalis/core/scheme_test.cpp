@@ -361,7 +361,8 @@ TEST(SchemeTest, AddExternalInputLoadsDeletesOnCancelAndReportsAFailedFile) {
   FakeInputStep failed({InputFileStep::Outcome::Failed, "/data/синус.txt"});
   const OperationResult failure = scheme.AddBlock(4, BlockType::ExternalInput, false, &failed);
   EXPECT_FALSE(failure);
-  EXPECT_EQ(failure.message, "Файл /DATA/СИНУС.TXT имеет неправильный формат.");
+  EXPECT_EQ(failure.message,
+            "Файл " + FileNameInMessage("/data/синус.txt") + " имеет неправильный формат.");
   EXPECT_EQ(scheme.BlockCount, 3);
   EXPECT_EQ(scheme.BlockAt(4).GetBlockName(), "");
   ExpectConsistent(scheme);

@@ -64,7 +64,7 @@ std::optional<InputHeader> ReadText(const std::string& path) {
     // A header number beyond the double range is no value at all, never 0.
     bool beyondRange = false;
     if (line.key != signalfile::TextKey::Remark && line.key != signalfile::TextKey::FunctionX) {
-      signalfile::ReadLeadingNumber(line.rest, beyondRange);
+      signalfile::ParseNumber(line.rest, beyondRange);
       if (beyondRange) return std::nullopt;
     }
     switch (line.key) {
@@ -75,10 +75,10 @@ std::optional<InputHeader> ReadText(const std::string& path) {
         header.function = line.rest;
         break;
       case signalfile::TextKey::Type:
-        if (signalfile::ReadLeadingNumber(line.rest) != 0.0) return std::nullopt;
+        if (signalfile::ParseNumber(line.rest) != 0.0) return std::nullopt;
         break;
       case signalfile::TextKey::Freq: {
-        const double frequency = signalfile::ReadLeadingNumber(line.rest);
+        const double frequency = signalfile::ParseNumber(line.rest);
         if (frequency == 0.0) return std::nullopt;
         header.period = signalfile::Round6(1.0 / frequency);
         if (!std::isfinite(header.period)) return std::nullopt;
@@ -86,7 +86,7 @@ std::optional<InputHeader> ReadText(const std::string& path) {
       }
       case signalfile::TextKey::StartTime:
         header.startTime =
-            signalfile::Round6(static_cast<float>(signalfile::ReadLeadingNumber(line.rest)));
+            signalfile::Round6(static_cast<float>(signalfile::ParseNumber(line.rest)));
         break;
     }
   }
@@ -149,22 +149,29 @@ bool InputFiles::Ask(const std::string& text) {
 void InputFiles::Reconcile(const Block& block, RunParameters& parameters) {
   const std::string name = "\"" + block.GetBlockName() + "\"";
   auto number = [&](double value) { return signalfile::SystemNumberText(value, separator_); };
+  // The scheme's value as the system writes numbers, whichever separator its text was typed or
+  // stored with; a text that is no number in range is shown as it reads.
+  auto scheme = [&](const std::string& text) {
+    bool beyondRange = false;
+    const double value = signalfile::ParseNumber(text, beyondRange);
+    return beyondRange ? text : number(value);
+  };
 
   if (block.GetStartTime() != signalfile::ParseNumber(parameters.TStart) &&
       Ask("Начальное время у блока " + name + " (= " + number(block.GetStartTime()) +
-          ") и у схемы (= " + parameters.TStart + ") не совпадают.\r\n" +
+          ") и у схемы (= " + scheme(parameters.TStart) + ") не совпадают.\r\n" +
           "Исправить начальное время схемы ?"))
     parameters.TStart = number(block.GetStartTime());
 
   if (block.GetEndTime() != signalfile::ParseNumber(parameters.TEnd) &&
       Ask("Конечное время у блока " + name + " (= " + number(block.GetEndTime()) +
-          ") и у схемы (= " + parameters.TEnd + ") не совпадают.\r\n" +
+          ") и у схемы (= " + scheme(parameters.TEnd) + ") не совпадают.\r\n" +
           "Исправить конечное время схемы ?"))
     parameters.TEnd = number(block.GetEndTime());
 
   if (block.GetFreq() != signalfile::ParseNumber(parameters.ComputeStep) &&
       Ask("Шаг t для вычислений у блока " + name + " (= " + number(block.GetFreq()) +
-          ") и у схемы (= " + parameters.ComputeStep + ") не совпадают.\r\n" +
+          ") и у схемы (= " + scheme(parameters.ComputeStep) + ") не совпадают.\r\n" +
           "Исправить шаг t для вычислений у схемы ?"))
     parameters.ComputeStep = number(block.GetFreq());
 }

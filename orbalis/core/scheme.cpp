@@ -26,13 +26,13 @@ int SortKey(int r, int b) {
 
 }  // namespace
 
-void Scheme::NewScheme() {
+void Scheme::NewScheme(char decimalSeparator) {
   BlockTable.fill(Block());
   BlockCount = 0;
   LineCount = 0;
   WatchCount = 0;
   SchemeFileName = kUntitledSchemeFileName;
-  Parameters = RunParameters();
+  Parameters = DefaultRunParameters(decimalSeparator);
 }
 
 OperationResult Scheme::AddBlock(int position, BlockType type, bool makeSortLines,

@@ -182,7 +182,8 @@ bool SimulationRun::CheckRunParameters() {
   if (tStart > tEnd) return Refuse("t конечное меньше чем t начальное !");
   if (tStart < 0) return Refuse("t начальное не должно быть отрицательным !");
   if (computeStep < 0.000001) {
-    return Refuse("Шаг t для вычислений должен быть не меньше 0,000001 !");
+    return Refuse(std::string("Шаг t для вычислений должен быть не меньше 0") + separator_ +
+                  "000001 !");
   }
   if (displayStep <= 0) return Refuse("Шаг t для отображения должен быть больше 0 !");
   // A multiple within a relative 1e-9: 0,3 / 0,1 is 2.9999999999999996 in doubles.

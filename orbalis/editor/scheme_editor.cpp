@@ -97,7 +97,7 @@ EditorUpdate SchemeEditor::FinishCommand(int c) {
 }
 
 EditorUpdate SchemeEditor::NewScheme() {
-  scheme_.NewScheme();
+  scheme_.NewScheme(separator_);
   EditorUpdate update = Replaced();
   ResetHistory();
   return update;

@@ -49,7 +49,7 @@ MainWindow::MainWindow(Dialogs& dialogs, ToolLauncher& launcher, std::string wor
 
   // Start-up: the settings, an empty scheme, the window and its commands.
   if (!LoadOptions(workDir_, options_)) SetDefaultOptions(options_);
-  scheme_.NewScheme();
+  scheme_.NewScheme(separator_);
   editor_.ResetHistory();
   actions_ = new WindowActions(*this, [this](int c) { CarryOut(c); });
   actions_->CreateMenus();

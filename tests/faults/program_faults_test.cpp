@@ -65,7 +65,7 @@ class ProgramFaults : public ::testing::Test {
   // `tEnd` with both steps 0,01 into the given layout.
   void WriteScheme(const std::string& tEnd, orbalis::FileFormat format) {
     orbalis::Scheme scheme;
-    scheme.NewScheme();
+    scheme.NewScheme(',');
     scheme.AddBlock(1, orbalis::BlockType::Integrator, true, nullptr);
     scheme.AddBlock(2, orbalis::BlockType::Invertor, true, nullptr);
     scheme.AddLine(2, 1, true);

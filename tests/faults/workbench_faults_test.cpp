@@ -24,7 +24,7 @@ using testsupport::WriteFileBytes;
 
 Scheme WatchedIntegrator(const std::string& schemeFile) {
   Scheme scheme;
-  scheme.NewScheme();
+  scheme.NewScheme(',');
   scheme.AddBlock(1, BlockType::Integrator, true, nullptr);
   scheme.AddLine(1, 1, true);
   scheme.AddWatch(1);

@@ -1,6 +1,10 @@
 // orbalis-run as a script sees it: exit status, standard error and the watch files it writes.
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
+#include <locale.h>
+#endif
+
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -27,6 +31,27 @@ std::string BinaryHeader(const std::string& cp1251Name, int freq, float startTim
   return cp1251Name + std::string(100 - cp1251Name.size(), ' ') + Le16(freq) +
          std::string(1, '\0') + LeFloat(startTime);
 }
+
+// Whether orbalis-run can take the number format of `locale` on this machine. Built with Qt it
+// reads the locale's name itself, on Windows the test sets the user's format; built without Qt
+// on POSIX it asks the C library, which knows only the locales installed.
+bool LocaleAvailable(const std::string& locale) {
+#if defined(_WIN32) || defined(ORBALIS_RUN_QT_LOCALE)
+  (void)locale;
+  return true;
+#else
+  const locale_t numbers = ::newlocale(LC_NUMERIC_MASK, locale.c_str(), static_cast<locale_t>(0));
+  if (numbers == static_cast<locale_t>(0)) return false;
+  ::freelocale(numbers);
+  return true;
+#endif
+}
+
+#define SKIP_WITHOUT_LOCALE(locale)                                                            \
+  if (!LocaleAvailable(locale))                                                                \
+  GTEST_SKIP() << "the locale " << (locale)                                                    \
+               << " is not installed here, and orbalis-run built without Qt takes the number " \
+                  "format from the C library"
 
 struct Outcome {
   int status = -1;
@@ -114,12 +139,47 @@ TEST_F(OrbalisRunTest, TextOutputUsesTheSystemDecimalSeparator) {
   scheme.Parameters.TEnd = "0.06";
   scheme.Parameters.DisplayStep = "0,03";
   Save(scheme);
+  SKIP_WITHOUT_LOCALE("ru_RU.UTF-8");
   EXPECT_EQ(Run("lab.skm", "ru_RU.UTF-8").status, 0);
   EXPECT_EQ(ReadFileBytes(dir.File("lab-1.dxt")),
             "[Init]\r\nRemark=\xE2\xFB\xF5\xEE\xE4\r\nType=0\r\nFreq=33,3333333333333\r\n"
             "StartTime=0\r\n\r\n[Data]\r\n-.25\r\n-.25\r\n-.25\r\n");
   // The run normalised its texts in memory only: the scheme file is as it was written.
   EXPECT_EQ(ReadFileBytes(dir.File("lab.skm")), SchemeFileBytes(scheme));
+}
+
+// Times stored with a comma or a point give the same run and the same files under a locale with
+// either separator: the binary files the same bytes everywhere, the text files the same bytes
+// under one locale (their "Freq=" and "StartTime=" lines follow its separator).
+TEST_F(OrbalisRunTest, CommaAndPointGiveTheSameFilesUnderEitherLocale) {
+  auto files = [&](const char* stored, const std::string& locale, FileFormat format) {
+    Scheme scheme = Ramp("0,015", "0,5", "0,01", "0,03");
+    for (std::string* text : {&scheme.Parameters.TStart, &scheme.Parameters.TEnd,
+                              &scheme.Parameters.ComputeStep, &scheme.Parameters.DisplayStep}) {
+      for (char& c : *text) {
+        if (c == ',') c = *stored;
+      }
+    }
+    scheme.Parameters.OutputFormat = format;
+    Save(scheme);
+    EXPECT_EQ(Run("lab.skm", locale).status, 0) << stored << " " << locale;
+    return ReadFileBytes(dir.File(format == FileFormat::Binary ? "lab-1.dbn" : "lab-1.dxt"));
+  };
+  const std::string binary = files(",", "C", FileFormat::Binary);
+  ASSERT_EQ(binary.size(), 107u + 18 * 4);
+  for (const std::string locale : {"C", "ru_RU.UTF-8"}) {
+    if (!LocaleAvailable(locale)) continue;
+    const std::string point = locale == "C" ? "." : ",";
+    const std::string text = files(".", locale, FileFormat::Text);
+    EXPECT_NE(text.find("Freq=33" + point + "3333333333333\r\nStartTime=0" + point + "015\r\n"),
+              std::string::npos)
+        << text;
+    for (const char* stored : {",", "."}) {
+      EXPECT_EQ(files(stored, locale, FileFormat::Binary), binary) << stored << " " << locale;
+      EXPECT_EQ(files(stored, locale, FileFormat::Text), text) << stored << " " << locale;
+    }
+  }
+  SKIP_WITHOUT_LOCALE("ru_RU.UTF-8");
 }
 
 TEST_F(OrbalisRunTest, StepPressesAddOneDisplayStepEach) {

@@ -93,7 +93,7 @@ TEST(SchemeTest, NewSchemeEmptiesEverythingAndResetsTheRunParameters) {
   scheme.Parameters.TEnd = "5";
   scheme.Parameters.SaveData = false;
   scheme.Parameters.OutputFormat = FileFormat::Text;
-  scheme.NewScheme();
+  scheme.NewScheme(',');
   EXPECT_EQ(scheme.BlockCount, 0);
   EXPECT_EQ(scheme.LineCount, 0);
   EXPECT_EQ(scheme.WatchCount, 0);

@@ -565,6 +565,18 @@ INSTANTIATE_TEST_SUITE_P(
                    0,
                    "Неправильное значение шаг t для вычислений (= 1e400): число вне диапазона !"}));
 
+TEST_F(RunTest, MessagesFollowTheSystemSeparator) {
+  SimulationRun pointRun(scheme, dialogs, observer, '.');
+  MakeRamp();
+  SetTimes("0", "1", "0,0000009", "0,1");
+  ASSERT_TRUE(pointRun.PrepareRun());
+  EXPECT_FALSE(pointRun.CheckRunParameters());
+  EXPECT_EQ(MessageTexts(), std::vector<std::string>{
+                                "Шаг t для вычислений должен быть не меньше 0.000001 !"});
+  EXPECT_EQ(scheme.Parameters.ComputeStep, "9E-07");
+  EXPECT_EQ(scheme.Parameters.DisplayStep, "0.1");
+}
+
 TEST_F(RunTest, FailedCheckLeavesTheRunNotStartedAndALaterPressStarts) {
   MakeRamp();
   SetTimes("0", "1", "0,1", "0,25");

@@ -1,0 +1,101 @@
+// A lab session in the real window, offscreen, on a system with either decimal separator: the
+// numbers typed with either separator, the default texts, the external inputs named without a
+// folder, the question before unsaved work is dropped, and the keyboard of the calculation panel.
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <string>
+
+#include "orbalis/core/run_parameters.h"
+#include "tests/orbalis/ui/workbench_window.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+using orbalis::BlockType;
+using orbalis::MessageAnswer;
+using testsupport::ReadFileBytes;
+using testsupport::WorkbenchWindow;
+
+QString Q(const std::string& text) { return QString::fromStdString(text); }
+
+// ---- decimal separators -------------------------------------------------------------------
+
+class SeparatorTest : public ::testing::TestWithParam<char> {};
+
+// The default texts are written with the system's separator, at start-up and after "New".
+TEST_P(SeparatorTest, DefaultTextsFollowTheSystemSeparator) {
+  const char sep = GetParam();
+  WorkbenchWindow w(sep);
+  const QString step = Q(std::string("0") + sep + "01");
+  const QString display = Q(std::string("0") + sep + "1");
+  EXPECT_EQ(w.Field("txtT0")->text(), step);
+  EXPECT_EQ(w.Field("txtT3")->text(), display);
+  EXPECT_EQ(w.scheme().Parameters.ComputeStep, step.toStdString());
+
+  w.Append(BlockType::Integrator);
+  w.Button(orbalis::CmdCalculate)->trigger();
+  w.Type(w.Field("txtT0"), "0,5");
+  w.Type(w.Field("txtT3"), "0.5");
+  w.Button(orbalis::CmdCalculate)->trigger();
+  w.Button(orbalis::CmdNewScheme)->trigger();
+  EXPECT_EQ(w.Field("txtT0")->text(), step);
+  EXPECT_EQ(w.Field("txtT3")->text(), display);
+}
+
+// The watch file of a ramp (block 1 integrates the constant 1 of block 2) run through the
+// calculation panel with its times typed with the separator `typed`, on a system whose
+// separator is `system`, in the binary or the text layout.
+std::string TypedRun(char system, char typed, bool text) {
+  WorkbenchWindow w(system);
+  w.Append(BlockType::Integrator);
+  w.Append(BlockType::Integrator);
+  w.scheme().BlockAt(2).SetNU(-1.0);
+  w.Connect(2, 1);
+  w.Watch(1);
+  w.scheme().SchemeFileName = w.folder.File("lab.skm");
+  const std::string t(1, typed);
+  w.Button(orbalis::CmdCalculate)->trigger();
+  w.Type(w.Field("txtT1"), Q("0" + t + "015"));
+  w.Type(w.Field("txtT2"), Q("0" + t + "5"));
+  w.Type(w.Field("txtT0"), Q("0" + t + "01"));
+  w.Type(w.Field("txtT3"), Q("0" + t + "03"));
+  if (text) w.Find<QRadioButton>("optFText")->click();
+  w.Press("cmdStart");
+  EXPECT_EQ(w.dialogs.messages.back().text, "Вычисления закончены.");
+  // The run writes the times back in the system's own form.
+  const std::string s(1, system);
+  EXPECT_EQ(w.Field("txtT1")->text(), Q("0" + s + "015"));
+  EXPECT_EQ(w.Field("txtT3")->text(), Q("0" + s + "03"));
+  return ReadFileBytes(w.folder.File(text ? "lab-1.dxt" : "lab-1.dbn"));
+}
+
+// A comma and a point typed into the time fields give the same run and the same files on a
+// system with either separator: the binary files are the same bytes everywhere, the text files
+// the same bytes on one system (their "Freq=" and "StartTime=" lines are written for people,
+// with the system's separator).
+TEST(TypedSeparators, GiveTheSameRunAndFilesOnEitherSystem) {
+  const std::string binary = TypedRun(',', ',', false);
+  ASSERT_EQ(binary.size(), 107u + 18 * 4);  // 0,015 .. 0,5 every 0,03: 18 samples
+  EXPECT_EQ(binary.substr(100, 2), testsupport::Le16(33));
+  for (const char system : {',', '.'}) {
+    const std::string text = TypedRun(system, system, true);
+    const std::string s(1, system);
+    EXPECT_NE(text.find("Freq=33" + s + "3333333333333\r\nStartTime=0" + s + "015\r\n"),
+              std::string::npos)
+        << text;
+    for (const char typed : {',', '.'}) {
+      SCOPED_TRACE(std::string("system ") + system + ", typed " + typed);
+      EXPECT_EQ(TypedRun(system, typed, false), binary);
+      EXPECT_EQ(TypedRun(system, typed, true), text);
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Separators, SeparatorTest, ::testing::Values(',', '.'));
+
+}  // namespace

@@ -89,6 +89,7 @@ int main(int argc, char** argv) try {
   inputs.CheckInputFiles(scheme);
   SilentObserver observer;
   orbalis::SimulationRun run(scheme, dialogs, observer, separator);
+  run.SetWorkDir(workDir);
   if (!run.PrepareRun()) return kRefused;
   if (args.steps == 0) {
     run.CalculateAll();

@@ -98,6 +98,22 @@ std::optional<InputHeader> ReadText(const std::string& path) {
 
 }  // namespace
 
+std::string InputFilePath(const std::string& fileName, const std::string& schemeFileName,
+                          const std::string& workDir) {
+  if (!signalfile::FolderPart(fileName).empty()) return fileName;
+  const std::string_view schemeFolder = signalfile::FolderPart(schemeFileName);
+  if (!schemeFolder.empty()) {
+    const std::string beside = std::string(schemeFolder) + fileName;
+    if (signalfile::FileExistsWithName(beside)) return beside;
+  }
+  if (!workDir.empty()) {
+    const bool closed = workDir.back() == '/' || signalfile::BareName(workDir).empty();
+    const std::string inWork = workDir + (closed ? "" : "/") + fileName;
+    if (signalfile::FileExistsWithName(inWork)) return inWork;
+  }
+  return fileName;
+}
+
 std::string WrongFormatMessage(const std::string& path) {
   return "Файл " + FileNameInMessage(path) + " имеет неправильный формат.";
 }
@@ -189,9 +205,13 @@ InputFileStep::Result InputFiles::ChooseAndLoad(Scheme& scheme, int blockNumber)
   return result;
 }
 
+std::string InputFiles::InputPath(const Scheme& scheme, const Block& block) const {
+  return InputFilePath(block.GetFileName(), scheme.SchemeFileName, workDir_);
+}
+
 InputFiles::ChangeOutcome InputFiles::ChangeInputFile(Scheme& scheme, int blockNumber) {
   Block& block = scheme.BlockAt(blockNumber);
-  const std::string folder(signalfile::FolderPart(block.GetFileName()));
+  const std::string folder(signalfile::FolderPart(InputPath(scheme, block)));
   const std::string path = ChooseInputFile(signalfile::FolderExists(folder) ? folder : workDir_);
   if (path.empty()) return ChangeOutcome::Cancelled;
   if (LoadInputFile(block, path, scheme.Parameters)) return ChangeOutcome::Changed;
@@ -203,14 +223,18 @@ int InputFiles::CheckInputFiles(Scheme& scheme) {
   int deleted = 0;
   for (int n = 1; n <= scheme.BlockCount;) {
     const Block& block = scheme.BlockAt(n);
-    if (block.GetBlockType() != BlockType::ExternalInput ||
-        signalfile::FileExistsWithName(block.GetFileName())) {
+    if (block.GetBlockType() != BlockType::ExternalInput) {
+      ++n;
+      continue;
+    }
+    const std::string path = InputPath(scheme, block);
+    if (signalfile::FileExistsWithName(path)) {
       ++n;
       continue;
     }
     ShowRefusal(dialogs_,
-                OperationResult::Refusal("Файл " + FileNameInMessage(block.GetFileName()) +
-                                         " не найден.\r\n" + "Соответствующий блок будет удален."));
+                OperationResult::Refusal("Файл " + FileNameInMessage(path) + " не найден.\r\n" +
+                                         "Соответствующий блок будет удален."));
     scheme.DeleteBlock(n, options_.MakeSortLines);
     ++deleted;
   }

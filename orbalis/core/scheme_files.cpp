@@ -303,13 +303,6 @@ bool SchemeFiles::LoadSchemeFrom(Scheme& scheme, const std::string& path) {
   return true;
 }
 
-std::string InputFilePath(const std::string& fileName, const std::string& schemeFileName) {
-  if (!signalfile::FolderPart(fileName).empty() || signalfile::FileExistsWithName(fileName))
-    return fileName;
-  const std::string beside = std::string(signalfile::FolderPart(schemeFileName)) + fileName;
-  return signalfile::FileExistsWithName(beside) ? beside : fileName;
-}
-
 void SchemeFiles::ReconnectInputs(Scheme& scheme) {
   for (int n = 1; n <= scheme.BlockCount;) {
     Block& block = scheme.BlockAt(n);
@@ -318,13 +311,16 @@ void SchemeFiles::ReconnectInputs(Scheme& scheme) {
       continue;
     }
     const std::string storedName = block.GetBlockName();
-    if (inputs_.LoadInputFile(block, InputFilePath(block.GetFileName(), scheme.SchemeFileName),
-                              scheme.Parameters)) {
+    const std::string storedFile = block.GetFileName();
+    const std::string path = inputs_.InputPath(scheme, block);
+    if (inputs_.LoadInputFile(block, path, scheme.Parameters)) {
       if (!storedName.empty()) block.SetBlockName(storedName);
+      // The scheme keeps the name it stores; the lookup finds the file again wherever it is used.
+      block.SetFileName(storedFile);
       ++n;
       continue;
     }
-    ShowError("Файл " + FileNameInMessage(block.GetFileName()) +
+    ShowError("Файл " + FileNameInMessage(path) +
               " не существует, либо имеет неправильный формат.\r\nСоответствующий блок \"" +
               block.GetBlockName() + "\" будет удален.");
     scheme.DeleteBlock(n, options_.MakeSortLines);

@@ -44,11 +44,6 @@ struct SchemeFileContents {
 /// number out of range, counters that disagree with the blocks) makes the file Damaged.
 SchemeFileContents ReadSchemeBytes(std::string_view bytes);
 
-/// The path an external input of a loaded scheme is read from: its stored file name, or, for a
-/// name without a folder that the work folder does not hold, the same name beside the scheme
-/// file, so that a scheme copied together with its signal files still finds them.
-std::string InputFilePath(const std::string& fileName, const std::string& schemeFileName);
-
 /// What a load or save has just changed in the scheme, for the window to show it.
 enum class SchemeChange {
   Renamed,   ///< only SchemeFileName changed: the title

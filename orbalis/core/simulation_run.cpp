@@ -5,6 +5,7 @@
 #include <new>
 #include <optional>
 
+#include "orbalis/core/input_files.h"
 #include "signal/cp1251.h"
 #include "signal/file_names.h"
 #include "signal/number_text.h"
@@ -139,8 +140,8 @@ bool SimulationRun::PrepareRun() {
     if (block.GetBlockType() != BlockType::ExternalInput) continue;
     const auto layout = InputLayout(block);
     if (!layout) continue;  // no file: the input holds its NU
-    const signalfile::IoResult opened =
-        files_->input[static_cast<std::size_t>(n - 1)].Open(block.GetFileName(), *layout);
+    const signalfile::IoResult opened = files_->input[static_cast<std::size_t>(n - 1)].Open(
+        InputFilePath(block.GetFileName(), scheme_.SchemeFileName, workDir_), *layout);
     if (!opened) {
       CloseInputFiles();
       observer_.RedrawScheme();

@@ -46,6 +46,7 @@ MainWindow::MainWindow(Dialogs& dialogs, ToolLauncher& launcher, std::string wor
   setWindowIcon(icon);
   RunObserver& observer = *this;
   run_ = std::make_unique<SimulationRun>(scheme_, dialogs_, observer, separator_);
+  run_->SetWorkDir(workDir_);
 
   // Start-up: the settings, an empty scheme, the window and its commands.
   if (!LoadOptions(workDir_, options_)) SetDefaultOptions(options_);

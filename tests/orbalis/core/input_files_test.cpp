@@ -250,21 +250,20 @@ class TextHeaderNumbersTest : public InputFilesTest,
 // as written.
 TEST_P(TextHeaderNumbersTest, TakeACommaOrAPoint) {
   const HeaderNumbers& c = GetParam();
-  const std::string path = Write(
-      "c.dxt", Lines({"[Init]", "Type=0,0", std::string("Freq=") + c.freq,
-                      std::string("StartTime=") + c.startTime, "", "[Data]", "1", "2"}));
+  const std::string path =
+      Write("c.dxt", Lines({"[Init]", "Type=0,0", std::string("Freq=") + c.freq,
+                            std::string("StartTime=") + c.startTime, "", "[Data]", "1", "2"}));
   ASSERT_TRUE(inputs.LoadInputFile(block, path, parameters));
   EXPECT_EQ(block.GetFreq(), c.period);
   EXPECT_EQ(block.GetStartTime(), c.start);
   EXPECT_EQ(block.GetEndTime(), signalfile::Round6(c.start + c.period));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Separators, TextHeaderNumbersTest,
-    ::testing::Values(HeaderNumbers{"33,3", "1,5", 0.03003, 1.5},
-                      HeaderNumbers{"33.3", "1.5", 0.03003, 1.5},
-                      HeaderNumbers{"33,3333333333333", "0,015", 0.03, 0.015},
-                      HeaderNumbers{" 2,5E+1", "-,25", 0.04, -0.25}));
+INSTANTIATE_TEST_SUITE_P(Separators, TextHeaderNumbersTest,
+                         ::testing::Values(HeaderNumbers{"33,3", "1,5", 0.03003, 1.5},
+                                           HeaderNumbers{"33.3", "1.5", 0.03003, 1.5},
+                                           HeaderNumbers{"33,3333333333333", "0,015", 0.03, 0.015},
+                                           HeaderNumbers{" 2,5E+1", "-,25", 0.04, -0.25}));
 
 TEST_F(InputFilesTest, TextTypeWithACommaIsReadAsANumber) {
   const std::string path = Write("t.dxt", Lines({"[Init]", "Type=0,5", "[Data]", "1"}));

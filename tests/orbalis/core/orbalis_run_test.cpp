@@ -182,6 +182,53 @@ TEST_F(OrbalisRunTest, CommaAndPointGiveTheSameFilesUnderEitherLocale) {
   SKIP_WITHOUT_LOCALE("ru_RU.UTF-8");
 }
 
+// An external input stored as "s.dbn" without a folder, run from another work folder: the file
+// beside the scheme is read first, then the work folder's; each holds a constant of its own.
+TEST_F(OrbalisRunTest, BareInputNameIsLookedForBesideTheSchemeThenInTheWorkFolder) {
+  auto signal = [](float value) {
+    std::string bytes = BinaryHeader("s", 100, 0.0f);
+    for (int i = 0; i < 1001; ++i) bytes += LeFloat(value);
+    return bytes;
+  };
+  std::filesystem::create_directory(testsupport::Utf8Path(dir.File("лаб")));
+  const std::string scheme = dir.File("лаб/lab.skm");
+  const std::string beside = dir.File("лаб/s.dbn");
+  const std::string inWork = dir.File("s.dbn");
+  Scheme lab;
+  ASSERT_TRUE(lab.AddBlock(1, BlockType::Invertor, false, nullptr));
+  lab.BlockAt(1).SetBlockType(BlockType::ExternalInput);
+  lab.BlockAt(1).SetFileName("s.dbn");
+  ASSERT_TRUE(lab.AddWatch(1));
+  ASSERT_EQ(files.WriteSchemeFile(lab, scheme), "");
+  struct Row {
+    bool beside, inWork;
+    float value;  ///< the samples of the file taken; 0 for none
+  };
+  for (const Row row : {Row{true, false, 1.0f}, Row{false, true, 2.0f}, Row{true, true, 1.0f},
+                        Row{false, false, 0.0f}}) {
+    SCOPED_TRACE(std::to_string(row.beside) + std::to_string(row.inWork));
+    std::filesystem::remove(testsupport::Utf8Path(beside));
+    std::filesystem::remove(testsupport::Utf8Path(inWork));
+    std::filesystem::remove(testsupport::Utf8Path(dir.File("лаб/lab-1.dbn")));
+    if (row.beside) WriteFileBytes(beside, signal(1.0f));
+    if (row.inWork) WriteFileBytes(inWork, signal(2.0f));
+    const Outcome outcome = Run(scheme);
+    if (row.value == 0.0f) {
+      EXPECT_EQ(outcome.status, 1);
+      EXPECT_EQ(outcome.errors,
+                "Ошибка: Файл s.dbn не существует, либо имеет неправильный формат.\n"
+                "Соответствующий блок \"№ 1\" будет удален.\n"
+                "Сообщение: Вычисления закончены.\n");
+      continue;
+    }
+    EXPECT_EQ(outcome.status, 0);
+    EXPECT_EQ(outcome.errors, "Сообщение: Вычисления закончены.\n");
+    const std::string written = ReadFileBytes(dir.File("лаб/lab-1.dbn"));
+    ASSERT_EQ(written.size(), 107u + 101 * 4);
+    EXPECT_EQ(written.substr(107 + 50 * 4, 4), LeFloat(row.value));
+  }
+}
+
 TEST_F(OrbalisRunTest, StepPressesAddOneDisplayStepEach) {
   Save(Ramp("0", "1", "0,01", "0,1"));
   const Outcome outcome = Run("--step 3 lab.skm");

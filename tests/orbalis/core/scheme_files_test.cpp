@@ -548,27 +548,106 @@ TEST_F(SchemeFilesTest, ReconnectionAsksAgainstTheLoadedRunParameters) {
   EXPECT_EQ(loaded.Parameters.TEnd, "10");
 }
 
-TEST_F(SchemeFilesTest, InputNamedWithoutAFolderIsFoundBesideTheScheme) {
-  WriteFileBytes(dir.File("s.dbn"), SineFile("s"));
-  Scheme scheme;
-  dialogs.paths = {dir.File("s.dbn")};
-  ASSERT_TRUE(scheme.AddBlock(1, BlockType::ExternalInput, false, &inputs));
-  scheme.BlockAt(1).SetFileName("s.dbn");
-  const std::string path = dir.File("beside.skm");
-  ASSERT_EQ(files.WriteSchemeFile(scheme, path), "");
-  dialogs.messages.clear();
+// Where a file named without a folder lies: beside the scheme, in the work folder, in both (two
+// different files of that name), or nowhere.
+enum class Lies { Beside, InWorkFolder, Both, Nowhere };
 
-  // The work folder (the test's current folder) holds no s.dbn.
+struct LookupCase {
+  Lies lies;
+  const char* found;  ///< the remark of the file taken ("" for none)
+};
+
+class BareNameLookup : public ::testing::TestWithParam<LookupCase> {
+ protected:
+  // A scheme in its own folder whose external input is stored as "s.dbn", the work folder
+  // elsewhere; the file beside the scheme has the remark "рядом", the work folder's "работа".
+  void SetUp() override {
+    options.MakeSortLines = false;
+    Scheme scheme;
+    ASSERT_TRUE(scheme.AddBlock(1, BlockType::Invertor, false, nullptr));
+    scheme.BlockAt(1).SetBlockType(BlockType::ExternalInput);
+    scheme.BlockAt(1).SetFileName("s.dbn");
+    scheme.BlockAt(1).SetBlockName("");
+    ASSERT_TRUE(scheme.AddBlock(2, BlockType::Integrator, false, nullptr));
+    ASSERT_EQ(files.WriteSchemeFile(scheme, schemePath), "");
+  }
+  void Place(Lies lies) {
+    std::filesystem::remove(beside);
+    std::filesystem::remove(inWork);
+    if (lies == Lies::Beside || lies == Lies::Both) WriteFileBytes(beside, SineFile("рядом"));
+    if (lies == Lies::InWorkFolder || lies == Lies::Both)
+      WriteFileBytes(inWork, SineFile("работа"));
+  }
+  std::string Expected(const LookupCase& c) const {
+    if (c.lies == Lies::Nowhere) return "s.dbn";
+    return c.lies == Lies::InWorkFolder ? inWork : beside;
+  }
+
+  TempDir schemeFolder;
+  TempDir workFolder;
+  const std::string schemePath = schemeFolder.File("lab.skm");
+  const std::string beside = schemeFolder.File("s.dbn");
+  const std::string inWork = workFolder.File("s.dbn");
+  testsupport::ScriptedDialogs dialogs;
+  Options options;
+  InputFiles inputs{dialogs, options, workFolder.path().string(), ','};
+  SchemeFiles files{dialogs, options, inputs};
+};
+
+// At the load: the file beside the scheme first, then the work folder's; the block keeps the
+// name stored, so a saved scheme still holds "s.dbn".
+TEST_P(BareNameLookup, AtTheLoad) {
+  const LookupCase& c = GetParam();
+  Place(c.lies);
   Scheme loaded;
-  ASSERT_TRUE(files.LoadSchemeFrom(loaded, path));
+  ASSERT_TRUE(files.LoadSchemeFrom(loaded, schemePath));
+  if (c.lies == Lies::Nowhere) {
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0].text,
+              "Файл s.dbn не существует, либо имеет неправильный формат.\r\n"
+              "Соответствующий блок \"\" будет удален.");
+    EXPECT_EQ(loaded.BlockCount, 1);
+    return;
+  }
   EXPECT_TRUE(dialogs.messages.empty());
-  ASSERT_EQ(loaded.BlockCount, 1);
-  EXPECT_EQ(loaded.BlockAt(1).GetFileName(), dir.File("s.dbn"));
+  ASSERT_EQ(loaded.BlockCount, 2);
+  EXPECT_EQ(loaded.BlockAt(1).GetBlockName(), c.found);
+  EXPECT_EQ(loaded.BlockAt(1).GetFileName(), "s.dbn");
+  EXPECT_EQ(inputs.InputPath(loaded, loaded.BlockAt(1)), Expected(c));
+  EXPECT_NE(SchemeFileBytes(loaded).find(Le16(5) + "s.dbn"), std::string::npos);
+}
 
-  // A name with a folder is kept as stored, and so is a bare name found nowhere.
-  EXPECT_EQ(InputFilePath(dir.File("gone.dbn"), path), dir.File("gone.dbn"));
-  EXPECT_EQ(InputFilePath("gone.dbn", path), "gone.dbn");
-  EXPECT_EQ(InputFilePath("s.dbn", "beside.skm"), "s.dbn");
+// At the check of "Вычислить": the same lookup, whatever was found at the load.
+TEST_P(BareNameLookup, AtTheCheck) {
+  const LookupCase& c = GetParam();
+  Place(Lies::Both);
+  Scheme loaded;
+  ASSERT_TRUE(files.LoadSchemeFrom(loaded, schemePath));
+  Place(c.lies);
+  EXPECT_EQ(inputs.CheckInputFiles(loaded), c.lies == Lies::Nowhere ? 1 : 0);
+  if (c.lies == Lies::Nowhere) {
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0].text,
+              "Файл s.dbn не найден.\r\nСоответствующий блок будет удален.");
+    return;
+  }
+  EXPECT_TRUE(dialogs.messages.empty());
+  EXPECT_EQ(inputs.InputPath(loaded, loaded.BlockAt(1)), Expected(c));
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, BareNameLookup,
+                         ::testing::Values(LookupCase{Lies::Beside, "рядом"},
+                                           LookupCase{Lies::InWorkFolder, "работа"},
+                                           LookupCase{Lies::Both, "рядом"},
+                                           LookupCase{Lies::Nowhere, ""}));
+
+TEST(InputFilePathTest, ANameWithAFolderIsKeptAndAnUnsavedSchemeLooksInTheWorkFolder) {
+  TempDir work;
+  WriteFileBytes(work.File("w.dbn"), "x");
+  EXPECT_EQ(InputFilePath("/nowhere/s.dbn", "/a/lab.skm", work.path().string()), "/nowhere/s.dbn");
+  EXPECT_EQ(InputFilePath("w.dbn", "Untitled.skm", work.path().string()), work.File("w.dbn"));
+  EXPECT_EQ(InputFilePath("w.dbn", "/nowhere/lab.skm", work.path().string()), work.File("w.dbn"));
+  EXPECT_EQ(InputFilePath("gone.dbn", "/nowhere/lab.skm", work.path().string()), "gone.dbn");
 }
 
 }  // namespace

@@ -571,8 +571,8 @@ TEST_F(RunTest, MessagesFollowTheSystemSeparator) {
   SetTimes("0", "1", "0,0000009", "0,1");
   ASSERT_TRUE(pointRun.PrepareRun());
   EXPECT_FALSE(pointRun.CheckRunParameters());
-  EXPECT_EQ(MessageTexts(), std::vector<std::string>{
-                                "Шаг t для вычислений должен быть не меньше 0.000001 !"});
+  EXPECT_EQ(MessageTexts(),
+            std::vector<std::string>{"Шаг t для вычислений должен быть не меньше 0.000001 !"});
   EXPECT_EQ(scheme.Parameters.ComputeStep, "9E-07");
   EXPECT_EQ(scheme.Parameters.DisplayStep, "0.1");
 }

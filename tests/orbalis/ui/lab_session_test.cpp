@@ -8,9 +8,11 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <filesystem>
 #include <string>
 
 #include "orbalis/core/run_parameters.h"
+#include "orbalis/core/scheme_files.h"
 #include "tests/orbalis/ui/workbench_window.h"
 #include "tests/support/temp_dir.h"
 
@@ -97,5 +99,64 @@ TEST(TypedSeparators, GiveTheSameRunAndFilesOnEitherSystem) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Separators, SeparatorTest, ::testing::Values(',', '.'));
+
+// ---- external inputs named without a folder -----------------------------------------------
+
+// A binary signal of 1001 samples of `value` at 100 Hz from 0, with the remark `remark`.
+std::string ConstantSignal(const std::string& remark, float value) {
+  std::string bytes = remark + std::string(100 - remark.size(), ' ') + testsupport::Le16(100) +
+                      std::string(1, '\0') + testsupport::LeFloat(0.0f);
+  for (int i = 0; i < 1001; ++i) bytes += testsupport::LeFloat(value);
+  return bytes;
+}
+
+// A lab copied with its signal file beside its scheme, opened from a workbench whose work folder
+// holds a stray file of the same name from another lab: the load, the check of "Вычислить" and
+// the run all take the file beside the scheme, and the panel keeps the stored name.
+TEST(BareInputNames, TheFileBesideTheSchemeIsTakenAndThePanelHintsItsPath) {
+  WorkbenchWindow w(',');
+  testsupport::TempDir lab;
+  testsupport::WriteFileBytes(lab.File("sine5.dbn"), ConstantSignal("beside", 1.0f));
+  testsupport::WriteFileBytes(w.folder.File("sine5.dbn"), ConstantSignal("stray", 2.0f));
+  orbalis::Scheme stored;
+  ASSERT_TRUE(stored.AddBlock(1, BlockType::Invertor, false, nullptr));
+  stored.BlockAt(1).SetBlockType(BlockType::ExternalInput);
+  stored.BlockAt(1).SetBlockName("");
+  stored.BlockAt(1).SetFileName("sine5.dbn");
+  ASSERT_TRUE(stored.AddWatch(1));
+  testsupport::WriteFileBytes(lab.File("lab.skm"), orbalis::SchemeFileBytes(stored));
+
+  w.dialogs.paths = {lab.File("lab.skm")};
+  w.Button(orbalis::CmdLoadScheme)->trigger();
+  EXPECT_TRUE(w.dialogs.messages.empty());
+  ASSERT_EQ(w.scheme().BlockCount, 1);
+  EXPECT_EQ(w.scheme().BlockAt(1).GetBlockName(), "beside");
+  w.Click(1);
+  EXPECT_EQ(w.Field("txtInputFileName")->text(), QStringLiteral("sine5.dbn"));
+  EXPECT_EQ(w.Field("txtInputFileName")->toolTip(), Q(lab.File("sine5.dbn")));
+
+  w.Button(orbalis::CmdCalculate)->trigger();
+  EXPECT_TRUE(w.dialogs.messages.empty());
+  ASSERT_EQ(w.scheme().BlockCount, 1);
+  w.Press("cmdStart");
+  const std::string written = ReadFileBytes(lab.File("lab-1.dbn"));
+  ASSERT_EQ(written.size(), 107u + 101 * 4);
+  EXPECT_EQ(written.substr(107 + 4 * 50, 4), testsupport::LeFloat(1.0f));
+  w.Button(orbalis::CmdCalculate)->trigger();
+
+  // Saved again, the scheme still names the file without a folder, so the lab moves whole.
+  w.dialogs.paths = {lab.File("lab.skm")};
+  w.dialogs.answers = {MessageAnswer::Yes};  // overwrite
+  w.Button(orbalis::CmdSaveScheme)->trigger();
+  EXPECT_NE(ReadFileBytes(lab.File("lab.skm")).find(testsupport::Le16(9) + "sine5.dbn"),
+            std::string::npos);
+
+  // Without the file beside it the work folder's is the one in use, at the check too.
+  std::filesystem::remove(testsupport::Utf8Path(lab.File("sine5.dbn")));
+  w.Button(orbalis::CmdCalculate)->trigger();
+  EXPECT_EQ(w.scheme().BlockCount, 1);
+  w.Click(1);
+  EXPECT_EQ(w.Field("txtInputFileName")->toolTip(), Q(w.folder.File("sine5.dbn")));
+}
 
 }  // namespace

@@ -27,7 +27,7 @@ SchemeEditor::SchemeEditor(Scheme& scheme, const Options& options, Dialogs& dial
       dialogs_(dialogs),
       inputFiles_(inputFiles),
       separator_(decimalSeparator) {
-  history_.Reset(scheme_);
+  ResetHistory();
 }
 
 // ---- DoCommand ----------------------------------------------------------------------------
@@ -122,7 +122,16 @@ EditorUpdate SchemeEditor::Replaced() {
   return update;
 }
 
-void SchemeEditor::ResetHistory() { history_.Reset(scheme_); }
+void SchemeEditor::ResetHistory() {
+  history_.Reset(scheme_);
+  MarkSaved();
+}
+
+void SchemeEditor::MarkSaved() { history_.MarkSaved(scheme_); }
+
+bool SchemeEditor::Unsaved() const {
+  return scheme_.BlockCount > 0 && history_.DiffersFromSaved(scheme_);
+}
 
 void SchemeEditor::EnterCalculation() {
   workMode_ = CmdCalculate;

@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QMenuBar>
 #include <QScrollBar>
 
@@ -284,8 +285,7 @@ void MainWindow::StartTool(int k) {
 void MainWindow::CarryOut(int c) {
   switch (c) {
     case CmdExit:
-      close();
-      QCoreApplication::quit();
+      if (close()) QCoreApplication::quit();
       break;
     case CmdRunZel:
       StartTool(1);
@@ -319,10 +319,10 @@ void MainWindow::DoCommand(int c) {
   // 4. The commands without a mode.
   switch (c) {
     case CmdNewScheme:
-      NewScheme();
+      if (UnsavedWorkKept()) NewScheme();
       break;
     case CmdLoadScheme:
-      LoadScheme();
+      if (UnsavedWorkKept()) LoadScheme();
       break;
     case CmdSaveScheme:
       SaveScheme();
@@ -375,13 +375,36 @@ void MainWindow::ShowChangedScheme(SchemeChange change) {
   SetTitle();
 }
 
-void MainWindow::SaveScheme() {
-  if (scheme_.BlockCount > 0) {
-    schemeFiles_.SaveScheme(scheme_);
-    SetTitle();
-  } else {
+bool MainWindow::SaveScheme() {
+  if (scheme_.BlockCount == 0) {
     dialogs_.ShowMessage("Предупреждение", "Схема не составлена. Сохранение не требуется.",
                          MessageIcon::Exclamation, MessageButtons::Ok);
+    return false;
+  }
+  const bool saved = schemeFiles_.SaveScheme(scheme_);
+  if (saved) editor_.MarkSaved();
+  SetTitle();
+  return saved;
+}
+
+bool MainWindow::UnsavedWorkKept() {
+  if (!editor_.Unsaved()) return true;
+  switch (dialogs_.ShowMessage("Сообщение", "Схема изменена. Сохранить изменения?",
+                               MessageIcon::Exclamation, MessageButtons::YesNoCancel)) {
+    case MessageAnswer::Yes:
+      return SaveScheme();
+    case MessageAnswer::No:
+      return true;
+    default:
+      return false;
+  }
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+  if (UnsavedWorkKept()) {
+    event->accept();
+  } else {
+    event->ignore();
   }
 }
 

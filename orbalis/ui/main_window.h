@@ -88,6 +88,10 @@ class MainWindow : public QMainWindow, private RunObserver {
   /// Button `index` (1..20) of `tbrMode`.
   QAction* ModeButton(int index) const;
 
+ protected:
+  /// Closing the window asks about unsaved work first and stays open on "Отмена".
+  void closeEvent(QCloseEvent* event) override;
+
  private:
   // RunObserver
   void ShowStatusText(const std::string& text) override;
@@ -115,7 +119,11 @@ class MainWindow : public QMainWindow, private RunObserver {
   void ShowTargets(int count);
   void NewScheme();
   void LoadScheme();
-  void SaveScheme();
+  /// "Сохранить схему": true when the scheme was written.
+  bool SaveScheme();
+  /// Before the scheme is dropped: asks whether to save unsaved work. True to go on (saved, or
+  /// "Нет"); false for "Отмена" or a save that was cancelled or failed.
+  bool UnsavedWorkKept();
   void EnterCalculationMode();
   void LeaveCalculationMode();
   void OpenOptions();

@@ -51,6 +51,11 @@ MessageAnswer QtDialogs::ShowMessage(const std::string& caption, const std::stri
       box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
       box.setDefaultButton(QMessageBox::Yes);
       break;
+    case MessageButtons::YesNoCancel:
+      box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+      box.setDefaultButton(QMessageBox::Yes);
+      box.setEscapeButton(QMessageBox::Cancel);
+      break;
   }
   int result = 0;
   {
@@ -68,7 +73,8 @@ MessageAnswer QtDialogs::ShowMessage(const std::string& caption, const std::stri
     default:
       break;
   }
-  // Closing the box without a button counts as its negative answer.
+  // Closing the box without a button counts as its negative answer; with a Cancel button, as
+  // Cancel, which loses nothing.
   if (buttons == MessageButtons::YesNo) return MessageAnswer::No;
   if (buttons == MessageButtons::Ok) return MessageAnswer::Ok;
   return MessageAnswer::Cancel;

@@ -159,4 +159,124 @@ TEST(BareInputNames, TheFileBesideTheSchemeIsTakenAndThePanelHintsItsPath) {
   EXPECT_EQ(w.Field("txtInputFileName")->toolTip(), Q(w.folder.File("sine5.dbn")));
 }
 
+// ---- the question before unsaved work is dropped ------------------------------------------
+
+enum class Way { New, Load, Exit, Close };
+
+struct LeavingCase {
+  Way way;
+  MessageAnswer answer;
+  bool saveChosen;  ///< for Yes: a file is chosen in the save dialog (or it is cancelled)
+  bool goesOn;      ///< the way out is taken
+  bool saved;       ///< the scheme was written
+};
+
+class UnsavedWorkTest : public ::testing::TestWithParam<LeavingCase> {};
+
+TEST_P(UnsavedWorkTest, IsAskedForAndTheAnswerFollowed) {
+  const LeavingCase& c = GetParam();
+  WorkbenchWindow w(',');
+  orbalis::Scheme other;
+  ASSERT_TRUE(other.AddBlock(1, BlockType::Invertor, false, nullptr));
+  ASSERT_TRUE(other.AddBlock(2, BlockType::Invertor, false, nullptr));
+  testsupport::WriteFileBytes(w.folder.File("other.skm"), orbalis::SchemeFileBytes(other));
+  w.Append(BlockType::Integrator);
+  const std::string lab = w.folder.File("lab.skm");
+
+  w.dialogs.answers = {c.answer};
+  if (c.answer == MessageAnswer::Yes) w.dialogs.paths.push_back(c.saveChosen ? lab : "");
+  if (c.way == Way::Load) w.dialogs.paths.push_back(w.folder.File("other.skm"));
+  switch (c.way) {
+    case Way::New:
+      w.Action("mnuNewScheme")->trigger();
+      break;
+    case Way::Load:
+      w.Action("mnuLoadScheme")->trigger();
+      break;
+    case Way::Exit:
+      w.Action("mnuExit")->trigger();
+      break;
+    case Way::Close:
+      w.window.close();
+      break;
+  }
+  ASSERT_FALSE(w.dialogs.messages.empty());
+  const testsupport::RecordedMessage& asked = w.dialogs.messages[0];
+  EXPECT_EQ(asked.caption, "Сообщение");
+  EXPECT_EQ(asked.text, "Схема изменена. Сохранить изменения?");
+  EXPECT_EQ(asked.icon, orbalis::MessageIcon::Exclamation);
+  EXPECT_EQ(asked.buttons, orbalis::MessageButtons::YesNoCancel);
+  EXPECT_EQ(w.dialogs.messages.size(), 1u);
+
+  EXPECT_EQ(std::filesystem::exists(testsupport::Utf8Path(lab)), c.saved);
+  const bool closing = c.way == Way::Exit || c.way == Way::Close;
+  if (!c.goesOn) {
+    EXPECT_TRUE(w.window.isVisible());
+    ASSERT_EQ(w.scheme().BlockCount, 1);
+    EXPECT_EQ(w.scheme().BlockAt(1).GetBlockType(), BlockType::Integrator);
+  } else if (closing) {
+    EXPECT_FALSE(w.window.isVisible());
+  } else {
+    EXPECT_EQ(w.scheme().BlockCount, c.way == Way::Load ? 2 : 0);
+  }
+  if (c.saved) {
+    EXPECT_EQ(ReadFileBytes(lab).size(), 112u);
+    if (!closing) w.dialogs.messages.clear();
+  }
+}
+
+constexpr auto Yes = MessageAnswer::Yes;
+constexpr auto No = MessageAnswer::No;
+constexpr auto Cancel = MessageAnswer::Cancel;
+
+INSTANTIATE_TEST_SUITE_P(Table, UnsavedWorkTest,
+                         ::testing::Values(LeavingCase{Way::New, Yes, true, true, true},
+                                           LeavingCase{Way::New, Yes, false, false, false},
+                                           LeavingCase{Way::New, No, false, true, false},
+                                           LeavingCase{Way::New, Cancel, false, false, false},
+                                           LeavingCase{Way::Load, Yes, true, true, true},
+                                           LeavingCase{Way::Load, Yes, false, false, false},
+                                           LeavingCase{Way::Load, No, false, true, false},
+                                           LeavingCase{Way::Load, Cancel, false, false, false},
+                                           LeavingCase{Way::Exit, Yes, true, true, true},
+                                           LeavingCase{Way::Exit, Yes, false, false, false},
+                                           LeavingCase{Way::Exit, No, false, true, false},
+                                           LeavingCase{Way::Exit, Cancel, false, false, false},
+                                           LeavingCase{Way::Close, Yes, true, true, true},
+                                           LeavingCase{Way::Close, Yes, false, false, false},
+                                           LeavingCase{Way::Close, No, false, true, false},
+                                           LeavingCase{Way::Close, Cancel, false, false, false}));
+
+// Nothing is asked where nothing would be lost: a scheme just saved, loaded or made new, one
+// undone back to its saved state, one only run, an empty one.
+TEST(UnsavedWork, IsNotAskedForWhenTheFileHoldsTheScheme) {
+  WorkbenchWindow w(',');
+  w.Button(orbalis::CmdNewScheme)->trigger();
+  w.Append(BlockType::Integrator);
+  w.Watch(1);
+  const std::string lab = w.folder.File("lab.skm");
+  w.dialogs.paths = {lab};
+  w.Button(orbalis::CmdSaveScheme)->trigger();
+  w.Button(orbalis::CmdNewScheme)->trigger();  // saved: no question
+  EXPECT_EQ(w.scheme().BlockCount, 0);
+  w.dialogs.paths = {lab};
+  w.Button(orbalis::CmdLoadScheme)->trigger();
+  ASSERT_EQ(w.scheme().BlockCount, 1);
+  w.Button(orbalis::CmdCalculate)->trigger();
+  w.Type(w.Field("txtT0"), "0.01");  // the same time, typed with a point
+  w.Press("cmdStart");
+  w.Button(orbalis::CmdCalculate)->trigger();
+  w.Append(BlockType::Invertor);
+  w.Action("mnuUndo")->trigger();
+  w.dialogs.messages.clear();
+  w.dialogs.paths = {lab};
+  w.Button(orbalis::CmdLoadScheme)->trigger();  // run and undone back: no question
+  EXPECT_TRUE(w.dialogs.messages.empty());
+  w.Button(orbalis::CmdDeleteBlock)->trigger();
+  w.Click(1);
+  w.window.close();  // an empty scheme: nothing to save
+  EXPECT_TRUE(w.dialogs.messages.empty());
+  EXPECT_FALSE(w.window.isVisible());
+}
+
 }  // namespace

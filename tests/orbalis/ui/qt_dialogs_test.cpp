@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 
 namespace {
@@ -43,6 +44,32 @@ TEST(QtDialogs, MessageBoxIsModalWithItsWindowDisabled) {
   EXPECT_EQ(icon, QMessageBox::Critical);
   EXPECT_EQ(buttons, static_cast<int>(QMessageBox::Ok | QMessageBox::Cancel));
   EXPECT_TRUE(window.isEnabled());
+}
+
+// The question before unsaved work is dropped: Да, Нет and Отмена, Да the default every time,
+// Escape (or closing the box) Отмена, which loses nothing.
+TEST(QtDialogs, YesNoCancelBoxDefaultsToYesAndEscapesToCancel) {
+  QWidget window;
+  window.show();
+  orbalis::QtDialogs dialogs(&window);
+  for (const int key : {Qt::Key_Return, Qt::Key_Escape}) {
+    int buttons = 0;
+    bool yesIsDefault = false;
+    QTimer::singleShot(0, [&] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      ASSERT_NE(box, nullptr);
+      buttons = static_cast<int>(box->standardButtons());
+      yesIsDefault = box->defaultButton() == box->button(QMessageBox::Yes);
+      QTest::keyClick(box, static_cast<Qt::Key>(key));
+    });
+    const auto answer = dialogs.ShowMessage("Сообщение", "Схема изменена. Сохранить изменения?",
+                                            orbalis::MessageIcon::Exclamation,
+                                            orbalis::MessageButtons::YesNoCancel);
+    EXPECT_EQ(buttons, static_cast<int>(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel));
+    EXPECT_TRUE(yesIsDefault);
+    EXPECT_EQ(answer,
+              key == Qt::Key_Return ? orbalis::MessageAnswer::Yes : orbalis::MessageAnswer::Cancel);
+  }
 }
 
 }  // namespace

@@ -119,12 +119,13 @@ inline constexpr char kLineDeleteTargetPrompt[] = "Выберите блок, в
 /// their index.
 inline constexpr CommandInfo kCommands[] = {
     // &Файл
-    {CmdNewScheme, "mnuNewScheme", "С&оздать новую схему", Menu::File, false, "", Toolbar::Mode, 1,
-     "Создать новую схему", false, 1, Enabling::Always, InCalculation::Off, nullptr, ""},
-    {CmdLoadScheme, "mnuLoadScheme", "&Загрузить схему из файла", Menu::File, false, "",
+    {CmdNewScheme, "mnuNewScheme", "С&оздать новую схему", Menu::File, false, "Ctrl+N",
+     Toolbar::Mode, 1, "Создать новую схему", false, 1, Enabling::Always, InCalculation::Off,
+     nullptr, ""},
+    {CmdLoadScheme, "mnuLoadScheme", "&Загрузить схему из файла", Menu::File, false, "Ctrl+O",
      Toolbar::Mode, 2, "Восстановить схему из файла", false, 2, Enabling::Always,
      InCalculation::Off, nullptr, ""},
-    {CmdSaveScheme, "mnuSaveScheme", "&Сохранить схему в файле", Menu::File, false, "",
+    {CmdSaveScheme, "mnuSaveScheme", "&Сохранить схему в файле", Menu::File, false, "Ctrl+S",
      Toolbar::Mode, 3, "Сохранить схему в файле", false, 3, Enabling::Always, InCalculation::Off,
      nullptr, ""},
     {CmdOptions, "mnuOptions", "&Настройка", Menu::File, true, "", Toolbar::Mode, 20, "Настройка",

@@ -4,8 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <filesystem>
@@ -277,6 +280,89 @@ TEST(UnsavedWork, IsNotAskedForWhenTheFileHoldsTheScheme) {
   w.window.close();  // an empty scheme: nothing to save
   EXPECT_TRUE(w.dialogs.messages.empty());
   EXPECT_FALSE(w.window.isVisible());
+}
+
+// ---- the keyboard ---------------------------------------------------------------------------
+
+// The key that a mnemonic "&X" in `caption` gives, lower-cased; 0 for none.
+QChar Mnemonic(const QString& caption) {
+  const qsizetype at = caption.indexOf(QLatin1Char('&'));
+  return at >= 0 && at + 1 < caption.size() ? caption.at(at + 1).toLower() : QChar();
+}
+
+// "Вычислить все" has a letter of its own: none of the menu bar's titles, the other buttons of
+// the calculation panel or the other items in view carries it; Enter in a time field presses it.
+TEST(CalculationKeyboard, TheRunButtonHasAFreeLetterAndEnterInATimeFieldPressesIt) {
+  WorkbenchWindow w(',');
+  w.window.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&w.window));
+  w.Append(BlockType::Integrator);
+  w.Watch(1);
+  w.scheme().SchemeFileName = w.folder.File("lab.skm");
+  w.Button(orbalis::CmdCalculate)->trigger();
+
+  auto* start = w.Find<QPushButton>("cmdStart");
+  const QChar letter = Mnemonic(start->text());
+  ASSERT_FALSE(letter.isNull()) << start->text().toStdString();
+  EXPECT_EQ(QString(start->text()).remove(QLatin1Char('&')), QStringLiteral("Вычислить все"));
+  for (QMenu* menu : w.window.menuBar()->findChildren<QMenu*>(Qt::FindDirectChildrenOnly)) {
+    EXPECT_NE(Mnemonic(menu->title()), letter) << menu->title().toStdString();
+  }
+  for (QAction* action : w.window.menuBar()->actions()) {
+    EXPECT_NE(Mnemonic(action->text()), letter) << action->text().toStdString();
+  }
+  for (const char* other : {"cmdStep", "cmdStop"}) {
+    EXPECT_NE(Mnemonic(w.Find<QPushButton>(other)->text()), letter) << other;
+  }
+
+  // Enter in a time field runs the scheme; once it has finished the button is off, and so is
+  // Enter.
+  QLineEdit* end = w.Field("txtT2");
+  w.Type(end, "1");
+  end->setFocus();
+  QTest::keyClick(end, Qt::Key_Return);
+  EXPECT_EQ(w.window.Run().GetRunState(), orbalis::RunState::Finished);
+  EXPECT_EQ(ReadFileBytes(w.folder.File("lab-1.dbn")).size(), 107u + 11 * 4);
+  const std::size_t messages = w.dialogs.messages.size();
+  QTest::keyClick(w.Field("txtT0"), Qt::Key_Return);
+  EXPECT_EQ(w.dialogs.messages.size(), messages);
+
+  // Alt with the button's letter runs it too, where Alt+В opens the "&Вычислить" menu's letter.
+  w.Button(orbalis::CmdCalculate)->trigger();
+  w.Button(orbalis::CmdCalculate)->trigger();
+  ASSERT_EQ(w.window.Run().GetRunState(), orbalis::RunState::NotStarted);
+  w.Field("txtT2")->setFocus();
+  // QTest spells out the text of ASCII keys only: a Cyrillic key's text is given here.
+  QTest::sendKeyEvent(QTest::Click, QApplication::focusWidget(),
+                      static_cast<Qt::Key>(letter.toUpper().unicode()), QString(letter),
+                      Qt::AltModifier);
+  // A mnemonic presses its button visibly first and clicks it a moment later.
+  for (int wait = 0; wait < 40 && w.window.Run().GetRunState() != orbalis::RunState::Finished;
+       ++wait)
+    QTest::qWait(25);
+  EXPECT_EQ(w.window.Run().GetRunState(), orbalis::RunState::Finished);
+}
+
+// The usual shortcuts where the workbench's own letters leave them free.
+TEST(WindowKeyboard, CtrlNOAndSCreateLoadAndSave) {
+  WorkbenchWindow w(',');
+  w.window.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&w.window));
+  EXPECT_EQ(w.Action("mnuNewScheme")->shortcut(), QKeySequence(QStringLiteral("Ctrl+N")));
+  EXPECT_EQ(w.Action("mnuLoadScheme")->shortcut(), QKeySequence(QStringLiteral("Ctrl+O")));
+  EXPECT_EQ(w.Action("mnuSaveScheme")->shortcut(), QKeySequence(QStringLiteral("Ctrl+S")));
+
+  w.Append(BlockType::Integrator);
+  const std::string lab = w.folder.File("lab.skm");
+  w.dialogs.paths = {lab};
+  QTest::keyClick(&w.window, Qt::Key_S, Qt::ControlModifier);
+  EXPECT_EQ(ReadFileBytes(lab).size(), 112u);
+  QTest::keyClick(&w.window, Qt::Key_N, Qt::ControlModifier);
+  EXPECT_EQ(w.scheme().BlockCount, 0);
+  w.dialogs.paths = {lab};
+  QTest::keyClick(&w.window, Qt::Key_O, Qt::ControlModifier);
+  EXPECT_EQ(w.scheme().BlockCount, 1);
+  EXPECT_EQ(w.window.windowTitle(), QStringLiteral("Orbalis - [lab]"));
 }
 
 }  // namespace

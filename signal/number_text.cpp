@@ -173,7 +173,8 @@ std::size_t PutNumberText(char* out, float value) {
   std::uint32_t bits = 0;
   std::memcpy(&bits, &value, sizeof bits);
   const auto index = static_cast<int>((bits >> 23) & 0xFF) - 127 - kLowestBinary;
-  if (static_cast<unsigned>(index) >= kDecimalScales.size()) return PutNumberTextExactly(out, value);
+  if (static_cast<unsigned>(index) >= kDecimalScales.size())
+    return PutNumberTextExactly(out, value);
   const DecimalScale& decimal = kDecimalScales[static_cast<std::size_t>(index)];
   const double magnitude = std::fabs(static_cast<double>(value));
   const bool up = magnitude >= decimal.next;
@@ -191,7 +192,8 @@ std::size_t PutNumberText(char* out, float value) {
   // trailing zeros. Whole words are stored, the later ones over the earlier; up to
   // kMaxNumberText characters at `out` may be written beyond the text's length.
   const std::uint64_t ascii = DigitChars(digits);
-  const std::uint64_t raw = ascii - 0x0030303030303030ull;  // the digits' values; the first is not 0
+  const std::uint64_t raw =
+      ascii - 0x0030303030303030ull;  // the digits' values; the first is not 0
   const int used = (63 - std::countl_zero(raw | 1u)) / 8 + 1;
   out[0] = static_cast<char>(' ' + ('-' - ' ') * static_cast<int>(bits >> 31));
   char* p = out + 1;
@@ -329,6 +331,34 @@ std::string CommasToPoints(std::string_view text) {
     if (c == ',') c = '.';
   }
   return out;
+}
+
+TypedNumber ReadTypedNumber(std::string_view text, double& value) {
+  const std::string_view number = Trim(text);
+  // The form is checked here; the conversion is ReadLeadingNumber's, on the very same characters.
+  auto digit = [&](std::size_t i) {
+    return i < number.size() && number[i] >= '0' && number[i] <= '9';
+  };
+  std::size_t pos = 0;
+  if (pos < number.size() && (number[pos] == '+' || number[pos] == '-')) ++pos;
+  bool digits = false;
+  while (digit(pos)) ++pos, digits = true;
+  if (pos < number.size() && (number[pos] == '.' || number[pos] == ',')) ++pos;
+  while (digit(pos)) ++pos, digits = true;
+  if (!digits) return TypedNumber::NotANumber;
+  if (pos < number.size() &&
+      (number[pos] == 'E' || number[pos] == 'e' || number[pos] == 'D' || number[pos] == 'd')) {
+    ++pos;
+    if (pos < number.size() && (number[pos] == '+' || number[pos] == '-')) ++pos;
+    if (!digit(pos)) return TypedNumber::NotANumber;
+    while (digit(pos)) ++pos;
+  }
+  if (pos != number.size()) return TypedNumber::NotANumber;
+  bool beyondRange = false;
+  const double read = ParseNumber(number, beyondRange);
+  if (beyondRange) return TypedNumber::BeyondRange;
+  value = read;
+  return TypedNumber::Number;
 }
 
 double ParseNumber(std::string_view text) { return ReadLeadingNumber(CommasToPoints(text)); }

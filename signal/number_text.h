@@ -42,6 +42,15 @@ double ParseNumber(std::string_view text);
 /// take it as 0.
 double ParseNumber(std::string_view text, bool& beyondRange);
 
+/// What the whole text of a number field holds.
+enum class TypedNumber { Number, NotANumber, BeyondRange };
+/// Reads a number as people type it into a field: blanks (spaces) at both ends, an optional
+/// sign, digits with at most one decimal separator, "," and "." alike, and an optional exponent
+/// (E or D, an optional sign, digits). Anything else anywhere in the text, or a text without a
+/// digit before the exponent, is NotANumber, never 0; a number beyond the double range is
+/// BeyondRange. `value` is set for a Number only (one below the double range reads as 0).
+TypedNumber ReadTypedNumber(std::string_view text, double& value);
+
 /// The text with every comma replaced by a point (what ParseNumber reads).
 std::string CommasToPoints(std::string_view text);
 

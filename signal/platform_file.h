@@ -39,6 +39,25 @@ FileStatus Status(const std::string& path);
 /// The status of an open file.
 FileStatus Status(int fd);
 
+/// What tells one version of a file from another without opening it: its kind and size, its
+/// last change and its identity. On POSIX the modification and status-change times (ns) and the
+/// device and inode numbers; on Windows the last-write and creation times (100 ns), since a
+/// handle held open, even briefly, would make another program's rename over the file fail. A
+/// file replaced by rename has a new identity (POSIX) or a new last-write time (both).
+struct FileStamp {
+  FileKind kind = FileKind::Missing;
+  std::int64_t size = 0;
+  std::int64_t modified = 0;
+  std::int64_t changed = 0;
+  std::uint64_t device = 0;
+  std::uint64_t identity = 0;
+  int error = 0;  ///< errno when the path could not be examined (ENOENT: missing)
+  bool operator==(const FileStamp&) const = default;
+};
+
+/// The stamp of `path`, following links.
+FileStamp Stamp(const std::string& path);
+
 /// Opens an existing file for reading. The open does not wait for a writer of a named pipe or a
 /// device (non-blocking where the system has it), and a folder opens too: the caller checks the
 /// kind with Status(fd). Returns -1 with `error` set.

@@ -58,6 +58,24 @@ FileStatus Status(int fd) {
   return FromStat(info);
 }
 
+FileStamp Stamp(const std::string& path) {
+  FileStamp stamp;
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0) {
+    stamp.error = errno;
+    return stamp;
+  }
+  stamp.kind = FromStat(info).kind;
+  stamp.size = static_cast<std::int64_t>(info.st_size);
+  stamp.modified =
+      static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
+  stamp.changed =
+      static_cast<std::int64_t>(info.st_ctim.tv_sec) * 1000000000 + info.st_ctim.tv_nsec;
+  stamp.device = static_cast<std::uint64_t>(info.st_dev);
+  stamp.identity = static_cast<std::uint64_t>(info.st_ino);
+  return stamp;
+}
+
 int OpenForReading(const std::string& path, int& error) {
   // Non-blocking, so that a named pipe or a device chosen by mistake cannot hang the program
   // before the caller refuses it; regular files read the same either way.

@@ -144,6 +144,25 @@ FileStatus Status(int fd) {
   return StatusOfHandle(handle);
 }
 
+FileStamp Stamp(const std::string& path) {
+  FileStamp stamp;
+  WIN32_FILE_ATTRIBUTE_DATA data{};
+  if (!::GetFileAttributesExW(Utf16(path).c_str(), GetFileExInfoStandard, &data)) {
+    stamp.error = LastErrno();
+    return stamp;
+  }
+  auto whole = [](DWORD high, DWORD low) {
+    return static_cast<std::int64_t>((static_cast<std::uint64_t>(high) << 32) | low);
+  };
+  stamp.kind = (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) ? FileKind::Folder
+               : (data.dwFileAttributes & FILE_ATTRIBUTE_DEVICE)  ? FileKind::Device
+                                                                  : FileKind::Regular;
+  stamp.size = whole(data.nFileSizeHigh, data.nFileSizeLow);
+  stamp.modified = whole(data.ftLastWriteTime.dwHighDateTime, data.ftLastWriteTime.dwLowDateTime);
+  stamp.changed = whole(data.ftCreationTime.dwHighDateTime, data.ftCreationTime.dwLowDateTime);
+  return stamp;
+}
+
 int OpenForReading(const std::string& path, int& error) {
   // A folder opens too (with the backup flag), so the caller can tell it apart by its status.
   const HANDLE handle =
@@ -228,11 +247,23 @@ bool Close(int fd, int& error) {
 }
 
 bool Rename(const std::string& from, const std::string& to, int& error) {
+  const std::wstring source = Utf16(from);
   const std::wstring target = Utf16(to);
-  if (::MoveFileExW(Utf16(from).c_str(), target.c_str(),
-                    MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-    return true;
-  const DWORD code = ::GetLastError();
+  // A reader that has the target open for a moment (the oscilloscope re-reading a file it
+  // follows) makes the replace fail; it is tried again for up to half a second.
+  DWORD code = ERROR_SUCCESS;
+  for (int attempt = 0; attempt < 20; ++attempt) {
+    if (::MoveFileExW(source.c_str(), target.c_str(),
+                      MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+      return true;
+    code = ::GetLastError();
+    if (code != ERROR_ACCESS_DENIED && code != ERROR_SHARING_VIOLATION) break;
+    const DWORD attributes = ::GetFileAttributesW(target.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES ||
+        (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)))
+      break;
+    ::Sleep(25);
+  }
   const DWORD attributes = ::GetFileAttributesW(target.c_str());
   if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
     error = EISDIR;

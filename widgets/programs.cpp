@@ -6,8 +6,11 @@
 
 namespace widgets {
 
-bool StartDetached(const std::string& program, const std::string& folder) {
-  return QProcess::startDetached(QString::fromStdString(program), QStringList(),
+bool StartDetached(const std::string& program, const std::string& folder,
+                   const std::vector<std::string>& arguments) {
+  QStringList list;
+  for (const std::string& argument : arguments) list << QString::fromStdString(argument);
+  return QProcess::startDetached(QString::fromStdString(program), list,
                                  QString::fromStdString(folder));
 }
 

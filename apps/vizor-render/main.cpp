@@ -1,6 +1,7 @@
 // vizor-render: the oscilloscope's picture without a window. Loads each FILE into the next free
 // slot (the rescale question answered No), applies --window, then --fit, composes the picture
-// once and writes it as a 460 x 381 PNG, which replaces an earlier file only when it is whole.
+// once and writes it as a 460 x 381 PNG (or, by OUTPUT's ending, an SVG or PDF document of the
+// same picture), which replaces an earlier file only when it is whole.
 // Every error message goes to standard error; a file that could not be loaded (the picture is
 // still written without it) or a picture that could not be written ends in exit status 1.
 
@@ -72,8 +73,7 @@ int main(int argc, char** argv) try {
   }
   if (options->fitSlot != 0) field.FitToFunction(options->fitSlot);
 
-  const signalfile::IoResult written =
-      vizor::WritePicturePng(vizor::RenderPicture(field), options->output);
+  const signalfile::IoResult written = vizor::WritePicture(field, options->output);
   if (!written) {
     std::fprintf(stderr, "%s\n", written.message.c_str());
     return 1;

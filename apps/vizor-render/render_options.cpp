@@ -41,11 +41,13 @@ bool ParseWindow(const std::string& text, double (&window)[4]) {
 suite::CommandLine ReadRenderOptions(const std::vector<std::string>& args, RenderOptions& options) {
   suite::CommandLineApp line("vizor-render", kRenderUsage,
                              "The oscilloscope's picture without a window: each FILE loaded into "
-                             "the next free slot, the picture written as a 460 x 381 PNG.");
+                             "the next free slot, the picture written as a 460 x 381 PNG, or as "
+                             "SVG or PDF when OUTPUT ends in .svg or .pdf.");
   CLI::App& app = line.app();
   std::optional<std::string> fit;
   std::optional<std::string> window;
-  app.add_option("-o,--output", options.output, "the PNG file written")->type_name("OUTPUT.png");
+  app.add_option("-o,--output", options.output, "the picture written (.png, .svg or .pdf)")
+      ->type_name("OUTPUT.png");
   app.add_option("--fit", fit, "fit the view to slot N (1 ... 8) after --window")->type_name("N");
   app.add_option("--window", window, "the view's left, top, right and bottom")
       ->type_name("L,T,R,B");

@@ -1,5 +1,6 @@
 // vizor: the oscilloscope. The signal store first, then the main window and its dialogs; the
-// signal files named on the command line are opened once the window is up.
+// signal files named on the command line are opened once the window is up. The first
+// oscilloscope of the user listens for the files the generator hands over.
 
 #include <QApplication>
 #include <QTimer>
@@ -10,6 +11,7 @@
 #include "vizor/ui/main_window.h"
 #include "vizor/ui/qt_window_dialogs.h"
 #include "widgets/russian_texts.h"
+#include "widgets/vizor_link.h"
 
 int main(int argc, char** argv) {
   vizor::VizorArguments arguments;
@@ -27,6 +29,9 @@ int main(int argc, char** argv) {
   vizor::TField field(dialogs);
   vizor::TForm1 form1(field, dialogs);
   form1.show();
+  widgets::VizorLinkServer link(
+      [&form1](const std::string& path) { return form1.TakeHandedFile(path); });
+  link.Listen(widgets::VizorLinkName());
   if (!arguments.files.empty())
     QTimer::singleShot(0, &form1, [&] { form1.OpenFiles(arguments.files); });
   return QApplication::exec();

@@ -35,6 +35,8 @@
 #include <vector>
 
 #include "orbalis/core/scheme_files.h"
+#include "orbalis/panels/number_field_keys.h"
+#include "signal/number_text.h"
 #include "tests/support/temp_dir.h"
 #include "zel/description/formula_description.h"
 
@@ -138,10 +140,11 @@ double DampedV(double zeta, double t) {
   return -std::exp(-zeta * t) * std::sin(w * t) / w;
 }
 
-// Exponential decay and growth, x' = -k x with k = +a and k = -a, x(0) = 1, a = 0.5. The method
-// gives x_n = (1 - k h)^n. Inserting the exact solution into one step leaves the local error
-// tau_j = e^{-k t_j} (1 - k h - e^{-k h}), and the global error is the sum of the local ones
-// carried on by the method: e_n = sum_{j<n} (1 - k h)^{n-1-j} tau_j. With
+// Exponential decay and growth, x' = -k x with k = +a and k = -a, x(0) = 1, a = 0.5: the decay
+// integrates a x, the growth a times its inverter's -x (which holds the x of the step before, as
+// the growth's own x would). The method gives x_n = (1 - k h)^n. Inserting the exact solution into
+// one step leaves the local error tau_j = e^{-k t_j} (1 - k h - e^{-k h}), and the global error is
+// the sum of the local ones carried on by the method: e_n = sum_{j<n} (1 - k h)^{n-1-j} tau_j. With
 // |1 - x - e^{-x}| <= x^2/2 e^{|x|} and |1 - k h| <= e^{-k h}:
 //   decay (k = a):  |e_n| <= n (a h)^2 / 2 e^{-a (n-1) h} = a^2 h t / 2 e^{-a (t - h)},
 //   growth (k = -a): |e_n| <= n (a h)^2 / 2 e^{a h} e^{a (n-1) h} = a^2 h t / 2 e^{a t}.
@@ -152,16 +155,17 @@ double DecayBound(double t, double h) {
 double GrowthBound(double t, double h) { return kRate * kRate * h * t / 2 * std::exp(kRate * t); }
 
 // Limiter and determinator on the generator's ramp t - 1 at 100 Hz: the input block replays
-// sample j at step j (its period is the compute step), the limiter (k = -1, bounds -0.5 and 0.5)
-// gives clip(u_j) and the determinator (k = -1) min(u_j, 0). Both are exact operations on the
-// sample and move an error of the input by no more than itself, so every watch is off by the
-// sample's error only: the clock drift, plus 2^-24 for the single subtraction. These blocks have
-// no step of their own to make an error of, so the halving check does not apply.
+// sample j at step j (its period is the compute step), the inverter after it gives -u_j, and the
+// limiter (k = 1, bounds -0.5 and 0.5) and the determinator (k = 1) take it with their own minus:
+// clip(u_j) and min(u_j, 0). All are exact operations on the sample and move an error of the input
+// by no more than itself, so every watch is off by the sample's error only: the clock drift, plus
+// 2^-24 for the single subtraction. These blocks have no step of their own to make an error of, so
+// the halving check does not apply.
 double RampBound(double t, double /*h*/) { return ClockDrift(std::lround(t * 100), 100) + kUnit; }
 
-// Replay: the generator's Sin(2*PI*5*t) at 1/h Hz into an integrator with k = -10, x(0) = 0:
-// x_n = 10 h sum_{j=1}^{n} u_j, the right-hand rectangle rule, since the input block before the
-// integrator has already taken sample j at step j. The exact solution is
+// Replay: the generator's Sin(2*PI*5*t) at 1/h Hz, inverted, into an integrator with k = 10,
+// x(0) = 0: x_n = 10 h sum_{j=1}^{n} u_j, the right-hand rectangle rule, since the input block and
+// the inverter before the integrator have already taken sample j at step j. The exact solution is
 // X(t) = 10 (1 - cos w t) / w, w = 10 pi. The rectangle sum is the trapezoid sum plus
 // (h/2)(f(t) - f(0)), and the trapezoid rule is within t h^2 max|f''| / 12 of the integral, so
 //   |x_n - X(t)| <= 10 [ (h/2) |sin w t| + t h^2 w^2 / 12 ] + 10 h sum_{j=1}^{n} E_j,
@@ -368,6 +372,51 @@ TEST_P(LabTest, ReadmePictureIsDrawnFromTheRun) {
 
 INSTANTIATE_TEST_SUITE_P(Labs, LabTest, ::testing::ValuesIn(kLabs),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Every lab can be typed into the workbench as shipped: each coefficient of each scheme is a text
+// the coefficient fields take (no "-": signs come from inverters and from the integrators' own
+// subtraction), each initial condition and bound one the signed fields take, and the text shown
+// for the value, with either decimal separator, reads back as exactly that value.
+TEST(LabSchemes, EveryNumberIsOneTheWindowsFieldsAccept) {
+  int schemes = 0;
+  for (const auto& lab : fs::directory_iterator(EXAMPLES_DIR)) {
+    if (!lab.is_directory()) continue;
+    for (const auto& file : fs::directory_iterator(lab.path())) {
+      if (file.path().extension() != ".skm") continue;
+      ++schemes;
+      const orbalis::SchemeFileContents contents =
+          orbalis::ReadSchemeBytes(ReadFileBytes(file.path().string()));
+      ASSERT_EQ(contents.status, orbalis::SchemeFileContents::Status::Read) << file.path();
+      const orbalis::Scheme& scheme = contents.scheme;
+      auto expectTypable = [&](double value, bool signedField, const std::string& where) {
+        for (const char separator : {',', '.'}) {
+          const std::string text = signalfile::SystemNumberText(value, separator);
+          for (const char c : text) {
+            EXPECT_TRUE(orbalis::NumberFieldAccepts(static_cast<unsigned char>(c), signedField))
+                << file.path().filename() << " " << where << ": \"" << text
+                << "\" cannot be typed there";
+          }
+          EXPECT_EQ(signalfile::ParseNumber(text), value) << file.path().filename() << " " << where;
+        }
+      };
+      for (int n = 1; n <= scheme.BlockCount; ++n) {
+        const orbalis::Block& block = scheme.BlockAt(n);
+        const std::string name = "block " + std::to_string(n);
+        for (int slot = 1; slot <= orbalis::SlotCount; ++slot) {
+          if (block.GetInputs(slot) != 0)
+            expectTypable(block.GetK(slot), false, name + " slot " + std::to_string(slot));
+        }
+        if (block.GetBlockType() == orbalis::BlockType::Integrator)
+          expectTypable(block.GetNU(), true, name + " initial condition");
+        if (block.GetBlockType() == orbalis::BlockType::Limitator) {
+          expectTypable(block.GetBlockMin(), true, name + " minimum");
+          expectTypable(block.GetBlockMax(), true, name + " maximum");
+        }
+      }
+    }
+  }
+  EXPECT_GT(schemes, 0);
+}
 
 // Lissajous figure: zel-gen run on the lab's description gives the committed file byte for byte,
 // and every pair lies within the generator's error of (sin 3t, sin 2t) at t = j / 100: c times

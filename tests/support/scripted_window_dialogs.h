@@ -1,9 +1,10 @@
 #pragma once
 // A WindowDialogs fake: records errors, questions, information dialogs and slot menus, and
-// answers from scripts.
+// answers from scripts; prints go to PDF files.
 
 #include <QAction>
 #include <QMenu>
+#include <QPrinter>
 #include <deque>
 #include <map>
 #include <optional>
@@ -30,6 +31,10 @@ class ScriptedWindowDialogs : public vizor::WindowDialogs {
   /// Programs started, with their folders; `startsSucceed` is what StartProgram answers.
   std::vector<std::pair<std::string, std::string>> started;
   bool startsSucceed = true;
+  /// Prints asked for; each goes, as PDF, to the next of `printPaths` (empty: the preview closed
+  /// without printing).
+  int printRequests = 0;
+  std::deque<std::string> printPaths;
 
   void ShowError(const std::string& message) override { errors.push_back(message); }
   std::optional<std::string> ChooseSignalFile() override {
@@ -56,6 +61,15 @@ class ScriptedWindowDialogs : public vizor::WindowDialogs {
   bool StartProgram(const std::string& program, const std::string& folder) override {
     started.emplace_back(program, folder);
     return startsSucceed;
+  }
+  void PrintPicture(const std::function<void(QPrinter&)>& paint) override {
+    ++printRequests;
+    if (printPaths.empty()) return;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QString::fromStdString(printPaths.front()));
+    printPaths.pop_front();
+    paint(printer);
   }
   void PopUpMenu(QMenu& menu, const QPoint&) override {
     std::map<std::string, bool> state;

@@ -86,23 +86,87 @@ int TField::LoadIntoSlot(int slot, const std::string& path, ProgressSink* progre
     return 0;
   }
   if (Loaded(slot)) return 0;
+  signalfile::platform::FileStamp stamp;
+  std::unique_ptr<TFunction> function = Read(path, errors_, progress, stamp);
+  if (function == nullptr) return 0;
+  AdoptFunction(slot, std::move(function));
+  sources_[slot] = Source{path, stamp};
+  return slot;
+}
+
+std::unique_ptr<TFunction> TField::Read(const std::string& path, ErrorDialog& errors,
+                                        ProgressSink* progress,
+                                        signalfile::platform::FileStamp& stamp) {
+  stamp = signalfile::platform::Stamp(path);
   try {
     auto function = std::make_unique<TFunction>();
-    if (!LoadSignalFile(*function, path, progress, errors_)) return 0;
-    AdoptFunction(slot, std::move(function));
+    if (!LoadSignalFile(*function, path, progress, errors)) return nullptr;
+    return function;
   } catch (const std::bad_alloc&) {
     // What was read so far goes with the new signal; the slots stay as they were.
     if (progress != nullptr) progress->SetProgress(0);
-    errors_.ShowError(signalfile::kOutOfMemoryLoading + path);
-    return 0;
+    errors.ShowError(signalfile::kOutOfMemoryLoading + path);
+    return nullptr;
   }
-  return slot;
 }
 
 bool TField::AdoptFunction(int slot, std::unique_ptr<TFunction> function) {
   if (slot < 1 || slot > kSlotCount || Loaded(slot) || function == nullptr) return false;
   function->Color = SlotColour(slot);
   functions_[slot] = std::move(function);
+  sources_[slot] = Source{};
+  return true;
+}
+
+const std::string& TField::SourcePath(int slot) const {
+  static const std::string none;
+  return Loaded(slot) ? sources_[slot].path : none;
+}
+
+const signalfile::platform::FileStamp& TField::SourceStamp(int slot) const {
+  static const signalfile::platform::FileStamp none;
+  return Loaded(slot) ? sources_[slot].stamp : none;
+}
+
+namespace {
+
+// Passes every message on and tells whether one of them says the file is damaged (a file too
+// long for one signal is not: its first samples are what the open shows as well).
+class DamageSeen : public ErrorDialog {
+ public:
+  DamageSeen(ErrorDialog& errors, std::string tooLong)
+      : errors_(errors), tooLong_(std::move(tooLong)) {}
+  void ShowError(const std::string& message) override {
+    if (message != tooLong_) damaged = true;
+    errors_.ShowError(message);
+  }
+  bool damaged = false;
+
+ private:
+  ErrorDialog& errors_;
+  std::string tooLong_;
+};
+
+}  // namespace
+
+std::string NoSamplesInFileMessage(const std::string& path) {
+  return "Файл " + path + " не содержит ни одного отсчёта";
+}
+
+bool TField::ReloadSlot(int slot, ErrorDialog& errors, ProgressSink* progress) {
+  if (!Loaded(slot) || sources_[slot].path.empty()) return false;
+  const std::string& path = sources_[slot].path;
+  signalfile::platform::FileStamp stamp;
+  DamageSeen seen(errors, TooManySamplesMessage(path));
+  std::unique_ptr<TFunction> function = Read(path, seen, progress, stamp);
+  if (function == nullptr || seen.damaged) return false;
+  if (function->Count() == 0) {
+    errors.ShowError(NoSamplesInFileMessage(path));
+    return false;
+  }
+  function->Color = SlotColour(slot);
+  functions_[slot] = std::move(function);
+  sources_[slot].stamp = stamp;
   return true;
 }
 
@@ -118,6 +182,7 @@ int TField::CloseSignal(int slot) {
   }
   if (slot < 1 || slot > kSlotCount) return 0;
   functions_[slot].reset();
+  sources_[slot] = Source{};
   return slot;
 }
 

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "signal/platform_file.h"
 #include "vizor/store/progress_sink.h"
 #include "vizor/store/slot_dialogs.h"
 #include "vizor/store/tfunction.h"
@@ -18,6 +19,9 @@
 namespace vizor {
 
 inline constexpr int kSlotCount = 8;
+
+/// Said of a file read again that holds no sample.
+std::string NoSamplesInFileMessage(const std::string& path);
 
 inline constexpr const char* kNoFreeSlot = "Нет свободных мест для загружаемой функции";
 inline constexpr const char* kNothingToClose = "Не могу удалить функцию";
@@ -80,8 +84,20 @@ class TField {
   int LoadIntoSlot(int slot, const std::string& path, ProgressSink* progress);
 
   /// Puts an already filled signal into a free `slot` and gives it the slot's colour; false when
-  /// the slot is loaded or out of range.
+  /// the slot is loaded or out of range. It has no file to follow.
   bool AdoptFunction(int slot, std::unique_ptr<TFunction> function);
+
+  /// The file a loaded slot was read from, as it was named; empty for a free slot and for a
+  /// signal that came from no file.
+  const std::string& SourcePath(int slot) const;
+  /// The file's stamp taken just before it was last read (a change during the read shows).
+  const signalfile::platform::FileStamp& SourceStamp(int slot) const;
+  /// Reads a loaded slot's file again into a new signal that takes the old one's place, with the
+  /// slot's colour; the view is left as it is. What the reading says goes to `errors`. False, the
+  /// old signal kept, for a slot with no file and when the new file is no better than damaged:
+  /// it cannot be read at all, its reading reports an error (kNoSamplesInFile when it holds no
+  /// sample), or memory runs out.
+  bool ReloadSlot(int slot, ErrorDialog& errors, ProgressSink* progress);
 
   /// Empties `slot` (0: the highest-numbered loaded one); the caller then clears that slot's
   /// legend and redraws. The slot number, or 0 ("Не могу удалить функцию" shown for 0 when no
@@ -96,8 +112,17 @@ class TField {
   ErrorDialog& Errors() const { return errors_; }
 
  private:
+  struct Source {
+    std::string path;
+    signalfile::platform::FileStamp stamp;
+  };
+  /// A new signal read from `path`, its stamp in `stamp`; null when it could not be read.
+  std::unique_ptr<TFunction> Read(const std::string& path, ErrorDialog& errors,
+                                  ProgressSink* progress, signalfile::platform::FileStamp& stamp);
+
   ErrorDialog& errors_;
   std::array<std::unique_ptr<TFunction>, kSlotCount + 1> functions_;  ///< index 0 unused
+  std::array<Source, kSlotCount + 1> sources_;
 };
 
 }  // namespace vizor

@@ -110,7 +110,8 @@ TForm1::TForm1(TField& field, WindowDialogs& dialogs, QWidget* parent)
       picture_(NewPicture()),
       tools_(field.Position, static_cast<PictureSurface&>(*this)),
       loadedGlyph_(LoadedSlotGlyph()),
-      freeGlyph_(FreeSlotGlyph()) {
+      freeGlyph_(FreeSlotGlyph()),
+      follower_(field) {
   setObjectName(QStringLiteral("Form1"));
   setWindowTitle(QStringLiteral("Осцилограф"));
   QIcon icon;
@@ -128,6 +129,7 @@ TForm1::TForm1(TField& field, WindowDialogs& dialogs, QWidget* parent)
   setCentralWidget(client);
   BuildControls(client);
   BuildMenus();
+  SetUpFollowing();
   SetGeneratorPath((QCoreApplication::applicationDirPath() + QLatin1Char('/') + kGeneratorFileName)
                        .toStdString());
   setFixedSize(sizeHint());
@@ -288,13 +290,21 @@ void TForm1::BuildMenus() {
   connect(n1, &QMenu::aboutToShow, this, &TForm1::CheckGenerator);
   QAction* n7 = item(n1, "N7", "&Закрыть", "Закрыть последнюю функцию...");
   connect(n7, &QAction::triggered, this, [this, n7] { N7Click(n7); });
-  QAction* n4 = item(n1, "N4", "&Сохранить", "Сохранить изображение в файл PNG...");
+  QAction* n4 = item(n1, "N4", "&Сохранить", "Сохранить изображение в файл PNG, SVG или PDF...");
   connect(n4, &QAction::triggered, this, &TForm1::N4Click);
+  QAction* n31 = item(n1, "N31", "Печать...", "Напечатать изображение с легендой...");
+  n31->setShortcut(QKeySequence::Print);
+  connect(n31, &QAction::triggered, this, &TForm1::N31Click);
   n1->addSeparator()->setObjectName(QStringLiteral("N5"));
   QAction* n6 = item(n1, "N6", "Выход", "Выйти из программы");
   connect(n6, &QAction::triggered, this, &TForm1::N6Click);
 
-  submenu("N8", "&Вид", nullptr)->menuAction()->setEnabled(false);
+  QMenu* n8 = submenu("N8", "&Вид", nullptr);
+  n30_ = item(n8, "N30", "Следить за файлами",
+              "Перечитывать функцию, как только её файл заменён или дописан...");
+  n30_->setCheckable(true);
+  n30_->setChecked(true);
+  connect(n30_, &QAction::toggled, this, &TForm1::N30Click);
   QMenu* n11 = submenu("N11", "&Операции", nullptr);
   item(n11, "N9", "&Суммирование", nullptr)->setEnabled(false);
   item(n11, "N10", "&Вычитание", nullptr)->setEnabled(false);
@@ -411,7 +421,7 @@ void TForm1::N4Click() {
   const std::optional<std::string> path = dialogs_.ChoosePictureFile();
   if (!path) return;
   // Drawn afresh, as vizor-render draws it: no rubber band or tool mark goes into the file.
-  const signalfile::IoResult written = WritePicturePng(RenderPicture(field_), *path);
+  const signalfile::IoResult written = WritePicture(field_, *path);
   if (!written) dialogs_.ShowError(written.message);
 }
 
@@ -458,12 +468,14 @@ void TForm1::SlotLoaded(int slot, const std::string& legendText) {
   if (slot < 1 || slot > kSlotCount) return;
   slotLabels_[slot]->setText(Text(legendText));
   slotButtons_[slot]->setIcon(QIcon(loadedGlyph_));
+  WatchSlotFiles();
 }
 
 void TForm1::SlotCleared(int slot) {
   if (slot < 1 || slot > kSlotCount) return;
   slotLabels_[slot]->clear();
   slotButtons_[slot]->setIcon(QIcon(freeGlyph_));
+  WatchSlotFiles();
 }
 
 bool TForm1::AskRescale() { return dialogs_.AskRescale(); }

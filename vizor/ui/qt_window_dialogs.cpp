@@ -4,6 +4,8 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QMenu>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
 
 #include "signal/file_names.h"
 #include "vizor/store/slot_dialogs.h"
@@ -51,9 +53,25 @@ std::optional<std::string> QtWindowDialogs::ChoosePictureFile() {
   dialog.setFileMode(QFileDialog::AnyFile);
   dialog.setDefaultSuffix(QStringLiteral("png"));
   dialog.selectFile(QStringLiteral("vizor.png"));
+  // A name typed without its ending gets the chosen layout's.
+  QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
+                   [&dialog](const QString& filter) {
+                     const qsizetype star = filter.lastIndexOf(QStringLiteral("*."));
+                     if (star >= 0) dialog.setDefaultSuffix(filter.mid(star + 2, 3));
+                   });
   widgets::ShowFileDetailsInRussian(dialog);
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
   return dialog.selectedFiles().front().toStdString();
+}
+
+void QtWindowDialogs::PrintPicture(const std::function<void(QPrinter&)>& paint) {
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setDocName(QStringLiteral("Осцилограф"));
+  QPrintPreviewDialog preview(&printer, QApplication::activeWindow());
+  preview.setWindowTitle(QStringLiteral("Печать"));
+  QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview,
+                   [&paint](QPrinter* target) { paint(*target); });
+  preview.exec();
 }
 
 bool QtWindowDialogs::StartProgram(const std::string& program, const std::string& folder) {

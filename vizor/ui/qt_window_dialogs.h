@@ -1,6 +1,7 @@
 #pragma once
 // The oscilloscope's real dialogs: TForm3 for errors, the open-file dialog, TForm4 and TForm5,
-// and the slot menu opened at a screen point. Created once at start-up, before the main window.
+// the slot menu opened at a screen point, and the print preview. Created once at start-up,
+// before the main window.
 
 #include <memory>
 
@@ -23,6 +24,7 @@ class QtWindowDialogs : public WindowDialogs {
   void PopUpMenu(QMenu& menu, const QPoint& at) override;
   std::optional<std::string> ChoosePictureFile() override;
   bool StartProgram(const std::string& program, const std::string& folder) override;
+  void PrintPicture(const std::function<void(QPrinter&)>& paint) override;
 
   TForm3& Form3() { return *form3_; }
 

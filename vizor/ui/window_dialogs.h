@@ -1,9 +1,11 @@
 #pragma once
 // Every modal interaction of the oscilloscope window: the error dialog, the open-file dialog, the
-// rescale prompt, the information dialog, the slot menu and the picture's save dialog, and the
-// start of the generator. QtWindowDialogs shows the real dialogs; window tests script them.
+// rescale prompt, the information dialog, the slot menu, the picture's save dialog, the print
+// preview, and the start of the generator. QtWindowDialogs shows the real dialogs; window tests
+// script them.
 
 #include <QPoint>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -11,12 +13,14 @@
 #include "vizor/viewport/error_dialog.h"
 
 class QMenu;
+class QPrinter;
 
 namespace vizor {
 
 /// The picture's save dialog: its title and filter.
 inline constexpr const char* kSavePictureTitle = "Сохранение изображения";
-inline constexpr const char* kSavePictureFilter = "Изображения PNG (*.png)|*.png";
+inline constexpr const char* kSavePictureFilter =
+    "Изображения PNG (*.png)|*.png|Рисунки SVG (*.svg)|*.svg|Документы PDF (*.pdf)|*.pdf";
 
 class WindowDialogs : public ErrorDialog {
  public:
@@ -34,6 +38,9 @@ class WindowDialogs : public ErrorDialog {
   /// Starts `program` as a process of its own in `folder`, not waiting for it; false when it
   /// could not be started.
   virtual bool StartProgram(const std::string& program, const std::string& folder) = 0;
+  /// The print preview: `paint` draws the page on the printer whenever the preview or the print
+  /// needs it; returns when the preview is closed.
+  virtual void PrintPicture(const std::function<void(QPrinter&)>& paint) = 0;
 };
 
 }  // namespace vizor

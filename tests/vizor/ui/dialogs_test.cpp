@@ -134,7 +134,9 @@ TEST(QtWindowDialogs, FileDialogsSpeakRussian) {
   inspectAndCancel();
   EXPECT_EQ(dialogs.ChoosePictureFile(), std::nullopt);
   EXPECT_EQ(seen.title, QStringLiteral("Сохранение изображения"));
-  EXPECT_EQ(seen.filters, QStringList{QStringLiteral("Изображения PNG (*.png)")});
+  EXPECT_EQ(seen.filters, (QStringList{QStringLiteral("Изображения PNG (*.png)"),
+                                       QStringLiteral("Рисунки SVG (*.svg)"),
+                                       QStringLiteral("Документы PDF (*.pdf)")}));
   EXPECT_TRUE(seen.save);
 
   inspectAndCancel();

@@ -305,7 +305,7 @@ std::string Quoted(const std::string& s) { return "'" + s + "'"; }
 
 TEST_F(TForm1Test, SaveWritesThePictureThatVizorRenderGives) {
   EXPECT_EQ(Find<QAction>("N4")->statusTip(),
-            QStringLiteral("Сохранить изображение в файл PNG..."));
+            QStringLiteral("Сохранить изображение в файл PNG, SVG или PDF..."));
   const std::string signal = dir.File("sine.dbn");
   testsupport::WriteFileBytes(signal, SineFile());
   dialogs.paths.push_back(signal);

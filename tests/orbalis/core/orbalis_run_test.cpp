@@ -1,10 +1,6 @@
 // orbalis-run as a script sees it: exit status, standard error and the watch files it writes.
 #include <gtest/gtest.h>
 
-#ifndef _WIN32
-#include <locale.h>
-#endif
-
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -17,6 +13,7 @@
 #include "signal/number_text.h"
 #include "tests/support/process.h"
 #include "tests/support/scripted_dialogs.h"
+#include "tests/support/system_locale.h"
 #include "tests/support/temp_dir.h"
 
 namespace orbalis {
@@ -34,24 +31,24 @@ std::string BinaryHeader(const std::string& cp1251Name, int freq, float startTim
 
 // Whether orbalis-run can take the number format of `locale` on this machine. Built with Qt it
 // reads the locale's name itself, on Windows the test sets the user's format; built without Qt
-// on POSIX it asks the C library, which knows only the locales installed.
+// on POSIX it asks the C library, which finds the Russian locale the build makes (LOCPATH) or
+// an installed one, and neither where the build could not make it.
 bool LocaleAvailable(const std::string& locale) {
 #if defined(_WIN32) || defined(ORBALIS_RUN_QT_LOCALE)
   (void)locale;
   return true;
 #else
-  const locale_t numbers = ::newlocale(LC_NUMERIC_MASK, locale.c_str(), static_cast<locale_t>(0));
-  if (numbers == static_cast<locale_t>(0)) return false;
-  ::freelocale(numbers);
-  return true;
+  const testsupport::SystemLocale probe(locale);
+  return probe.ok();
 #endif
 }
 
-#define SKIP_WITHOUT_LOCALE(locale)                                                            \
-  if (!LocaleAvailable(locale))                                                                \
-  GTEST_SKIP() << "the locale " << (locale)                                                    \
-               << " is not installed here, and orbalis-run built without Qt takes the number " \
-                  "format from the C library"
+#define SKIP_WITHOUT_LOCALE(locale)                                                              \
+  if (!LocaleAvailable(locale))                                                                  \
+  GTEST_SKIP() << "the locale " << (locale)                                                      \
+               << " is neither installed nor made by the build here (no localedef or no locale " \
+                  "sources), and orbalis-run built without Qt takes the number format from the " \
+                  "C library"
 
 struct Outcome {
   int status = -1;
@@ -70,8 +67,8 @@ class OrbalisRunTest : public ::testing::Test {
     // A Windows program takes its number format from the user's settings, not from LC_ALL.
     const testsupport::UserDecimalSeparator separator(locale == "C" ? L"." : L",");
 #endif
-    const testsupport::ProcessOutcome run =
-        testsupport::RunProcess(ORBALIS_RUN_PATH, words, dir.path().string(), {"LC_ALL=" + locale});
+    const testsupport::ProcessOutcome run = testsupport::RunProcess(
+        ORBALIS_RUN_PATH, words, dir.path().string(), testsupport::LocaleEnvironment(locale));
     return Outcome{run.exitCode, run.errors};
   }
 

@@ -165,13 +165,7 @@ bool InputFiles::Ask(const std::string& text) {
 void InputFiles::Reconcile(const Block& block, RunParameters& parameters) {
   const std::string name = "\"" + block.GetBlockName() + "\"";
   auto number = [&](double value) { return signalfile::SystemNumberText(value, separator_); };
-  // The scheme's value as the system writes numbers, whichever separator its text was typed or
-  // stored with; a text that is no number in range is shown as it reads.
-  auto scheme = [&](const std::string& text) {
-    bool beyondRange = false;
-    const double value = signalfile::ParseNumber(text, beyondRange);
-    return beyondRange ? text : number(value);
-  };
+  auto scheme = [&](const std::string& text) { return ShownTime(text, separator_); };
 
   if (block.GetStartTime() != signalfile::ParseNumber(parameters.TStart) &&
       Ask("Начальное время у блока " + name + " (= " + number(block.GetStartTime()) +

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "signal/number_text.h"
+
 namespace orbalis {
 
 /// Layout of the run's output signal files; the values are those scheme files store.
@@ -28,6 +30,15 @@ inline RunParameters DefaultRunParameters(char decimalSeparator) {
   parameters.ComputeStep = std::string("0") + decimalSeparator + "01";
   parameters.DisplayStep = std::string("0") + decimalSeparator + "1";
   return parameters;
+}
+
+/// A time text as the workbench shows it to people: its number in the system number format,
+/// whichever separator it was typed or stored with; a text that is no number in range as it
+/// reads.
+inline std::string ShownTime(const std::string& text, char decimalSeparator) {
+  bool beyondRange = false;
+  const double value = signalfile::ParseNumber(text, beyondRange);
+  return beyondRange ? text : signalfile::SystemNumberText(value, decimalSeparator);
 }
 
 }  // namespace orbalis

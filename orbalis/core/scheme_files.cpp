@@ -206,6 +206,14 @@ SchemeFileContents ReadSchemeBytes(std::string_view bytes) {
   return result;
 }
 
+bool MayReplace(Dialogs& dialogs, const std::string& path) {
+  return !signalfile::FileExistsWithName(path) ||
+         dialogs.ShowMessage(
+             kMessageCaption,
+             "Файл " + FileNameInMessage(path) + " уже существует.\r\nПерезаписать его ?",
+             MessageIcon::Exclamation, MessageButtons::YesNo) == MessageAnswer::Yes;
+}
+
 SchemeFiles::SchemeFiles(Dialogs& dialogs, const Options& options, InputFiles& inputs)
     : dialogs_(dialogs), options_(options), inputs_(inputs) {}
 
@@ -231,12 +239,7 @@ bool SchemeFiles::SaveScheme(Scheme& scheme) {
   if (path.empty()) return false;
   // Output files are named after the scheme less its last four characters: keep them ".skm".
   if (!HasSchemeExtension(path)) path += kSchemeExtension;
-  if (signalfile::FileExistsWithName(path) &&
-      dialogs_.ShowMessage(
-          kMessageCaption,
-          "Файл " + FileNameInMessage(path) + " уже существует.\r\nПерезаписать его ?",
-          MessageIcon::Exclamation, MessageButtons::YesNo) != MessageAnswer::Yes)
-    return false;
+  if (!MayReplace(dialogs_, path)) return false;
   const std::string failure = WriteSchemeFile(scheme, path);
   if (!failure.empty()) {
     ShowError(failure + "\r\nСхема не сохранена.");

@@ -44,6 +44,10 @@ struct SchemeFileContents {
 /// number out of range, counters that disagree with the blocks) makes the file Damaged.
 SchemeFileContents ReadSchemeBytes(std::string_view bytes);
 
+/// Whether the file at `path` may be replaced: true when there is none; otherwise the user is
+/// asked "Файл " + the path + " уже существует." / "Перезаписать его ?" and Yes says so.
+bool MayReplace(Dialogs& dialogs, const std::string& path);
+
 /// What a load or save has just changed in the scheme, for the window to show it.
 enum class SchemeChange {
   Renamed,   ///< only SchemeFileName changed: the title

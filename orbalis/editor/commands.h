@@ -34,6 +34,8 @@ enum Command : int {
   CmdRunZel = 24,
   CmdRunVizor = 25,
   CmdAbout = 26,
+  CmdSavePicture = 30,
+  CmdPrint = 31,
 };
 
 /// The number of the last `tbrMode` button.
@@ -128,6 +130,10 @@ inline constexpr CommandInfo kCommands[] = {
     {CmdSaveScheme, "mnuSaveScheme", "&Сохранить схему в файле", Menu::File, false, "Ctrl+S",
      Toolbar::Mode, 3, "Сохранить схему в файле", false, 3, Enabling::Always, InCalculation::Off,
      nullptr, ""},
+    {CmdSavePicture, "mnuSavePicture", "Сохранить &рисунок схемы...", Menu::File, true, "",
+     Toolbar::None, 0, "", false, 0, Enabling::AnyBlock, InCalculation::Kept, nullptr, ""},
+    {CmdPrint, "mnuPrint", "&Печать...", Menu::File, false, "Ctrl+P", Toolbar::None, 0, "", false,
+     0, Enabling::AnyBlock, InCalculation::Kept, nullptr, ""},
     {CmdOptions, "mnuOptions", "&Настройка", Menu::File, true, "", Toolbar::Mode, 20, "Настройка",
      false, 15, Enabling::Always, InCalculation::Off, nullptr, ""},
     {CmdExit, "mnuExit", "&Выход", Menu::File, true, "", Toolbar::None, 0, "", false, 0,

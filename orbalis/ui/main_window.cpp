@@ -4,6 +4,8 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QMenuBar>
+#include <QPainter>
+#include <QPrinter>
 #include <QScrollBar>
 
 #include "orbalis/canvas/scheme_canvas.h"
@@ -14,12 +16,14 @@
 #include "orbalis/panels/number_line_edit.h"
 #include "orbalis/panels/options_dialog.h"
 #include "orbalis/panels/pictures.h"
+#include "orbalis/picture/scheme_picture.h"
 #include "orbalis/ui/client_area.h"
 #include "orbalis/ui/mode_status_bar.h"
 #include "orbalis/ui/pixmap_surface.h"
 #include "orbalis/ui/qt_dialogs.h"
 #include "orbalis/ui/scheme_view.h"
 #include "orbalis/ui/window_actions.h"
+#include "signal/file_names.h"
 
 namespace orbalis {
 namespace {
@@ -296,6 +300,13 @@ void MainWindow::CarryOut(int c) {
     case CmdAbout:
       ShowAbout();
       break;
+    case CmdSavePicture:
+      SavePicture();
+      break;
+    case CmdPrint:
+      preview_->Preview(QString::fromStdString(SchemeName(scheme_.SchemeFileName)),
+                        [this](QPrinter& printer) { PrintScheme(printer); });
+      break;
     default:
       DoCommand(c);
       break;
@@ -451,6 +462,34 @@ void MainWindow::OpenOptions() {
   DisabledWhileModal disabled(this);
   dialog.setEnabled(true);
   dialog.exec();
+}
+
+void MainWindow::SavePicture() {
+  FileDialogRequest request;
+  request.title = kSavePictureTitle;
+  request.filter = kPictureFileFilter;
+  const std::string schemeFolder(signalfile::FolderPart(scheme_.SchemeFileName));
+  request.folder =
+      !schemeFolder.empty() && signalfile::FolderExists(schemeFolder) ? schemeFolder : workDir_;
+  request.fileName = SchemeName(scheme_.SchemeFileName) + ".png";
+  std::string path = dialogs_.SaveFile(request);
+  if (path.empty()) return;
+  if (!HasPictureExtension(path)) path += ".png";
+  if (!MayReplace(dialogs_, path)) return;
+  const signalfile::IoResult written =
+      WriteSchemePicture(scheme_, PictureView(options_, separator_), path);
+  if (!written) {
+    dialogs_.ShowMessage(kErrorCaption, written.message + "\r\nРисунок схемы не сохранен.",
+                         MessageIcon::Error, MessageButtons::Ok);
+  }
+}
+
+void MainWindow::PrintScheme(QPrinter& printer) {
+  QPainter painter(&printer);
+  // The painter's origin is the printable area's corner.
+  const QRect area = printer.pageLayout().paintRectPixels(printer.resolution());
+  PaintSchemePage(painter, QRectF(QPointF(0, 0), QSizeF(area.size())), scheme_,
+                  PictureView(options_, separator_), PrintedParameters(scheme_, separator_));
 }
 
 void MainWindow::ShowAbout() {

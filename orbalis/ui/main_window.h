@@ -27,8 +27,10 @@
 #include "orbalis/editor/scheme_editor.h"
 #include "orbalis/panels/panel_context.h"
 #include "orbalis/panels/tools.h"
+#include "orbalis/ui/print_preview.h"
 
 class QAction;
+class QPrinter;
 class QScrollBar;
 
 namespace orbalis {
@@ -76,6 +78,11 @@ class MainWindow : public QMainWindow, private RunObserver {
   void RestoreHighlights();
   void UpdateScrollRange(int extra);
   void PlaceClickTargets();
+
+  /// Where "Печать..." shows its preview; the window's own QPrintPreviewDialog until set.
+  void SetPrintPreview(PrintPreview& preview) { preview_ = &preview; }
+  /// The printed page on `printer`: the scheme's picture, its file and the run parameters.
+  void PrintScheme(QPrinter& printer);
 
   Scheme& GetScheme() { return scheme_; }
   Options& GetOptions() { return options_; }
@@ -128,6 +135,8 @@ class MainWindow : public QMainWindow, private RunObserver {
   void LeaveCalculationMode();
   void OpenOptions();
   void ShowAbout();
+  /// "Сохранить рисунок схемы...": the picture as a PNG, SVG or PDF file.
+  void SavePicture();
   /// Redraws the canvas with block `number` framed red after a panel changed it.
   void PanelChangedBlock(int number);
   /// A panel's field was left or chosen: what it changed becomes a step of the history.
@@ -145,6 +154,8 @@ class MainWindow : public QMainWindow, private RunObserver {
   std::unique_ptr<SimulationRun> run_;
   SchemeEditor editor_;
   WindowActions* actions_ = nullptr;
+  QtPrintPreview ownPreview_{this};
+  PrintPreview* preview_ = &ownPreview_;
 
   /// The scheme file LoadSchemeFile names while its command runs; none for the file dialog.
   std::optional<std::string> givenScheme_;

@@ -90,6 +90,20 @@ std::string QtDialogs::RunFileDialog(const FileDialogRequest& request, bool save
   dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
   dialog.setOption(QFileDialog::ReadOnly, false);
   widgets::ShowFileDetailsInRussian(dialog);
+  if (save) {
+    // A name typed without an ending gets the one of the file type chosen.
+    auto ending = [](const QString& filter) {
+      const qsizetype star = filter.indexOf(QStringLiteral("*."));
+      if (star < 0) return QString();
+      qsizetype end = star + 2;
+      while (end < filter.size() && filter.at(end).isLetterOrNumber()) ++end;
+      return filter.mid(star + 2, end - star - 2);
+    };
+    dialog.setDefaultSuffix(ending(dialog.selectedNameFilter()));
+    QObject::connect(
+        &dialog, &QFileDialog::filterSelected, &dialog,
+        [&dialog, ending](const QString& filter) { dialog.setDefaultSuffix(ending(filter)); });
+  }
   if (!request.fileName.empty()) {
     dialog.selectFile(QString::fromStdString(request.fileName));
   }

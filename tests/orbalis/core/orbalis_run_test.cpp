@@ -355,7 +355,8 @@ TEST_P(OrbalisRunUsage, ExitsWithTwo) {
   Save(Ramp("0", "1", "0,01", "0,1"));
   const Outcome outcome = Run(GetParam().arguments);
   EXPECT_EQ(outcome.status, 2);
-  EXPECT_NE(outcome.errors.find("usage: orbalis-run [--yes] [--step N] SCHEME"), std::string::npos);
+  EXPECT_NE(outcome.errors.find("usage: orbalis-run [--yes] [--step N] [--picture FILE] SCHEME"),
+            std::string::npos);
   EXPECT_FALSE(std::filesystem::exists(dir.File("lab-1.dbn")));
 }
 

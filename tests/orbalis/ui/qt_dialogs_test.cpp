@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDir>
+#include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
@@ -70,6 +72,29 @@ TEST(QtDialogs, YesNoCancelBoxDefaultsToYesAndEscapesToCancel) {
     EXPECT_EQ(answer,
               key == Qt::Key_Return ? orbalis::MessageAnswer::Yes : orbalis::MessageAnswer::Cancel);
   }
+}
+
+// A name typed without an ending in the save dialog gets the ending of the file type chosen.
+TEST(QtDialogs, SaveDialogGivesATypedNameTheChosenTypesEnding) {
+  QWidget window;
+  window.show();
+  orbalis::QtDialogs dialogs(&window);
+  orbalis::FileDialogRequest request;
+  request.title = "Сохранение рисунка схемы";
+  request.filter = "Рисунок PNG (*.png)|*.png|Рисунок SVG (*.svg)|*.svg|";
+  request.folder = QDir::tempPath().toStdString();
+  request.fileName = "lab.png";
+  QTimer::singleShot(0, [&] {
+    auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->defaultSuffix(), QStringLiteral("png"));
+    dialog->selectNameFilter(dialog->nameFilters().at(1));
+    emit dialog->filterSelected(dialog->nameFilters().at(1));
+    dialog->selectFile(QStringLiteral("рисунок"));
+    QMetaObject::invokeMethod(dialog, "accept");
+  });
+  const std::string path = dialogs.SaveFile(request);
+  EXPECT_EQ(path, QDir(QDir::tempPath()).filePath(QStringLiteral("рисунок.svg")).toStdString());
 }
 
 }  // namespace

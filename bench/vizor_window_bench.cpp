@@ -89,6 +89,18 @@ class SilentDialogs : public vizor::WindowDialogs {
   std::optional<std::string> ChoosePictureFile() override { return std::nullopt; }
   bool StartProgram(const std::string&, const std::string&) override { return false; }
   void PrintPicture(const std::function<void(QPrinter&)>&) override {}
+  std::vector<std::string> ChooseSignalFiles() override {
+    if (path) return {*path};
+    return {};
+  }
+  std::optional<vizor::SlotPair> ChooseSlotPair(const vizor::SlotPairQuestion&) override {
+    return std::nullopt;
+  }
+  std::optional<std::string> ChooseSignalSaveFile(const std::string&) override {
+    return std::nullopt;
+  }
+  void ShowNotice(const std::string&) override { ++errors; }
+  void ShowAbout() override {}
 
   std::optional<std::string> path;
   std::chrono::steady_clock::time_point asked;

@@ -32,6 +32,8 @@ std::string GeneralText(float value, int digits) {
   return std::string(buf.data(), end);
 }
 
+bool IsAsciiDigit(char c) { return c >= '0' && c <= '9'; }
+
 // "1e-05" -> "1E-05"; the point becomes `separator`.
 std::string SystemForm(std::string text, char separator) {
   for (char& c : text) {
@@ -236,6 +238,28 @@ std::string SystemNumberText(double value, char decimalSeparator) {
 std::string SystemNumberTextSingle(float value, char decimalSeparator) {
   if (value == 0.0f) value = 0.0f;
   return SystemForm(GeneralText(value, 7), decimalSeparator);
+}
+
+std::string SystemNumberText(double value, char decimalSeparator, int significantDigits) {
+  if (value == 0.0) value = 0.0;
+  return SystemForm(GeneralText(value, significantDigits), decimalSeparator);
+}
+
+std::string RoundTripNumberText(double value) {
+  if (std::isnan(value)) return "nan";
+  if (std::isinf(value)) return value > 0 ? "inf" : "-inf";
+  std::array<char, 64> buf{};
+  const auto [end, ec] = std::to_chars(buf.data(), buf.data() + buf.size(), value);
+  if (ec != std::errc{}) return "nan";
+  return std::string(buf.data(), end);
+}
+
+std::string RoundTripNumberText(float value, char decimalSeparator) {
+  if (!std::isfinite(value)) return std::string();
+  std::array<char, 64> buf{};
+  const auto [end, ec] = std::to_chars(buf.data(), buf.data() + buf.size(), value);
+  if (ec != std::errc{}) return std::string();
+  return SystemForm(std::string(buf.data(), end), decimalSeparator);
 }
 
 double ReadLeadingNumber(std::string_view text) {

@@ -12,4 +12,7 @@ namespace widgets {
 bool StartDetached(const std::string& program, const std::string& folder,
                    const std::vector<std::string>& arguments = {});
 
+/// True when `path` names a regular file that may be started as a program.
+bool IsProgramFile(const std::string& path);
+
 }  // namespace widgets

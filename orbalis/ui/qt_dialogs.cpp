@@ -4,6 +4,7 @@
 #include <QMessageBox>
 
 #include "signal/file_names.h"
+#include "widgets/file_system_paths.h"
 #include "widgets/russian_texts.h"
 
 namespace orbalis {
@@ -82,7 +83,7 @@ MessageAnswer QtDialogs::ShowMessage(const std::string& caption, const std::stri
 
 std::string QtDialogs::RunFileDialog(const FileDialogRequest& request, bool save) {
   QFileDialog dialog(window_, QString::fromStdString(request.title),
-                     QString::fromStdString(request.folder));
+                     widgets::DialogFolder(request.folder));
   dialog.setNameFilter(QString::fromStdString(signalfile::DialogFilter(request.filter)));
   dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
   dialog.setFileMode(request.mustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
@@ -105,7 +106,7 @@ std::string QtDialogs::RunFileDialog(const FileDialogRequest& request, bool save
         [&dialog, ending](const QString& filter) { dialog.setDefaultSuffix(ending(filter)); });
   }
   if (!request.fileName.empty()) {
-    dialog.selectFile(QString::fromStdString(request.fileName));
+    dialog.selectFile(widgets::PathToQt(request.fileName));
   }
   int result = 0;
   {
@@ -114,7 +115,7 @@ std::string QtDialogs::RunFileDialog(const FileDialogRequest& request, bool save
     result = dialog.exec();
   }
   if (result != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
-  return dialog.selectedFiles().front().toStdString();
+  return widgets::PathFromQt(dialog.selectedFiles().front());
 }
 
 std::string QtDialogs::OpenFile(const FileDialogRequest& request) {

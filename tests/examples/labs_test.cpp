@@ -466,4 +466,75 @@ TEST(LissajousLab, GeneratorGivesTheCommittedFigureOnTheExactCurve) {
               committed.convertToFormat(QImage::Format_RGB32));
 }
 
+// ---- The harmonic lab measured with vizor-calc ----------------------------------------------
+
+// The harmonic lab checked as a teacher checks a run: vizor-calc takes x less the generator's
+// Cos(t) and passes it within the lab's bound (the method's error of x, about h/2, the
+// generator's error of its samples, the rounding of both), which every sample of the written
+// difference keeps; a tolerance below the error fails. The phase plane of x and x' is the unit
+// circle within the bounds of both.
+class HarmonicMeasures : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    CopyLab("harmonic", run.path());
+    ASSERT_EQ(RunIn(run.path(), ORBALIS_RUN_PATH, "harmonic.skm"), 0);
+    const orbalis::SchemeFileContents contents =
+        orbalis::ReadSchemeBytes(ReadFileBytes(run.File("harmonic.skm")));
+    ASSERT_EQ(contents.status, orbalis::SchemeFileContents::Status::Read);
+    std::string step = contents.scheme.Parameters.ComputeStep;
+    for (char& c : step) c = c == ',' ? '.' : c;
+    h = std::stod(step);
+  }
+
+  TempDir run;
+  double h = 0;
+};
+
+TEST_F(HarmonicMeasures, XLessAGeneratedCosineStaysWithinTheLabsBound) {
+  ASSERT_EQ(RunIn(run.path(), ZEL_GEN_PATH,
+                  "--remark 'cos t' --freq 10 --start 0 --end 10.05 'Cos(t)' cos.dbn"),
+            0);
+  auto bound = [&](long k) {
+    const double t = k / 10.0;
+    return OscillatorBound(0, false, t, h) + ClockDrift(k, 10) + kUnit + Rounding(2);
+  };
+  double largest = 0;
+  for (long k = 0; k <= 100; ++k) largest = std::max(largest, bound(k));
+  EXPECT_LT(largest, 0.0055);  // "около h/2 = 0,005", as the README says
+  const std::string tolerance = std::to_string(std::ceil(largest * 1e6) / 1e6);
+  ASSERT_EQ(RunIn(run.path(), VIZOR_CALC_PATH,
+                  "--tolerance " + tolerance + " --difference -o diff.dbn harmonic-1.dbn cos.dbn"),
+            0)
+      << ReadFileBytes(run.File("stderr.txt"));
+  const Signal difference = ReadSignal(run.File("diff.dbn"));
+  ASSERT_TRUE(difference.read);
+  ASSERT_EQ(difference.values.size(), 101u);
+  double seen = 0;
+  for (long k = 0; k <= 100; ++k) {
+    EXPECT_LE(std::abs(difference.values[k]), bound(k)) << "t = " << k / 10.0;
+    seen = std::max(seen, static_cast<double>(std::abs(difference.values[k])));
+  }
+  EXPECT_GT(seen, 0.004);  // the method's error is there to see
+  // A tolerance the run does not keep fails it.
+  EXPECT_EQ(RunIn(run.path(), VIZOR_CALC_PATH,
+                  "--tolerance " + std::to_string(seen / 2) + " harmonic-1.dbn cos.dbn"),
+            1);
+}
+
+TEST_F(HarmonicMeasures, PhasePlaneOfXAndItsDerivativeIsTheUnitCircle) {
+  ASSERT_EQ(
+      RunIn(run.path(), VIZOR_CALC_PATH, "--phase -o phase.dbn harmonic-1.dbn harmonic-2.dbn"), 0)
+      << ReadFileBytes(run.File("stderr.txt"));
+  const Signal phase = ReadSignal(run.File("phase.dbn"));
+  ASSERT_TRUE(phase.read);
+  ASSERT_EQ(phase.values.size(), 2u * 101);
+  for (long k = 0; k <= 100; ++k) {
+    const double t = k / 10.0;
+    const double radius = std::hypot(phase.values[2 * k], phase.values[2 * k + 1]);
+    const double bound =
+        OscillatorBound(0, false, t, h) + OscillatorBound(0, true, t, h) + 2 * Rounding(1);
+    EXPECT_LE(std::abs(radius - 1), bound) << "t = " << t;
+  }
+}
+
 }  // namespace

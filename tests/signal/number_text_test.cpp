@@ -151,6 +151,28 @@ TEST(SystemNumberTextSingle, KeepsSevenDigits) {
   EXPECT_EQ(SystemNumberTextSingle(1.0f / 3.0f, ','), "0,3333333");
 }
 
+TEST(SystemNumberText, MeasuredValuesWithAGivenCountOfDigits) {
+  EXPECT_EQ(SystemNumberText(6.283185307179586, ',', 7), "6,283185");
+  EXPECT_EQ(SystemNumberText(-0.0, '.', 7), "0");
+  EXPECT_EQ(SystemNumberText(1.5e-7, ',', 7), "1,5E-07");
+  EXPECT_EQ(SystemNumberText(123456789.0, '.', 7), "1.234568E+08");
+}
+
+TEST(RoundTripNumberText, ReadsBackTheSameNumber) {
+  for (const double value : {0.1, -2.5e-300, 1.0 / 3, 6.02214076e23, 0.0, 1e21}) {
+    const std::string text = RoundTripNumberText(value);
+    EXPECT_EQ(std::stod(text), value) << text;
+    EXPECT_EQ(text.find(','), std::string::npos);
+  }
+  EXPECT_EQ(RoundTripNumberText(0.1), "0.1");
+  EXPECT_EQ(RoundTripNumberText(std::nan("")), "nan");
+  EXPECT_EQ(RoundTripNumberText(-HUGE_VAL), "-inf");
+  EXPECT_EQ(RoundTripNumberText(0.01f, ','), "0,01");
+  EXPECT_EQ(RoundTripNumberText(0.29999998f, '.'), "0.29999998");
+  EXPECT_EQ(RoundTripNumberText(-1.5e-7f, ','), "-1,5E-07");
+  EXPECT_EQ(RoundTripNumberText(NAN, ','), "");
+}
+
 struct ParseCase {
   const char* text;
   double value;

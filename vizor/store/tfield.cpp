@@ -1,5 +1,6 @@
 #include "vizor/store/tfield.h"
 
+#include <cmath>
 #include <new>
 
 #include "signal/cp1251.h"
@@ -30,18 +31,40 @@ std::string LegendText(const TFunction& function, const std::string& path) {
   return path;
 }
 
-SignalInfoTexts SignalInfo(const TFunction& function) {
+SignalInfoTexts SignalInfo(const TFunction& function, char decimalSeparator) {
+  // FormatFixed writes one "." before the decimals.
+  auto fixed = [decimalSeparator](int decimals, double value) {
+    std::string text = FormatFixed(1, decimals, value);
+    if (const std::size_t point = text.find('.'); point != std::string::npos)
+      text[point] = decimalSeparator;
+    return text;
+  };
   SignalInfoTexts info;
   info.FunctionX = function.FunctionX;
   info.Remark = function.Remark;
-  info.Freq = FormatFixed(1, 0, function.Freq);
+  info.Freq = fixed(0, function.Freq);
   info.Kind = function.TwoVariable ? "функция вида f(x,y)" : "функция вида x(t)";
-  info.StartTime = FormatFixed(1, 3, function.StartTime) + " (в секундах)";
+  info.StartTime = fixed(3, function.StartTime) + " (в секундах)";
   // Freq 0 spaces the samples as at 1 Hz, so the duration is then the sample count in seconds.
   const double freq = function.Freq == 0 ? 1.0 : function.Freq;
-  info.Duration = FormatFixed(1, 5, function.Count() / freq) + " (в секундах)";
+  info.Duration = fixed(5, function.Count() / freq) + " (в секундах)";
   info.Color = function.Color;
   return info;
+}
+
+void WidenForFit(double& low, double& high, int pixels) {
+  if (low == high) {
+    const double half = low == 0.0 ? 1.0 : std::abs(low) * 0.1;
+    low -= half;
+    high += half;
+  }
+  // A hair above the smallest span, so that the scale derived from it stays within the limit.
+  const double least = pixels / kMaxScale * (1.0 + 1e-9);
+  if (high - low < least) {
+    const double middle = low / 2 + high / 2;
+    low = middle - least / 2;
+    high = middle + least / 2;
+  }
 }
 
 TField::TField(ErrorDialog& errors)
@@ -197,7 +220,21 @@ bool TField::FitToFunction(int slot) {
     errors_.ShowError(function->Count() == 0 ? kNoSamplesToFit : kNoFiniteSamplesToFit);
     return false;
   }
-  return Position.SetWindow(bounds.MinX, bounds.MaxY, bounds.MaxX, bounds.MinY);
+  double left = bounds.MinX;
+  double right = bounds.MaxX;
+  double bottom = bounds.MinY;
+  double top = bounds.MaxY;
+  WidenForFit(left, right, kPlotWidth);
+  WidenForFit(bottom, top, kPlotHeight);
+  return Position.SetWindow(left, top, right, bottom);
+}
+
+std::vector<std::string> OpenIntoFreeSlots(const TField& field,
+                                           const std::vector<std::string>& paths,
+                                           const std::function<void(const std::string&)>& open) {
+  std::size_t next = 0;
+  while (next < paths.size() && field.FirstFreeSlot() != 0) open(paths[next++]);
+  return {paths.begin() + static_cast<std::ptrdiff_t>(next), paths.end()};
 }
 
 }  // namespace vizor

@@ -5,8 +5,11 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "signal/platform_file.h"
 #include "vizor/store/progress_sink.h"
@@ -49,13 +52,20 @@ struct SignalInfoTexts {
   std::string StartTime;    ///< "Начальное время:"
   std::string Duration;     ///< "Продолжительность:"
   std::uint32_t Color = 0;  ///< background of "Цвет функции на графике"
+  /// Rows below them, caption and text: the window puts the signal's statistics here.
+  std::vector<std::pair<std::string, std::string>> Statistics;
 };
 
 inline constexpr const char* kInfoCaption = "Информация о функции";
 
-/// The information dialog's texts for a signal. A signal with Freq 0 has its samples spaced as
-/// at 1 Hz, so its duration is Count seconds.
-SignalInfoTexts SignalInfo(const TFunction& function);
+/// The information dialog's texts for a signal, its numbers with `decimalSeparator` as the point.
+/// A signal with Freq 0 has its samples spaced as at 1 Hz, so its duration is Count seconds.
+SignalInfoTexts SignalInfo(const TFunction& function, char decimalSeparator = '.');
+
+/// The span [low, high] of one axis made fit to show: a span of zero becomes one around the
+/// value (+-1 around 0, else +-10 % of its magnitude), and a span too small for the largest scale
+/// over `pixels` is widened about its middle to the smallest that scale allows.
+void WidenForFit(double& low, double& high, int pixels);
 
 class TField {
  public:
@@ -104,9 +114,9 @@ class TField {
   /// slot is loaded; nothing for a number outside 1 ... 8).
   int CloseSignal(int slot);
 
-  /// Sets the viewport to the slot's bounds. False when refused: no samples (kNoSamplesToFit),
-  /// a free slot (kNoSignalToFit), or the scale limits; the view then
-  /// stays as it was.
+  /// Sets the viewport to the slot's bounds, a constant signal's widened by WidenForFit. False
+  /// when refused: no samples (kNoSamplesToFit), a free slot (kNoSignalToFit), or a span too
+  /// large for the smallest scale; the view then stays as it was.
   bool FitToFunction(int slot);
 
   ErrorDialog& Errors() const { return errors_; }
@@ -124,5 +134,11 @@ class TField {
   std::array<std::unique_ptr<TFunction>, kSlotCount + 1> functions_;  ///< index 0 unused
   std::array<Source, kSlotCount + 1> sources_;
 };
+
+/// Opens `paths` in order while `field` has a free slot, `open` opening one (a file that fails
+/// takes no slot); returns the paths left over for want of a free slot.
+std::vector<std::string> OpenIntoFreeSlots(const TField& field,
+                                           const std::vector<std::string>& paths,
+                                           const std::function<void(const std::string&)>& open);
 
 }  // namespace vizor

@@ -185,7 +185,7 @@ void TForm1::WatchSlotFiles() {
   UpdateFollowTimer();
 }
 
-void TForm1::N31Click() {
+void TForm1::N34Click() {
   dialogs_.PrintPicture([this](QPrinter& printer) { PrintPage(printer); });
 }
 

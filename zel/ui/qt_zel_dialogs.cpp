@@ -7,6 +7,7 @@
 #include <QMessageBox>
 
 #include "signal/file_names.h"
+#include "widgets/file_system_paths.h"
 #include "widgets/russian_texts.h"
 #include "widgets/vizor_link.h"
 
@@ -15,13 +16,13 @@ namespace {
 
 std::optional<std::string> RunFileDialog(const FileRequest& request, bool save) {
   QFileDialog dialog(QApplication::activeWindow(), QString::fromStdString(request.title),
-                     QString::fromStdString(request.folder),
+                     widgets::DialogFolder(request.folder),
                      QString::fromStdString(signalfile::DialogFilter(request.filter)));
   dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
   dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
   widgets::ShowFileDetailsInRussian(dialog);
   if (!request.fileName.empty()) {
-    const QString name = QString::fromStdString(request.fileName);
+    const QString name = widgets::PathToQt(request.fileName);
     // The filter of the proposed name's extension ("Текстовый" for NAME.dxt) first: choosing a
     // filter gives the name in the box that filter's extension.
     for (const QString& filter : dialog.nameFilters()) {
@@ -37,7 +38,7 @@ std::optional<std::string> RunFileDialog(const FileRequest& request, bool save) 
   if (!request.defaultSuffix.empty())
     dialog.setDefaultSuffix(QString::fromStdString(request.defaultSuffix));
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
-  return dialog.selectedFiles().front().toStdString();
+  return widgets::PathFromQt(dialog.selectedFiles().front());
 }
 
 }  // namespace

@@ -286,7 +286,7 @@ TEST(VizorRender, AVectorPictureReplacesAnEarlierFileOnlyWhenWhole) {
     testsupport::WriteFileBytes(out, "earlier");
     ASSERT_EQ(Render(dir, {"-o", out, sine}).exitCode, 0);
     EXPECT_NE(testsupport::ReadFileBytes(out), "earlier");
-    EXPECT_FALSE(std::filesystem::exists(signalfile::PartialFileName(out)));
+    EXPECT_TRUE(signalfile::TemporaryFilesOf(out).empty());
     // A folder where the picture should go is refused, and names the path.
     const std::string folder = dir.File(std::string("folder.") + (name + 2));
     std::filesystem::create_directory(folder);

@@ -98,7 +98,7 @@ TEST_F(FollowTest, FollowingIsACheckedItemOfTheViewMenuOnAtStart) {
   EXPECT_TRUE(follow->isChecked());
   EXPECT_TRUE(form->FollowsFiles());
   EXPECT_TRUE(Find<QMenu>("N8")->actions().contains(follow));
-  auto* print = Find<QAction>("N31");
+  auto* print = Find<QAction>("N34");
   EXPECT_EQ(print->text(), QStringLiteral("Печать..."));
   EXPECT_EQ(print->shortcut(), QKeySequence(QKeySequence::Print));
   EXPECT_TRUE(Find<QMenu>("N1")->actions().contains(print));
@@ -327,11 +327,11 @@ TEST_F(FollowTest, PrintingPutsThePictureWithItsLegendAndReadoutsOnAPage) {
   testsupport::WriteFileBytes(file, SignalFile("печать", {0, 50, -50, 100}));
   Open(file);
   form->ReScale();
-  Find<QAction>("N31")->trigger();  // the preview closed without printing
+  Find<QAction>("N34")->trigger();  // the preview closed without printing
   EXPECT_EQ(dialogs.printRequests, 1);
   const std::string pdf = dir.File("page.pdf");
   dialogs.printPaths.push_back(pdf);
-  Find<QAction>("N31")->trigger();
+  Find<QAction>("N34")->trigger();
   ASSERT_EQ(dialogs.printRequests, 2);
   ASSERT_TRUE(std::filesystem::exists(pdf));
 

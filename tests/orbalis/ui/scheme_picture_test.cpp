@@ -240,7 +240,7 @@ TEST(SchemePicture, AnEarlierFileIsReplacedOnlyWhenAskedAndWhole) {
   w.dialogs.answers = {MessageAnswer::Yes};
   SavePicture(w, path);
   EXPECT_EQ(ReadFileBytes(path).substr(1, 3), "PNG");
-  EXPECT_FALSE(std::filesystem::exists(signalfile::PartialFileName(path)));
+  EXPECT_TRUE(signalfile::TemporaryFilesOf(path).empty());
 
   const std::string folder = w.folder.File("folder.svg");
   std::filesystem::create_directory(folder);
@@ -286,7 +286,7 @@ TEST(SchemePrint, ThePageHoldsThePictureTheFileAndTheRunParameters) {
       "/usr/bin/pdftotext", {"-layout", w.folder.File("print.pdf"), w.folder.File("print.txt")});
   ASSERT_EQ(text.exitCode, 0) << text.errors;
   const std::string printed = ReadFileBytes(w.folder.File("print.txt"));
-  for (const std::string line :
+  for (const std::string& line :
        {"Схема: " + lab, std::string("t начальное = 0"), std::string("t конечное = 2,5"),
         std::string("шаг t для вычислений = 0,01"), std::string("шаг t для отображения = 0,1"),
         std::string("Формат выходных файлов: двоичный (*.dbn)"), std::string("Интеграл")}) {

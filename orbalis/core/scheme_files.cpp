@@ -24,12 +24,7 @@ constexpr char kCannotLoad[] = "Загрузить невозможно.";
 constexpr std::size_t kMaxSchemeFileSize = 13 + 4 * (2 + 32767) + 2 + MaxBlocks * (76 + 2 * 32767);
 
 bool HasSchemeExtension(std::string_view path) {
-  const std::string_view bare = signalfile::BareName(path);
-  if (bare.size() < 4) return false;
-  const std::string_view ext = bare.substr(bare.size() - 4);
-  return std::equal(ext.begin(), ext.end(), kSchemeExtension, [](char a, char b) {
-    return std::tolower(static_cast<unsigned char>(a)) == b;
-  });
+  return signalfile::HasEnding(signalfile::BareName(path), kSchemeExtension);
 }
 
 std::string BlockText(int number) { return "у блока " + std::to_string(number); }

@@ -15,6 +15,7 @@
 
 #include "orbalis/core/scheme_files.h"
 #include "orbalis/picture/painter_surface.h"
+#include "signal/file_names.h"
 #include "signal/output_file.h"
 
 namespace orbalis {
@@ -22,15 +23,6 @@ namespace {
 
 /// The canvas's height at the window's design size, in twips.
 constexpr double kPictureHeightTwips = 4005.0;
-
-bool EndsWith(const std::string& path, std::string_view ending) {
-  if (path.size() < ending.size()) return false;
-  for (std::size_t i = 0; i < ending.size(); ++i) {
-    const char c = path[path.size() - ending.size() + i];
-    if ((c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c) != ending[i]) return false;
-  }
-  return true;
-}
 
 signalfile::IoResult Replace(const std::string& path, const QByteArray& bytes) {
   return signalfile::ReplaceFile(
@@ -115,13 +107,14 @@ QImage SchemePicture(const Scheme& scheme, const CanvasView& view) {
 }
 
 bool HasPictureExtension(const std::string& path) {
-  return EndsWith(path, ".png") || EndsWith(path, ".svg") || EndsWith(path, ".pdf");
+  return signalfile::HasEnding(path, ".png") || signalfile::HasEnding(path, ".svg") ||
+         signalfile::HasEnding(path, ".pdf");
 }
 
 signalfile::IoResult WriteSchemePicture(const Scheme& scheme, const CanvasView& view,
                                         const std::string& path) {
-  if (EndsWith(path, ".svg")) return Replace(path, Svg(scheme, view));
-  if (EndsWith(path, ".pdf")) return Replace(path, Pdf(scheme, view));
+  if (signalfile::HasEnding(path, ".svg")) return Replace(path, Svg(scheme, view));
+  if (signalfile::HasEnding(path, ".pdf")) return Replace(path, Pdf(scheme, view));
   QByteArray png;
   QBuffer buffer(&png);
   buffer.open(QIODevice::WriteOnly);

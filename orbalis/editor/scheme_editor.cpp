@@ -133,6 +133,19 @@ bool SchemeEditor::Unsaved() const {
   return scheme_.BlockCount > 0 && history_.DiffersFromSaved(scheme_);
 }
 
+SchemeEditor::UnsavedWork SchemeEditor::AskToSave() {
+  if (!Unsaved()) return UnsavedWork::Drop;
+  switch (dialogs_.ShowMessage("Сообщение", "Схема изменена. Сохранить изменения?",
+                               MessageIcon::Exclamation, MessageButtons::YesNoCancel)) {
+    case MessageAnswer::Yes:
+      return UnsavedWork::Save;
+    case MessageAnswer::No:
+      return UnsavedWork::Drop;
+    default:
+      return UnsavedWork::Keep;
+  }
+}
+
 void SchemeEditor::EnterCalculation() {
   workMode_ = CmdCalculate;
   lineFrom_ = 0;

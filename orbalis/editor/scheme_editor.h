@@ -92,6 +92,10 @@ class SchemeEditor {
   /// (EditHistory::DiffersFromSaved): closing it would lose work. An empty scheme is never
   /// unsaved: there is nothing to save.
   bool Unsaved() const;
+  enum class UnsavedWork { Drop, Save, Keep };
+  /// Before the scheme is dropped: Drop when nothing is unsaved; otherwise asks "Схема изменена.
+  /// Сохранить изменения?" (Да / Нет / Отмена): Save for Да, Drop for Нет, Keep for Отмена.
+  UnsavedWork AskToSave();
   void EnterCalculation();
   /// The calculation mode ends: the editing mode; what changed in it becomes a step.
   void LeaveCalculation();

@@ -13,6 +13,7 @@
 #include <cmath>
 #include <string_view>
 
+#include "orbalis/core/operation_result.h"
 #include "orbalis/core/scheme_files.h"
 #include "orbalis/picture/painter_surface.h"
 #include "signal/file_names.h"
@@ -121,6 +122,26 @@ signalfile::IoResult WriteSchemePicture(const Scheme& scheme, const CanvasView& 
   if (!SchemePicture(scheme, view).save(&buffer, "PNG"))
     return signalfile::IoResult::Failure(signalfile::WriteFailedMessage(path, 0));
   return Replace(path, png);
+}
+
+void SaveSchemePicture(Dialogs& dialogs, const Scheme& scheme, const CanvasView& view,
+                       const std::string& workDir) {
+  FileDialogRequest request;
+  request.title = kSavePictureTitle;
+  request.filter = kPictureFileFilter;
+  const std::string schemeFolder(signalfile::FolderPart(scheme.SchemeFileName));
+  request.folder =
+      !schemeFolder.empty() && signalfile::FolderExists(schemeFolder) ? schemeFolder : workDir;
+  request.fileName = SchemeName(scheme.SchemeFileName) + ".png";
+  std::string path = dialogs.SaveFile(request);
+  if (path.empty()) return;
+  if (!HasPictureExtension(path)) path += ".png";
+  if (!MayReplace(dialogs, path)) return;
+  const signalfile::IoResult written = WriteSchemePicture(scheme, view, path);
+  if (!written) {
+    dialogs.ShowMessage(kErrorCaption, written.message + "\r\nРисунок схемы не сохранен.",
+                        MessageIcon::Error, MessageButtons::Ok);
+  }
 }
 
 std::vector<std::string> PrintedParameters(const Scheme& scheme, char decimalSeparator) {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "orbalis/canvas/scheme_canvas.h"
+#include "orbalis/core/dialogs.h"
 #include "orbalis/core/options.h"
 #include "orbalis/core/scheme.h"
 #include "signal/signal_writer.h"
@@ -46,6 +47,13 @@ void PaintSchemePicture(QPainter& painter, const Scheme& scheme, const CanvasVie
 /// failure names the path.
 signalfile::IoResult WriteSchemePicture(const Scheme& scheme, const CanvasView& view,
                                         const std::string& path);
+
+/// "Сохранить рисунок схемы...": asks for a file (starting beside the scheme, else in the work
+/// folder `workDir`, proposing the scheme's name with ".png"; a name without a picture's ending
+/// gets ".png"), asks before replacing an existing file, and writes the picture there. A
+/// failure is reported with the path; the earlier file stays.
+void SaveSchemePicture(Dialogs& dialogs, const Scheme& scheme, const CanvasView& view,
+                       const std::string& workDir);
 
 /// True when `path` ends in ".png", ".svg" or ".pdf", in any letter case.
 bool HasPictureExtension(const std::string& path);

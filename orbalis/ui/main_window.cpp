@@ -23,7 +23,6 @@
 #include "orbalis/ui/qt_dialogs.h"
 #include "orbalis/ui/scheme_view.h"
 #include "orbalis/ui/window_actions.h"
-#include "signal/file_names.h"
 
 namespace orbalis {
 namespace {
@@ -301,7 +300,7 @@ void MainWindow::CarryOut(int c) {
       ShowAbout();
       break;
     case CmdSavePicture:
-      SavePicture();
+      SaveSchemePicture(dialogs_, scheme_, PictureView(options_, separator_), workDir_);
       break;
     case CmdPrint:
       preview_->Preview(QString::fromStdString(SchemeName(scheme_.SchemeFileName)),
@@ -399,16 +398,15 @@ bool MainWindow::SaveScheme() {
 }
 
 bool MainWindow::UnsavedWorkKept() {
-  if (!editor_.Unsaved()) return true;
-  switch (dialogs_.ShowMessage("Сообщение", "Схема изменена. Сохранить изменения?",
-                               MessageIcon::Exclamation, MessageButtons::YesNoCancel)) {
-    case MessageAnswer::Yes:
+  switch (editor_.AskToSave()) {
+    case SchemeEditor::UnsavedWork::Save:
       return SaveScheme();
-    case MessageAnswer::No:
+    case SchemeEditor::UnsavedWork::Drop:
       return true;
-    default:
-      return false;
+    case SchemeEditor::UnsavedWork::Keep:
+      break;
   }
+  return false;
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
@@ -462,26 +460,6 @@ void MainWindow::OpenOptions() {
   DisabledWhileModal disabled(this);
   dialog.setEnabled(true);
   dialog.exec();
-}
-
-void MainWindow::SavePicture() {
-  FileDialogRequest request;
-  request.title = kSavePictureTitle;
-  request.filter = kPictureFileFilter;
-  const std::string schemeFolder(signalfile::FolderPart(scheme_.SchemeFileName));
-  request.folder =
-      !schemeFolder.empty() && signalfile::FolderExists(schemeFolder) ? schemeFolder : workDir_;
-  request.fileName = SchemeName(scheme_.SchemeFileName) + ".png";
-  std::string path = dialogs_.SaveFile(request);
-  if (path.empty()) return;
-  if (!HasPictureExtension(path)) path += ".png";
-  if (!MayReplace(dialogs_, path)) return;
-  const signalfile::IoResult written =
-      WriteSchemePicture(scheme_, PictureView(options_, separator_), path);
-  if (!written) {
-    dialogs_.ShowMessage(kErrorCaption, written.message + "\r\nРисунок схемы не сохранен.",
-                         MessageIcon::Error, MessageButtons::Ok);
-  }
 }
 
 void MainWindow::PrintScheme(QPrinter& printer) {

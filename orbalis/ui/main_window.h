@@ -135,8 +135,6 @@ class MainWindow : public QMainWindow, private RunObserver {
   void LeaveCalculationMode();
   void OpenOptions();
   void ShowAbout();
-  /// "Сохранить рисунок схемы...": the picture as a PNG, SVG or PDF file.
-  void SavePicture();
   /// Redraws the canvas with block `number` framed red after a panel changed it.
   void PanelChangedBlock(int number);
   /// A panel's field was left or chosen: what it changed becomes a step of the history.

@@ -212,10 +212,10 @@ TEST_F(OrbalisRunTest, BareInputNameIsLookedForBesideTheSchemeThenInTheWorkFolde
     const Outcome outcome = Run(scheme);
     if (row.value == 0.0f) {
       EXPECT_EQ(outcome.status, 1);
-      EXPECT_EQ(outcome.errors,
-                "Ошибка: Файл s.dbn не существует, либо имеет неправильный формат.\n"
-                "Соответствующий блок \"№ 1\" будет удален.\n"
-                "Сообщение: Вычисления закончены.\n");
+      EXPECT_EQ(outcome.errors, "Ошибка: Файл " + FileNameInMessage("s.dbn") +
+                                    " не существует, либо имеет неправильный формат.\n"
+                                    "Соответствующий блок \"№ 1\" будет удален.\n"
+                                    "Сообщение: Вычисления закончены.\n");
       continue;
     }
     EXPECT_EQ(outcome.status, 0);

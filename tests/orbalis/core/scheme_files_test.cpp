@@ -180,8 +180,8 @@ TEST_F(SchemeFilesTest, MessagesNameFilesAsTheFileSystemDoes) {
   const std::string path = dir.File("Лаб.skm");
   WriteFileBytes(path, "old");
   Scheme scheme = Sample();
-  WriteFileBytes(dir.File("Sine.dbn"), SineFile("s"));
-  dialogs.paths = {dir.File("Sine.dbn")};
+  WriteFileBytes(dir.File("Синус.dbn"), SineFile("s"));
+  dialogs.paths = {dir.File("Синус.dbn")};
   ASSERT_TRUE(scheme.AddBlock(5, BlockType::ExternalInput, false, &inputs));
   dialogs.messages.clear();
   dialogs.paths = {path};
@@ -190,7 +190,7 @@ TEST_F(SchemeFilesTest, MessagesNameFilesAsTheFileSystemDoes) {
   ASSERT_TRUE(files.LoadSchemeFrom(scheme, path));
   WriteFileBytes(dir.File("Junk.skm"), "not a scheme");
   EXPECT_FALSE(files.LoadSchemeFrom(scheme, dir.File("Junk.skm")));
-  std::filesystem::remove(dir.File("Sine.dbn"));
+  std::filesystem::remove(dir.File("Синус.dbn"));
   EXPECT_EQ(inputs.CheckInputFiles(scheme), 1);
   ASSERT_TRUE(files.LoadSchemeFrom(scheme, path));
   const std::string bad = dir.File("Данные.txt");
@@ -208,10 +208,10 @@ TEST_F(SchemeFilesTest, MessagesNameFilesAsTheFileSystemDoes) {
                        "Файл " + shownName + " успешно загружен.",
                        "Загружаемый файл " + AsShown(dir.File("Junk.skm")) +
                            " либо не файл схемы, либо старого формата.\r\nЗагрузить невозможно.",
-                       "Файл " + AsShown(dir.File("Sine.dbn")) +
+                       "Файл " + AsShown(dir.File("Синус.dbn")) +
                            " не найден.\r\nСоответствующий блок будет удален.",
                        "Файл " + shownName + " успешно загружен.",
-                       "Файл " + AsShown(dir.File("Sine.dbn")) +
+                       "Файл " + AsShown(dir.File("Синус.dbn")) +
                            " не существует, либо имеет неправильный формат.\r\n"
                            "Соответствующий блок \"s\" будет удален."}));
 #ifndef _WIN32
@@ -603,9 +603,9 @@ TEST_P(BareNameLookup, AtTheLoad) {
   ASSERT_TRUE(files.LoadSchemeFrom(loaded, schemePath));
   if (c.lies == Lies::Nowhere) {
     ASSERT_EQ(dialogs.messages.size(), 1u);
-    EXPECT_EQ(dialogs.messages[0].text,
-              "Файл s.dbn не существует, либо имеет неправильный формат.\r\n"
-              "Соответствующий блок \"\" будет удален.");
+    EXPECT_EQ(dialogs.messages[0].text, "Файл " + FileNameInMessage("s.dbn") +
+                                            " не существует, либо имеет неправильный формат.\r\n"
+                                            "Соответствующий блок \"\" будет удален.");
     EXPECT_EQ(loaded.BlockCount, 1);
     return;
   }
@@ -627,8 +627,8 @@ TEST_P(BareNameLookup, AtTheCheck) {
   EXPECT_EQ(inputs.CheckInputFiles(loaded), c.lies == Lies::Nowhere ? 1 : 0);
   if (c.lies == Lies::Nowhere) {
     ASSERT_EQ(dialogs.messages.size(), 1u);
-    EXPECT_EQ(dialogs.messages[0].text,
-              "Файл s.dbn не найден.\r\nСоответствующий блок будет удален.");
+    EXPECT_EQ(dialogs.messages[0].text, "Файл " + FileNameInMessage("s.dbn") +
+                                            " не найден.\r\nСоответствующий блок будет удален.");
     return;
   }
   EXPECT_TRUE(dialogs.messages.empty());

@@ -190,7 +190,7 @@ TEST_F(SchemeFilesTest, MessagesNameFilesAsTheFileSystemDoes) {
   ASSERT_TRUE(files.LoadSchemeFrom(scheme, path));
   WriteFileBytes(dir.File("Junk.skm"), "not a scheme");
   EXPECT_FALSE(files.LoadSchemeFrom(scheme, dir.File("Junk.skm")));
-  std::filesystem::remove(dir.File("Синус.dbn"));
+  std::filesystem::remove(testsupport::Utf8Path(dir.File("Синус.dbn")));
   EXPECT_EQ(inputs.CheckInputFiles(scheme), 1);
   ASSERT_TRUE(files.LoadSchemeFrom(scheme, path));
   const std::string bad = dir.File("Данные.txt");

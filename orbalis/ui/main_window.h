@@ -27,8 +27,10 @@
 #include "orbalis/editor/scheme_editor.h"
 #include "orbalis/panels/panel_context.h"
 #include "orbalis/panels/tools.h"
+#include "orbalis/ui/print_preview.h"
 
 class QAction;
+class QPrinter;
 class QScrollBar;
 
 namespace orbalis {
@@ -77,6 +79,11 @@ class MainWindow : public QMainWindow, private RunObserver {
   void UpdateScrollRange(int extra);
   void PlaceClickTargets();
 
+  /// Where "Печать..." shows its preview; the window's own QPrintPreviewDialog until set.
+  void SetPrintPreview(PrintPreview& preview) { preview_ = &preview; }
+  /// The printed page on `printer`: the scheme's picture, its file and the run parameters.
+  void PrintScheme(QPrinter& printer);
+
   Scheme& GetScheme() { return scheme_; }
   Options& GetOptions() { return options_; }
   SimulationRun& Run() { return *run_; }
@@ -87,6 +94,10 @@ class MainWindow : public QMainWindow, private RunObserver {
   const std::string& WorkDir() const { return workDir_; }
   /// Button `index` (1..20) of `tbrMode`.
   QAction* ModeButton(int index) const;
+
+ protected:
+  /// Closing the window asks about unsaved work first and stays open on "Отмена".
+  void closeEvent(QCloseEvent* event) override;
 
  private:
   // RunObserver
@@ -115,7 +126,11 @@ class MainWindow : public QMainWindow, private RunObserver {
   void ShowTargets(int count);
   void NewScheme();
   void LoadScheme();
-  void SaveScheme();
+  /// "Сохранить схему": true when the scheme was written.
+  bool SaveScheme();
+  /// Before the scheme is dropped: asks whether to save unsaved work. True to go on (saved, or
+  /// "Нет"); false for "Отмена" or a save that was cancelled or failed.
+  bool UnsavedWorkKept();
   void EnterCalculationMode();
   void LeaveCalculationMode();
   void OpenOptions();
@@ -139,6 +154,8 @@ class MainWindow : public QMainWindow, private RunObserver {
   std::unique_ptr<SimulationRun> run_;
   SchemeEditor editor_;
   WindowActions* actions_ = nullptr;
+  QtPrintPreview ownPreview_{this};
+  PrintPreview* preview_ = &ownPreview_;
 
   /// The scheme file LoadSchemeFile names while its command runs; none for the file dialog.
   std::optional<std::string> givenScheme_;

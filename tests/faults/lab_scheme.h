@@ -19,7 +19,7 @@ namespace faulttest {
 inline void WriteRampScheme(const std::string& path, const std::string& tEnd,
                             orbalis::FileFormat format) {
   orbalis::Scheme scheme;
-  scheme.NewScheme();
+  scheme.NewScheme(',');
   scheme.AddBlock(1, orbalis::BlockType::Integrator, true, nullptr);
   scheme.AddBlock(2, orbalis::BlockType::Invertor, true, nullptr);
   scheme.AddLine(2, 1, true);

@@ -33,7 +33,9 @@ class SceneDialogs : public vizor::QtWindowDialogs, public ShownOnce {
   }
   std::optional<std::string> ChoosePictureFile() override { return std::nullopt; }
   bool StartProgram(const std::string&, const std::string&) override { return true; }
-  void PrintPicture(const std::function<void(QPrinter&)>&) override {}
+  void PrintPicture(const std::function<void(QPrinter&)>& paint) override {
+    if (TakeShown()) QtWindowDialogs::PrintPicture(paint);
+  }
   std::vector<std::string> ChooseSignalFiles() override { return {}; }
   std::optional<vizor::SlotPair> ChooseSlotPair(const vizor::SlotPairQuestion& question) override {
     if (TakeShown()) return QtWindowDialogs::ChooseSlotPair(question);
@@ -93,6 +95,7 @@ void OscilloscopeScenes(PictureBook& book, const Stage& stage) {
     book.SaveModal(QStringLiteral("vizor-rescale"), shown([&] { vizor.form1.OpenFiles(harmonic); }),
                    QStringLiteral("Button1"));
     book.Save(vizor.form1, QStringLiteral("vizor-harmonic"));
+    book.SaveModal(QStringLiteral("vizor-print"), shown([&] { vizor.form1.N34Click(); }));
     book.SaveModal(QStringLiteral("vizor-slot-menu"),
                    shown([&] { vizor.form1.SlotButtonClick(1); }));
     book.SaveModal(QStringLiteral("vizor-info"), shown([&] { vizor.form1.N22Click(); }),

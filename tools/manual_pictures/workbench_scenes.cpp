@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QDir>
+#include <QLineEdit>
 
 #include "orbalis/editor/commands.h"
 #include "orbalis/panels/notice_dialog.h"
@@ -83,6 +84,14 @@ void WorkbenchScenes(PictureBook& book, const Stage& stage) {
   book.SaveModal(QStringLiteral("orbalis-finished"), shown([&] { Click(window, "cmdStart"); }));
   book.Save(window, QStringLiteral("orbalis-calculated"));
   Click(window, "cmdStop");
+
+  book.SaveModal(QStringLiteral("orbalis-print"), [&] { window.CarryOut(orbalis::CmdPrint); });
+  window.BlockPressed(2, Qt::LeftButton);
+  window.findChild<QLineEdit*>(QStringLiteral("txtBlockName"))->setText(QStringLiteral("v"));
+  window.BlockPressed(2, Qt::LeftButton);
+  book.SaveModal(QStringLiteral("orbalis-unsaved"),
+                 shown([&] { window.DoCommand(orbalis::CmdNewScheme); }));
+  window.DoCommand(orbalis::CmdUndo);
 
   book.SaveModal(
       QStringLiteral("orbalis-options"), [&] { window.CarryOut(orbalis::CmdOptions); },

@@ -5,12 +5,14 @@
 // "&Вычислить все", or "В&ычислить пошагово" N times; the watch files are written beside the
 // scheme. Boxes and questions go to standard error. Exit status: 0 the presses ran, 1 the load or
 // the run was refused or an error box appeared (an external input removed, a file not written),
-// 2 a usage error.
+// 2 a usage error, 130 or 143 stopped by SIGINT or SIGTERM (the earlier watch files kept).
 
 #ifdef ORBALIS_RUN_QT_LOCALE
 #include <QLocale>
 #include <QString>
 #endif
+#include <atomic>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <new>
@@ -34,6 +36,7 @@ namespace {
 
 constexpr int kRan = 0;
 constexpr int kRefused = 1;
+constexpr int kSignalled = 128;  // + the signal's number, as a shell reports a program it ended
 
 // A status text, a redraw or a panel state has nothing to show without a window.
 class SilentObserver : public orbalis::RunObserver {
@@ -71,6 +74,16 @@ int main(int argc, char** argv) try {
   orbalis::RunArguments args;
   const suite::CommandLine line = orbalis::ParseRunArguments(suite::ArgumentsOf(argc, argv), args);
   if (!line.run) return suite::Finish(line);
+  // SIGINT and SIGTERM stop the run between its steps; its files are dropped.
+  std::atomic<bool> stop{false};
+  const signalfile::platform::StopSignals stopSignals(stop);
+  const auto stopped = [&stopSignals] {
+    const int number = stopSignals.Received();
+    std::fprintf(stderr,
+                 "orbalis-run: расчёт остановлен сигналом %s, прежние файлы меток сохранены.\n",
+                 number == SIGTERM ? "SIGTERM" : "SIGINT");
+    return kSignalled + number;
+  };
 
   const std::string workDir = CurrentFolder();
   orbalis::Options options;
@@ -84,21 +97,28 @@ int main(int argc, char** argv) try {
   // An external input removed because its file could not be loaded, at the load or at the
   // input check, is an error box like any other: the run goes on without it and ends in 1.
   const int errorsBefore = dialogs.errorCount();
-  if (!files.LoadSchemeFrom(scheme, args.scheme)) return kRefused;
+  if (!files.LoadSchemeFrom(scheme, args.scheme)) return stop ? stopped() : kRefused;
+  if (stop) return stopped();
 
   inputs.CheckInputFiles(scheme);
   SilentObserver observer;
   orbalis::SimulationRun run(scheme, dialogs, observer, separator);
-  if (!run.PrepareRun()) return kRefused;
+  run.StopWhen(&stop, orbalis::StopAction::KeepEarlierFiles);
+  if (!run.PrepareRun()) return stop ? stopped() : kRefused;
   if (args.steps == 0) {
     run.CalculateAll();
   } else {
-    for (long long press = 0; press < args.steps; ++press) {
+    for (long long press = 0; press < args.steps && !stop; ++press) {
       run.CalculateStep();
       // The window disables both run buttons once the run has finished.
       if (run.GetRunState() == orbalis::RunState::Finished) break;
       if (dialogs.errorCount() != errorsBefore) break;
     }
+  }
+  // A signal that came after the run had finished has nothing left to stop.
+  if (run.Stopped() || (stop && run.GetRunState() != orbalis::RunState::Finished)) {
+    run.DropRun();
+    return stopped();
   }
   run.CancelRun();
   return dialogs.errorCount() == errorsBefore ? kRan : kRefused;

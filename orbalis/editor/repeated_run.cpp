@@ -45,7 +45,7 @@ bool RepeatedRun::Begin(const Scheme& scheme) {
   return computing_;
 }
 
-RepeatedRun::Result RepeatedRun::End(Scheme& scheme) {
+RepeatedRun::Result RepeatedRun::End(Scheme* outputs) {
   if (computing_) run_.EndPress();
   computing_ = false;
   Result result;
@@ -54,9 +54,9 @@ RepeatedRun::Result RepeatedRun::End(Scheme& scheme) {
   if (result.ran) {
     if (!dialogs_.errors.empty()) result.failure = dialogs_.errors.back();
     time_ = run_.CurrentTime();
-    if (scheme.BlockCount == scheme_.BlockCount) {
-      for (int n = 1; n <= scheme.BlockCount; ++n) {
-        scheme.BlockAt(n).SetCurState(scheme_.BlockAt(n).GetCurState());
+    if (outputs != nullptr && outputs->BlockCount == scheme_.BlockCount) {
+      for (int n = 1; n <= outputs->BlockCount; ++n) {
+        outputs->BlockAt(n).SetCurState(scheme_.BlockAt(n).GetCurState());
       }
     }
   }

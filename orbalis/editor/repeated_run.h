@@ -46,8 +46,8 @@ class RepeatedRun {
   };
   /// Ends the run begun, after Compute or after a Begin that returned false: its files replace
   /// the earlier ones (unless it failed on a write), and when it ran its outputs at the end go
-  /// into the blocks of `scheme`, which must hold the blocks it began with.
-  Result End(Scheme& scheme);
+  /// into the blocks of `outputs` (unless null), which must hold the blocks it began with.
+  Result End(Scheme* outputs);
 
   /// The time the last run that ran reached.
   double Time() const { return time_; }

@@ -100,11 +100,17 @@ void MainWindow::StopRun() {
 
 void MainWindow::closeEvent(QCloseEvent* event) {
   if (Computing()) {
+    // Stopped where it is, its files take their names, without a box.
     stop_ = true;
     background_.Collect();
-    computing_ = nullptr;
-    afterRun_ = nullptr;
     progressTimer_->stop();
+    afterRun_ = nullptr;
+    if (computing_ == run_.get()) {
+      run_->CancelRun();
+    } else {
+      repeat_.End(nullptr);
+    }
+    computing_ = nullptr;
   }
   QMainWindow::closeEvent(event);
 }
@@ -124,13 +130,19 @@ void MainWindow::SetRepeating(bool on) {
 }
 
 void MainWindow::RepeatIfChanged() {
-  // Not in the calculation mode, whose own run holds the watch files, nor within a handler
-  // still under way; a change made meanwhile is found at the end of the next one.
-  if (!repeating_ || handling_ > 0 || showing_ || Computing() || WorkMode() == CmdCalculate) return;
+  // Not within a handler still under way (a change made meanwhile is found at the end of the
+  // next one), nor in the calculation mode once its own run has started and holds the watch
+  // files; before that the canvas there shows the mode's own run, so only the files follow.
+  const bool calculation = WorkMode() == CmdCalculate;
+  if (!repeating_ || handling_ > 0 || showing_ || Computing() ||
+      (calculation && run_->GetRunState() != RunState::NotStarted))
+    return;
   if (!repeat_.Changed(scheme_)) return;
-  if (!repeat_.Begin(scheme_)) return ShowRepeat(repeat_.End(scheme_));
+  Scheme* outputs = calculation ? nullptr : &scheme_;
+  if (!repeat_.Begin(scheme_)) return ShowRepeat(repeat_.End(outputs));
   ComputeAway(
-      repeat_.Run(), [this] { repeat_.Compute(); }, [this] { ShowRepeat(repeat_.End(scheme_)); });
+      repeat_.Run(), [this] { repeat_.Compute(); },
+      [this, outputs] { ShowRepeat(repeat_.End(outputs)); });
 }
 
 void MainWindow::ShowRepeat(const RepeatedRun::Result& result) {

@@ -16,8 +16,9 @@ analog computation, which work together through signal files:
  - zel, a function generator: a formula of time sampled into a signal
    file;
  - vizor, an oscilloscope: up to eight signal files drawn as traces.
-With them come the command-line companions orbalis-run, zel-gen and
-vizor-render, six ready labs and the programs' manual pages.")
+With them come the command-line companions orbalis-run, zel-gen,
+vizor-render and vizor-calc, six ready labs and the programs' manual
+pages.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 # The programs without their symbols (a Release build has no debug information to keep apart).
 set(CPACK_STRIP_FILES ON)

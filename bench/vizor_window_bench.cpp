@@ -4,7 +4,10 @@
 //     step, readouts) with eight slots of 1048576 samples, fitted to slot 1 or zoomed 512 times
 //     in time about the middle / BarePixelCoordinates: every sample's pixel computed;
 //   OpenText: "&Открыть" of a 1048576-sample text file up to the rescale prompt (load with the
-//     progress bar, legend) / BareSplitTextLines: the file's bytes read and split into lines.
+//     progress bar, legend) / BareSplitTextLines: the file's bytes read and split into lines;
+//   FollowReplaced/<samples>: from a shown binary file replaced on disk (by rename, as the
+//     workbench writes its watch files) to the window's picture redrawn with it, the window
+//     following its files / BareLoadRedraw/<samples>: the same file loaded and the picture drawn.
 #include <benchmark/benchmark.h>
 
 #include <QAction>
@@ -20,7 +23,10 @@
 #include <vector>
 
 #include "bench/vizor_bare_loops.h"
+#include "signal/output_file.h"
 #include "signal/signal_writer.h"
+#include "vizor/drawing/picture.h"
+#include "vizor/store/load_signal_file.h"
 #include "vizor/store/tfield.h"
 #include "vizor/ui/main_window.h"
 #include "vizor/ui/window_dialogs.h"
@@ -82,6 +88,19 @@ class SilentDialogs : public vizor::WindowDialogs {
   void PopUpMenu(QMenu&, const QPoint&) override {}
   std::optional<std::string> ChoosePictureFile() override { return std::nullopt; }
   bool StartProgram(const std::string&, const std::string&) override { return false; }
+  void PrintPicture(const std::function<void(QPrinter&)>&) override {}
+  std::vector<std::string> ChooseSignalFiles() override {
+    if (path) return {*path};
+    return {};
+  }
+  std::optional<vizor::SlotPair> ChooseSlotPair(const vizor::SlotPairQuestion&) override {
+    return std::nullopt;
+  }
+  std::optional<std::string> ChooseSignalSaveFile(const std::string&) override {
+    return std::nullopt;
+  }
+  void ShowNotice(const std::string&) override { ++errors; }
+  void ShowAbout() override {}
 
   std::optional<std::string> path;
   std::chrono::steady_clock::time_point asked;
@@ -184,6 +203,81 @@ void BareSplitTextLines(benchmark::State& state) {
   vizorbench::SplitTextLines(state, TextFile(), kSamples);
 }
 BENCHMARK(BareSplitTextLines)->Unit(benchmark::kMillisecond);
+
+// A watch file as the workbench writes it: `samples` values of x = cos t at 100 Hz, binary;
+// version 1 has them halved, so that every replacement changes the picture.
+std::string WatchFileBytes(int samples, int version) {
+  const std::filesystem::path dir = std::filesystem::temp_directory_path() / "vizor_bench";
+  std::filesystem::create_directories(dir);
+  const std::string scratch = (dir / "scratch.dbn").string();
+  signalfile::SignalHeader header;
+  header.Remark = "x";
+  header.FunctionX = "x";
+  header.Freq = 100;
+  std::vector<float> values(static_cast<std::size_t>(samples));
+  for (int i = 0; i < samples; ++i)
+    values[i] = static_cast<float>(std::cos(i / 100.0) / (version == 0 ? 1 : 2));
+  std::filesystem::remove(scratch);
+  signalfile::WriteSignalHeader(scratch, signalfile::Layout::Binary, header);
+  signalfile::AppendSignalSamples(scratch, signalfile::Layout::Binary, values);
+  const std::vector<char> bytes = vizorbench::ReadAll(scratch);
+  return std::string(bytes.begin(), bytes.end());
+}
+
+std::string FollowedFile() {
+  return (std::filesystem::temp_directory_path() / "vizor_bench" / "lab-1.dbn").string();
+}
+
+void FollowReplaced(benchmark::State& state) {
+  const int samples = static_cast<int>(state.range(0));
+  const std::string versions[2] = {WatchFileBytes(samples, 0), WatchFileBytes(samples, 1)};
+  const std::string path = FollowedFile();
+  signalfile::ReplaceFile(path, versions[0]);
+  Window window;
+  window.dialogs.path = path;
+  QAction open;
+  open.setData(1);
+  window.form.N2Click(&open);
+  window.field.FitToFunction(1);
+  window.form.ReScale();
+  int version = 0;
+  for (auto _ : state) {
+    const vizor::TFunction* before = window.field.Function(1);
+    version ^= 1;
+    signalfile::ReplaceFile(path, versions[version]);
+    const auto start = std::chrono::steady_clock::now();
+    // The slot is read again and the picture redrawn in one turn of the event loop.
+    while (window.field.Function(1) == before)
+      QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    state.SetIterationTime(
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+  }
+  if (window.dialogs.errors != 0) state.SkipWithError("the window reported an error");
+  window.field.CloseSignal(1);
+  state.SetItemsProcessed(state.iterations() * samples);
+}
+BENCHMARK(FollowReplaced)->Arg(1001)->Arg(kSamples)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BareLoadRedraw(benchmark::State& state) {
+  const int samples = static_cast<int>(state.range(0));
+  const std::string path = FollowedFile();
+  signalfile::ReplaceFile(path, WatchFileBytes(samples, 0));
+  SilentDialogs errors;
+  vizor::TField field(errors);
+  QImage picture = vizor::NewPicture();
+  for (auto _ : state) {
+    auto function = std::make_unique<vizor::TFunction>();
+    vizor::LoadSignalFile(*function, path, nullptr, errors);
+    field.CloseSignal(1);
+    field.AdoptFunction(1, std::move(function));
+    if (state.iterations() == 0) field.FitToFunction(1);
+    picture.fill(Qt::white);
+    vizor::RedrawAll(field, picture, nullptr);
+    benchmark::DoNotOptimize(picture.constBits());
+  }
+  state.SetItemsProcessed(state.iterations() * samples);
+}
+BENCHMARK(BareLoadRedraw)->Arg(1001)->Arg(kSamples)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

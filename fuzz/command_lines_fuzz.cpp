@@ -1,4 +1,4 @@
-// Feeds arbitrary command lines (arguments cut at NUL bytes) to the option readers of all six
+// Feeds arbitrary command lines (arguments cut at NUL bytes) to the option readers of all seven
 // programs. Each either lets its program go on with what it read, or ends it with status 0 and
 // a text for standard output (help, version) or status 2 and a usage message; never both.
 
@@ -8,6 +8,7 @@
 
 #include "apps/orbalis-run/run_options.h"
 #include "apps/orbalis/orbalis_options.h"
+#include "apps/vizor-calc/calc_options.h"
 #include "apps/vizor-render/render_options.h"
 #include "apps/vizor/vizor_options.h"
 #include "apps/zel-gen/gen_options.h"
@@ -54,5 +55,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const suite::CommandLine renderLine = vizor::ReadRenderOptions(args, render);
   Check(renderLine);
   if (renderLine.run && (render.fitSlot < 0 || render.fitSlot > 8)) std::abort();
+  vizor::CalcOptions calc;
+  const suite::CommandLine calcLine = vizor::ReadCalcOptions(args, calc);
+  Check(calcLine);
+  if (calcLine.run && (calc.a.empty() || (calc.hasTolerance && !(calc.tolerance >= 0))))
+    std::abort();
   return 0;
 }

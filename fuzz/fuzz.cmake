@@ -60,7 +60,7 @@ add_dependencies(fuzz_translator zel_tables_data)
 suite_add_fuzzer(zel_description LONG_INPUTS
   SOURCES zel_description_fuzz.cpp LIBS Zel::Description)
 suite_add_fuzzer(translator_tables SOURCES translator_tables_fuzz.cpp LIBS Zel::Core)
-# The six programs' command-line readers.
+# The seven programs' command-line readers.
 suite_add_fuzzer(command_lines SOURCES command_lines_fuzz.cpp
   LIBS orbalis_arguments orbalis_run_arguments zel_arguments zel_gen_arguments vizor_arguments
-    vizor_render_options)
+    vizor_render_options vizor_calc_options)

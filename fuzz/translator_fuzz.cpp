@@ -9,7 +9,6 @@
 #include <cstring>
 
 #include "fuzz/fuzz_input_file.h"
-#include "signal/number_text.h"
 #include "zel/core/formula_program.h"
 #include "zel/core/generation_run.h"
 #include "zel/core/translator.h"
@@ -78,15 +77,11 @@ void Generate(std::string_view input) {
   parameters.TwoVariables = !input.empty() && input.front() == 'Y';
   parameters.FormulaY = Field(input);
   parameters.layout = input.size() % 2 == 0 ? signalfile::Layout::Binary : signalfile::Layout::Text;
-  // Runs of more than a few thousand samples only take time. The times are read as the run
-  // reads them, by the token at their start.
-  auto time = [](std::string_view text) {
-    int position = 1;
-    float value = 0.0f;
-    return zel::NextToken(text, position, value) == "value" ? static_cast<double>(value) : 0.0;
-  };
-  const double span = time(parameters.EndText) - time(parameters.StartText);
-  if (!(std::fabs(span * signalfile::ReadLeadingNumber(parameters.FrequencyText)) < 5000)) return;
+  // Runs of more than a few thousand samples only take time. The fields are read as the run
+  // reads them.
+  const double span = zel::ReadTimeField(parameters.EndText, zel::kEndField).value -
+                      zel::ReadTimeField(parameters.StartText, zel::kStartField).value;
+  if (!(std::fabs(span * zel::ReadFrequencyField(parameters.FrequencyText).value) < 5000)) return;
   static const std::string path = fuzzsupport::ScratchPath("generated.dbn");
   parameters.OutFileName = path;
   CheckingObserver observer;

@@ -32,6 +32,8 @@ std::string GeneralText(float value, int digits) {
   return std::string(buf.data(), end);
 }
 
+bool IsAsciiDigit(char c) { return c >= '0' && c <= '9'; }
+
 // "1e-05" -> "1E-05"; the point becomes `separator`.
 std::string SystemForm(std::string text, char separator) {
   for (char& c : text) {
@@ -173,7 +175,8 @@ std::size_t PutNumberText(char* out, float value) {
   std::uint32_t bits = 0;
   std::memcpy(&bits, &value, sizeof bits);
   const auto index = static_cast<int>((bits >> 23) & 0xFF) - 127 - kLowestBinary;
-  if (static_cast<unsigned>(index) >= kDecimalScales.size()) return PutNumberTextExactly(out, value);
+  if (static_cast<unsigned>(index) >= kDecimalScales.size())
+    return PutNumberTextExactly(out, value);
   const DecimalScale& decimal = kDecimalScales[static_cast<std::size_t>(index)];
   const double magnitude = std::fabs(static_cast<double>(value));
   const bool up = magnitude >= decimal.next;
@@ -191,7 +194,8 @@ std::size_t PutNumberText(char* out, float value) {
   // trailing zeros. Whole words are stored, the later ones over the earlier; up to
   // kMaxNumberText characters at `out` may be written beyond the text's length.
   const std::uint64_t ascii = DigitChars(digits);
-  const std::uint64_t raw = ascii - 0x0030303030303030ull;  // the digits' values; the first is not 0
+  const std::uint64_t raw =
+      ascii - 0x0030303030303030ull;  // the digits' values; the first is not 0
   const int used = (63 - std::countl_zero(raw | 1u)) / 8 + 1;
   out[0] = static_cast<char>(' ' + ('-' - ' ') * static_cast<int>(bits >> 31));
   char* p = out + 1;
@@ -234,6 +238,28 @@ std::string SystemNumberText(double value, char decimalSeparator) {
 std::string SystemNumberTextSingle(float value, char decimalSeparator) {
   if (value == 0.0f) value = 0.0f;
   return SystemForm(GeneralText(value, 7), decimalSeparator);
+}
+
+std::string SystemNumberText(double value, char decimalSeparator, int significantDigits) {
+  if (value == 0.0) value = 0.0;
+  return SystemForm(GeneralText(value, significantDigits), decimalSeparator);
+}
+
+std::string RoundTripNumberText(double value) {
+  if (std::isnan(value)) return "nan";
+  if (std::isinf(value)) return value > 0 ? "inf" : "-inf";
+  std::array<char, 64> buf{};
+  const auto [end, ec] = std::to_chars(buf.data(), buf.data() + buf.size(), value);
+  if (ec != std::errc{}) return "nan";
+  return std::string(buf.data(), end);
+}
+
+std::string RoundTripNumberText(float value, char decimalSeparator) {
+  if (!std::isfinite(value)) return std::string();
+  std::array<char, 64> buf{};
+  const auto [end, ec] = std::to_chars(buf.data(), buf.data() + buf.size(), value);
+  if (ec != std::errc{}) return std::string();
+  return SystemForm(std::string(buf.data(), end), decimalSeparator);
 }
 
 double ReadLeadingNumber(std::string_view text) {
@@ -329,6 +355,34 @@ std::string CommasToPoints(std::string_view text) {
     if (c == ',') c = '.';
   }
   return out;
+}
+
+TypedNumber ReadTypedNumber(std::string_view text, double& value) {
+  const std::string_view number = Trim(text);
+  // The form is checked here; the conversion is ReadLeadingNumber's, on the very same characters.
+  auto digit = [&](std::size_t i) {
+    return i < number.size() && number[i] >= '0' && number[i] <= '9';
+  };
+  std::size_t pos = 0;
+  if (pos < number.size() && (number[pos] == '+' || number[pos] == '-')) ++pos;
+  bool digits = false;
+  while (digit(pos)) ++pos, digits = true;
+  if (pos < number.size() && (number[pos] == '.' || number[pos] == ',')) ++pos;
+  while (digit(pos)) ++pos, digits = true;
+  if (!digits) return TypedNumber::NotANumber;
+  if (pos < number.size() &&
+      (number[pos] == 'E' || number[pos] == 'e' || number[pos] == 'D' || number[pos] == 'd')) {
+    ++pos;
+    if (pos < number.size() && (number[pos] == '+' || number[pos] == '-')) ++pos;
+    if (!digit(pos)) return TypedNumber::NotANumber;
+    while (digit(pos)) ++pos;
+  }
+  if (pos != number.size()) return TypedNumber::NotANumber;
+  bool beyondRange = false;
+  const double read = ParseNumber(number, beyondRange);
+  if (beyondRange) return TypedNumber::BeyondRange;
+  value = read;
+  return TypedNumber::Number;
 }
 
 double ParseNumber(std::string_view text) { return ReadLeadingNumber(CommasToPoints(text)); }

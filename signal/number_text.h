@@ -26,6 +26,19 @@ std::string SystemNumberText(double value, char decimalSeparator);
 /// The same for a single-precision value, with up to 7 significant digits.
 std::string SystemNumberTextSingle(float value, char decimalSeparator);
 
+/// The system's general number format for a double with up to `significantDigits` digits (a
+/// measured value shown to people): "6,283185" with a comma and 7 digits; "-0" is "0".
+std::string SystemNumberText(double value, char decimalSeparator, int significantDigits);
+
+/// The shortest text that reads back as exactly `value`, with "." as the point and the
+/// exponent form "1e-05" that scripts read; "nan", "inf" and "-inf" for values that are not
+/// numbers. For output that programs read.
+std::string RoundTripNumberText(double value);
+/// The shortest text that reads back as exactly the single `value`, `decimalSeparator` as the
+/// point and the exponent form "1E-05" (what spreadsheets read); empty for values that are not
+/// numbers.
+std::string RoundTripNumberText(float value, char decimalSeparator);
+
 /// Reads the leading number of a text with "." as the only decimal point: blanks, tabs and line
 /// feeds anywhere are ignored, then an optional sign, digits with at most one point and an
 /// optional exponent (E or D). Reading stops at the first character that cannot continue the
@@ -41,6 +54,15 @@ double ParseNumber(std::string_view text);
 /// The same, with `beyondRange` as for ReadLeadingNumber: callers refuse such a text rather than
 /// take it as 0.
 double ParseNumber(std::string_view text, bool& beyondRange);
+
+/// What the whole text of a number field holds.
+enum class TypedNumber { Number, NotANumber, BeyondRange };
+/// Reads a number as people type it into a field: blanks (spaces) at both ends, an optional
+/// sign, digits with at most one decimal separator, "," and "." alike, and an optional exponent
+/// (E or D, an optional sign, digits). Anything else anywhere in the text, or a text without a
+/// digit before the exponent, is NotANumber, never 0; a number beyond the double range is
+/// BeyondRange. `value` is set for a Number only (one below the double range reads as 0).
+TypedNumber ReadTypedNumber(std::string_view text, double& value);
 
 /// The text with every comma replaced by a point (what ParseNumber reads).
 std::string CommasToPoints(std::string_view text);

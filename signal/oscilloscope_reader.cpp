@@ -340,11 +340,18 @@ inline bool FastSampleLine(const char* p, float& value, std::size_t& length, con
 
 bool ParseOscilloscopeReal(std::string_view text, float& value) { return ParseReal(text, value); }
 
+float OscilloscopeSampleTime(std::int64_t index, std::uint16_t freq, float start) {
+  return SampleTime(index, freq, start);
+}
+
 namespace {
 
-// STARTTIME: the real number, or else the digits of the part that fits the form, point and sign
-// ignored ("1,5" gives 1, "0,25" gives 0).
-float ParseStartTime(std::string_view s) {
+// STARTTIME: the real number, "," and "." alike as its decimal separator ("0,5" written on a
+// Russian system gives 0.5), or else the digits of the part that fits the form, point and sign
+// ignored ("1,5,3" gives 15).
+float ParseStartTime(std::string_view text) {
+  const std::string points = CommasToPoints(text);
+  const std::string_view s = points;
   float value = 0.0f;
   if (ParseOscilloscopeReal(s, value)) return value;
   const RealScan scan = ScanReal(s);

@@ -1,8 +1,9 @@
 #pragma once
 // The oscilloscope's signal-file reader, with its own acceptance rules: ".dbn" anywhere in the
 // path means binary (full or short-header layout, told apart by the size), everything else is
-// text (upper-cased lines, keys, strict real numbers, skipped lines). Samples go straight to a
-// sink, so the caller stores them without a second copy.
+// text (upper-cased lines, keys, strict real numbers, skipped lines; the header's StartTime takes
+// "," as its decimal separator as well as "."). Samples go straight to a sink, so the caller
+// stores them without a second copy.
 
 #include <cstddef>
 #include <cstdint>
@@ -65,6 +66,11 @@ IoResult LoadSignalFile(const std::string& path, SignalSink& sink);
 /// and digits, nothing after. The value is the nearest double, rounded to single precision and
 /// held within the single range. False, with `value` untouched, for any other text.
 bool ParseOscilloscopeReal(std::string_view text, float& value);
+
+/// The time of sample `index` of a one-variable signal, as the reader gives it to the sink:
+/// StartTime + index / Freq in double (Freq 0 spaces the samples as at 1 Hz), held within the
+/// single range, then rounded to single.
+float OscilloscopeSampleTime(std::int64_t index, std::uint16_t freq, float start);
 
 /// The message of a sample that could not be read whole.
 std::string ReadErrorMessage(const std::string& path);

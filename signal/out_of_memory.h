@@ -16,6 +16,10 @@ inline constexpr const char* kOutOfMemoryLoading = "Недостаточно п�
 /// A run of the workbench or the generator.
 inline constexpr const char* kOutOfMemoryRun =
     "Недостаточно памяти для вычислений: вычисления остановлены.";
+/// Starting a window program that cannot get the memory for its window.
+inline constexpr const char* kOutOfMemoryStartUp = "Недостаточно памяти для запуска программы.";
+/// Writing a file (the picture's PNG); the path follows.
+inline constexpr const char* kOutOfMemorySaving = "Недостаточно памяти для записи файла ";
 /// Drawing the oscilloscope's picture.
 inline constexpr const char* kOutOfMemoryRedraw =
     "Недостаточно памяти для перерисовки картинки: картинка не обновлена.";

@@ -1,22 +1,38 @@
 #pragma once
 // The one rule by which every program of the suite replaces a file: the new content goes into a
-// temporary file beside the target, named "." + the target's name + ".partial", and takes the
-// target's name by one rename only once it is complete. A failure, a kill or a power cut
-// therefore leaves the earlier file byte for byte (plus at most that temporary file, which the
-// next write of the same target removes). Targets that are not regular files are refused; a
-// symbolic link is written through (its final target is replaced, the link stays a link).
+// temporary file of its own beside the target, named "." + the target's name + "." + the writer's
+// process id + "-" + a number of the write + ".partial", and takes the target's name by one
+// rename only once it is complete. A failure, a kill or a power cut therefore leaves the earlier
+// file byte for byte (plus at most that temporary file, which the next write of the same target
+// removes once its writer has gone); writers of one target at the same time each write a whole
+// file of their own, and the target holds one of them in the end. Targets that are not regular
+// files are refused; a symbolic link is written through (its final target is replaced, the link
+// stays a link).
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "signal/signal_header.h"
 
 namespace signalfile {
 
-/// The temporary name a write of `target` uses: "." + bare name + ".partial" in its folder.
-std::string PartialFileName(const std::string& target);
+/// How many temporary names a write tries before it reports what is in the way.
+inline constexpr int kTemporaryNameTries = 8;
 
-/// "Не удалось создать файл PATH: <reason>" for an errno met while making a file.
+/// The temporary name of the write number `serial` of `target` by the process `writer`:
+/// "." + bare name + "." + writer + "-" + serial + ".partial" in the target's folder. A bare name
+/// too long for that within the system's 255 bytes is cut (at a character) to fit.
+std::string TemporaryFileName(const std::string& target, long writer, unsigned serial);
+/// The process whose temporary file of `target` the bare name `name` is, or 0 when `name` is not
+/// one of its temporary names.
+long WriterOfTemporaryFile(const std::string& target, std::string_view name);
+
+/// The temporary files of `target` there are now, of any writer (full paths).
+std::vector<std::string> TemporaryFilesOf(const std::string& target);
+
+/// "Не удалось создать файл PATH: <reason>" for an errno met while making a file (the folder of
+/// the path that is a file, for ENOTDIR).
 std::string CreateFailedMessage(const std::string& path, int error);
 /// "Не удалось записать файл PATH: нет места на диске." or "Ошибка записи в файл PATH.".
 std::string WriteFailedMessage(const std::string& path, int error);

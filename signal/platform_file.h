@@ -40,6 +40,25 @@ FileStatus Status(const std::string& path);
 /// The status of an open file.
 FileStatus Status(int fd);
 
+/// What tells one version of a file from another without opening it: its kind and size, its
+/// last change and its identity. On POSIX the modification and status-change times (ns) and the
+/// device and inode numbers; on Windows the last-write and creation times (100 ns), since a
+/// handle held open, even briefly, would make another program's rename over the file fail. A
+/// file replaced by rename has a new identity (POSIX) or a new last-write time (both).
+struct FileStamp {
+  FileKind kind = FileKind::Missing;
+  std::int64_t size = 0;
+  std::int64_t modified = 0;
+  std::int64_t changed = 0;
+  std::uint64_t device = 0;
+  std::uint64_t identity = 0;
+  int error = 0;  ///< errno when the path could not be examined (ENOENT: missing)
+  bool operator==(const FileStamp&) const = default;
+};
+
+/// The stamp of `path`, following links.
+FileStamp Stamp(const std::string& path);
+
 /// Opens an existing file for reading. The open does not wait for a writer of a named pipe or a
 /// device (non-blocking where the system has it), and a folder opens too: the caller checks the
 /// kind with Status(fd). Returns -1 with `error` set.
@@ -77,6 +96,9 @@ bool Close(int fd, int& error);
 /// Puts `from` in place of `to` by one rename, replacing a file of that name. On Windows the
 /// rename is written through, and a target that another program holds open fails with EBUSY.
 bool Rename(const std::string& from, const std::string& to, int& error);
+/// The names in the folder `folder` that begin with `prefix` (on Windows also some whose short
+/// 8.3 names do: the caller checks each name).
+std::vector<std::string> NamesStartingWith(const std::string& folder, const std::string& prefix);
 /// Removes the file `path`; false when there was none or it could not be removed.
 bool Remove(const std::string& path);
 /// Forces the folder holding `path` to record a rename done in it (nothing to do on Windows).
@@ -85,9 +107,40 @@ void SyncFolderOf(const std::string& path);
 /// to (which need not exist yet). False with `error` for a loop or an unreadable link.
 bool FollowLinks(const std::string& path, std::string& target, int& error);
 
+/// True when `a` and `b` name one existing file (the same file reached by other names or links).
+bool SameFile(const std::string& a, const std::string& b);
+
 /// The file's own name as the file system reports it (its letter case on Windows), when `path`
 /// names an existing regular file.
 bool NameOnDisk(const std::string& path, std::string& name);
+
+/// Opens each of the standard descriptors 0, 1 and 2 that the program was started without onto
+/// the null device, so that no file the program opens later takes that number (and with it the
+/// messages meant for standard error). The first call in every program's `main`.
+void OpenStandardDescriptors();
+
+/// The current folder as the file system names it (its own bytes on POSIX, which need not be
+/// UTF-8; UTF-8 on Windows); "" when it cannot be told.
+std::string CurrentFolder();
+/// True when `path` names a regular file that may be started as a program.
+bool MayRun(const std::string& path);
+/// Starts the program `program` with `arguments` in the folder `folder` (none: the caller's), as a
+/// process of its own that nobody waits for. False when it could not be started.
+bool StartDetached(const std::string& program, const std::string& folder,
+                   const std::vector<std::string>& arguments = {});
+
+/// True when `bytes` more of address space can be had now (reserved and given back at once): what
+/// a window program needs to start, under a limit such as `ulimit -v`.
+bool AddressSpaceLeft(std::size_t bytes);
+/// Makes the threads started from now on (the toolkit's) take little address space, small stacks
+/// and no memory pools of their own, so that a low limit of it refuses memory before it refuses a
+/// thread: the toolkit waits for ever for a painting thread that could not start.
+void UseLittleAddressSpacePerThread();
+
+/// The running program's process id.
+long CurrentProcessId();
+/// True when a process with the id `process` runs on this computer (also one of another user).
+bool ProcessRunning(long process);
 
 /// The folder of the running program, separator not included; found from `argv0` where the
 /// system cannot tell.

@@ -1,9 +1,14 @@
 // The file calls on POSIX systems.
+#include <dirent.h>
 #include <fcntl.h>
 #include <langinfo.h>
 #include <locale.h>
+#include <malloc.h>
+#include <pthread.h>
 #include <signal.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -11,6 +16,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <string>
+#include <string_view>
 #include <system_error>
 
 #include "signal/file_names.h"
@@ -58,6 +65,24 @@ FileStatus Status(int fd) {
   struct stat info {};
   if (::fstat(fd, &info) != 0) return Failed(errno);
   return FromStat(info);
+}
+
+FileStamp Stamp(const std::string& path) {
+  FileStamp stamp;
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0) {
+    stamp.error = errno;
+    return stamp;
+  }
+  stamp.kind = FromStat(info).kind;
+  stamp.size = static_cast<std::int64_t>(info.st_size);
+  stamp.modified =
+      static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
+  stamp.changed =
+      static_cast<std::int64_t>(info.st_ctim.tv_sec) * 1000000000 + info.st_ctim.tv_nsec;
+  stamp.device = static_cast<std::uint64_t>(info.st_dev);
+  stamp.identity = static_cast<std::uint64_t>(info.st_ino);
+  return stamp;
 }
 
 int OpenForReading(const std::string& path, int& error) {
@@ -141,6 +166,18 @@ bool Rename(const std::string& from, const std::string& to, int& error) {
   return false;
 }
 
+std::vector<std::string> NamesStartingWith(const std::string& folder, const std::string& prefix) {
+  std::vector<std::string> names;
+  DIR* listing = ::opendir(folder.c_str());
+  if (listing == nullptr) return names;
+  while (const dirent* entry = ::readdir(listing)) {
+    const std::string_view name(entry->d_name);
+    if (name.starts_with(prefix)) names.emplace_back(name);
+  }
+  ::closedir(listing);
+  return names;
+}
+
 bool Remove(const std::string& path) { return ::unlink(path.c_str()) == 0; }
 
 void SyncFolderOf(const std::string& path) {
@@ -168,6 +205,13 @@ bool FollowLinks(const std::string& path, std::string& target, int& error) {
   return false;
 }
 
+bool SameFile(const std::string& a, const std::string& b) {
+  struct stat first {};
+  struct stat second {};
+  return ::stat(a.c_str(), &first) == 0 && ::stat(b.c_str(), &second) == 0 &&
+         first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+}
+
 bool NameOnDisk(const std::string& path, std::string& name) {
   if (Status(path).kind != FileKind::Regular) return false;
   // Names here are exact: the file system knows the file by the name it was found with.
@@ -178,8 +222,110 @@ bool NameOnDisk(const std::string& path, std::string& name) {
 std::string ProgramFolder(const char* argv0) {
   std::error_code error;
   std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
-  if (error) self = std::filesystem::absolute(argv0, error);
+  if (error) {
+    if (argv0 == nullptr) return {};
+    self = std::filesystem::absolute(argv0, error);
+  }
   return self.parent_path().string();
+}
+
+std::string CurrentFolder() {
+  std::string folder(4096, '\0');
+  while (::getcwd(folder.data(), folder.size()) == nullptr) {
+    if (errno != ERANGE || folder.size() > (1u << 20)) return {};
+    folder.resize(folder.size() * 2);
+  }
+  folder.resize(std::char_traits<char>::length(folder.c_str()));
+  return folder;
+}
+
+bool MayRun(const std::string& path) {
+  return Status(path).kind == FileKind::Regular && ::access(path.c_str(), X_OK) == 0;
+}
+
+bool StartDetached(const std::string& program, const std::string& folder,
+                   const std::vector<std::string>& arguments) {
+  // A child that starts the program in a grandchild of a session of its own and ends at once,
+  // so that nothing is left to wait for; the grandchild reports a failed start through a pipe
+  // that a successful exec closes.
+  // The argument vector is made before the fork: the children only exec.
+  std::vector<char*> argv{const_cast<char*>(program.c_str())};
+  for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+  argv.push_back(nullptr);
+  int report[2];
+  if (::pipe2(report, O_CLOEXEC) != 0) return false;
+  const pid_t child = ::fork();
+  if (child < 0) {
+    ::close(report[0]);
+    ::close(report[1]);
+    return false;
+  }
+  if (child == 0) {
+    ::setsid();
+    const pid_t grandchild = ::fork();
+    if (grandchild == 0) {
+      int failure = 0;
+      if (!folder.empty() && ::chdir(folder.c_str()) != 0) {
+        failure = errno;
+      } else {
+        ::execv(program.c_str(), argv.data());
+        failure = errno;
+      }
+      [[maybe_unused]] const ssize_t put = ::write(report[1], &failure, sizeof failure);
+      ::_exit(127);
+    }
+    ::_exit(grandchild < 0 ? 1 : 0);
+  }
+  ::close(report[1]);
+  int status = 0;
+  while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+  }
+  int failure = 0;
+  ssize_t got = 0;
+  do {
+    got = ::read(report[0], &failure, sizeof failure);
+  } while (got < 0 && errno == EINTR);
+  ::close(report[0]);
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0 && got == 0;
+}
+
+bool AddressSpaceLeft(std::size_t bytes) {
+  void* const room =
+      ::mmap(nullptr, bytes, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+  if (room == MAP_FAILED) return false;
+  ::munmap(room, bytes);
+  return true;
+}
+
+void UseLittleAddressSpacePerThread() {
+#ifdef __GLIBC__
+  // Each thread's own pool would reserve 64 MB.
+  ::mallopt(M_ARENA_MAX, 1);
+  pthread_attr_t defaults;
+  if (::pthread_getattr_default_np(&defaults) != 0) return;
+  ::pthread_attr_setstacksize(&defaults, std::size_t{1} << 20);
+  ::pthread_setattr_default_np(&defaults);
+  ::pthread_attr_destroy(&defaults);
+#endif
+}
+
+long CurrentProcessId() { return static_cast<long>(::getpid()); }
+
+bool ProcessRunning(long process) {
+  if (process <= 0 || process != static_cast<pid_t>(process)) return false;
+  return ::kill(static_cast<pid_t>(process), 0) == 0 || errno == EPERM;
+}
+
+void OpenStandardDescriptors() {
+  for (int fd = 0; fd <= 2; ++fd) {
+    if (::fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+    // The lowest free number is `fd` itself: every one below it is open by now.
+    const int null = ::open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
+    if (null >= 0 && null != fd) {
+      ::dup2(null, fd);
+      ::close(null);
+    }
+  }
 }
 
 ConsoleProgram::ConsoleProgram(int&, char**&) {}

@@ -145,6 +145,25 @@ FileStatus Status(int fd) {
   return StatusOfHandle(handle);
 }
 
+FileStamp Stamp(const std::string& path) {
+  FileStamp stamp;
+  WIN32_FILE_ATTRIBUTE_DATA data{};
+  if (!::GetFileAttributesExW(Utf16(path).c_str(), GetFileExInfoStandard, &data)) {
+    stamp.error = LastErrno();
+    return stamp;
+  }
+  auto whole = [](DWORD high, DWORD low) {
+    return static_cast<std::int64_t>((static_cast<std::uint64_t>(high) << 32) | low);
+  };
+  stamp.kind = (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) ? FileKind::Folder
+               : (data.dwFileAttributes & FILE_ATTRIBUTE_DEVICE)  ? FileKind::Device
+                                                                  : FileKind::Regular;
+  stamp.size = whole(data.nFileSizeHigh, data.nFileSizeLow);
+  stamp.modified = whole(data.ftLastWriteTime.dwHighDateTime, data.ftLastWriteTime.dwLowDateTime);
+  stamp.changed = whole(data.ftCreationTime.dwHighDateTime, data.ftCreationTime.dwLowDateTime);
+  return stamp;
+}
+
 int OpenForReading(const std::string& path, int& error) {
   // A folder opens too (with the backup flag), so the caller can tell it apart by its status.
   const HANDLE handle =
@@ -156,10 +175,15 @@ int OpenForReading(const std::string& path, int& error) {
 void MakeBlocking(int) {}
 
 int CreateNew(const std::string& path, int& error) {
+  const std::wstring wide = Utf16(path);
   const HANDLE handle =
-      ::CreateFileW(Utf16(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE,
-                    nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
-  return Descriptor(handle, _O_WRONLY, error);
+      ::CreateFileW(wide.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
+                    CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+  const int fd = Descriptor(handle, _O_WRONLY, error);
+  // A folder of that name refuses the access rather than reporting that the name exists.
+  if (fd < 0 && error == EACCES && ::GetFileAttributesW(wide.c_str()) != INVALID_FILE_ATTRIBUTES)
+    error = EEXIST;
+  return fd;
 }
 
 int OpenForAppending(const std::string& path, int& error) {
@@ -229,11 +253,23 @@ bool Close(int fd, int& error) {
 }
 
 bool Rename(const std::string& from, const std::string& to, int& error) {
+  const std::wstring source = Utf16(from);
   const std::wstring target = Utf16(to);
-  if (::MoveFileExW(Utf16(from).c_str(), target.c_str(),
-                    MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-    return true;
-  const DWORD code = ::GetLastError();
+  // A reader that has the target open for a moment (the oscilloscope re-reading a file it
+  // follows) makes the replace fail; it is tried again for up to half a second.
+  DWORD code = ERROR_SUCCESS;
+  for (int attempt = 0; attempt < 20; ++attempt) {
+    if (::MoveFileExW(source.c_str(), target.c_str(),
+                      MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+      return true;
+    code = ::GetLastError();
+    if (code != ERROR_ACCESS_DENIED && code != ERROR_SHARING_VIOLATION) break;
+    const DWORD attributes = ::GetFileAttributesW(target.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES ||
+        (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)))
+      break;
+    ::Sleep(25);
+  }
   const DWORD attributes = ::GetFileAttributesW(target.c_str());
   if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
     error = EISDIR;
@@ -247,6 +283,20 @@ bool Rename(const std::string& from, const std::string& to, int& error) {
   return false;
 }
 
+std::vector<std::string> NamesStartingWith(const std::string& folder, const std::string& prefix) {
+  std::vector<std::string> names;
+  WIN32_FIND_DATAW found{};
+  const bool separated = !folder.empty() && (folder.back() == '\\' || folder.back() == '/');
+  const std::string pattern = folder + (separated ? "" : "\\") + prefix + "*";
+  const HANDLE search = ::FindFirstFileW(Utf16(pattern).c_str(), &found);
+  if (search == INVALID_HANDLE_VALUE) return names;
+  do {
+    names.push_back(Utf8(found.cFileName));
+  } while (::FindNextFileW(search, &found));
+  ::FindClose(search);
+  return names;
+}
+
 bool Remove(const std::string& path) { return ::DeleteFileW(Utf16(path).c_str()) != 0; }
 
 void SyncFolderOf(const std::string&) {}
@@ -254,6 +304,22 @@ void SyncFolderOf(const std::string&) {}
 bool FollowLinks(const std::string& path, std::string& target, int&) {
   target = path;
   return true;
+}
+
+bool SameFile(const std::string& a, const std::string& b) {
+  BY_HANDLE_FILE_INFORMATION info[2] = {};
+  const std::string* paths[2] = {&a, &b};
+  for (int i = 0; i < 2; ++i) {
+    const HANDLE handle = ::CreateFileW(Utf16(*paths[i]).c_str(), 0, kShareAll, nullptr,
+                                        OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) return false;
+    const bool known = ::GetFileInformationByHandle(handle, &info[i]) != 0;
+    ::CloseHandle(handle);
+    if (!known) return false;
+  }
+  return info[0].dwVolumeSerialNumber == info[1].dwVolumeSerialNumber &&
+         info[0].nFileIndexHigh == info[1].nFileIndexHigh &&
+         info[0].nFileIndexLow == info[1].nFileIndexLow;
 }
 
 bool NameOnDisk(const std::string& path, std::string& name) {
@@ -286,6 +352,104 @@ std::string ProgramFolder(const char* argv0) {
   std::string path = self.empty() ? std::string(argv0 ? argv0 : "") : Utf8(self.c_str());
   const std::size_t separator = path.find_last_of("\\/");
   return separator == std::string::npos ? std::string(".") : path.substr(0, separator);
+}
+
+std::string CurrentFolder() {
+  const DWORD size = ::GetCurrentDirectoryW(0, nullptr);
+  if (size == 0) return {};
+  std::wstring folder(size, L'\0');
+  const DWORD length = ::GetCurrentDirectoryW(size, folder.data());
+  if (length == 0 || length >= size) return {};
+  folder.resize(length);
+  return Utf8(folder.c_str(), static_cast<int>(length));
+}
+
+bool MayRun(const std::string& path) { return Status(path).kind == FileKind::Regular; }
+
+namespace {
+
+// One argument as the C runtime's command-line reader takes it back: quoted, with the
+// backslashes before a quote (and before the closing quote) doubled.
+std::wstring QuotedArgument(const std::wstring& argument) {
+  std::wstring quoted = L"\"";
+  std::size_t backslashes = 0;
+  for (const wchar_t c : argument) {
+    if (c == L'\\') {
+      ++backslashes;
+      continue;
+    }
+    quoted.append(c == L'"' ? backslashes * 2 + 1 : backslashes, L'\\');
+    backslashes = 0;
+    quoted.push_back(c);
+  }
+  quoted.append(backslashes * 2, L'\\');
+  return quoted + L"\"";
+}
+
+}  // namespace
+
+bool StartDetached(const std::string& program, const std::string& folder,
+                   const std::vector<std::string>& arguments) {
+  std::wstring commandLine = QuotedArgument(Utf16(program));
+  for (const std::string& argument : arguments) commandLine += L" " + QuotedArgument(Utf16(argument));
+  const std::wstring where = Utf16(folder);
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION started{};
+  if (!::CreateProcessW(Utf16(program).c_str(), commandLine.data(), nullptr, nullptr, FALSE,
+                        CREATE_NEW_PROCESS_GROUP | CREATE_UNICODE_ENVIRONMENT, nullptr,
+                        folder.empty() ? nullptr : where.c_str(), &startup, &started))
+    return false;
+  ::CloseHandle(started.hThread);
+  ::CloseHandle(started.hProcess);
+  return true;
+}
+
+bool AddressSpaceLeft(std::size_t bytes) {
+  void* const room = ::VirtualAlloc(nullptr, bytes, MEM_RESERVE, PAGE_NOACCESS);
+  if (room == nullptr) return false;
+  ::VirtualFree(room, 0, MEM_RELEASE);
+  return true;
+}
+
+// Windows threads reserve their stacks as the program's image says; nothing to change.
+void UseLittleAddressSpacePerThread() {}
+
+long CurrentProcessId() { return static_cast<long>(::GetCurrentProcessId()); }
+
+bool ProcessRunning(long process) {
+  if (process <= 0) return false;
+  const HANDLE handle =
+      ::OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, static_cast<DWORD>(process));
+  // A process that may not be looked at (another user's) runs all the same.
+  if (handle == nullptr) return ::GetLastError() == ERROR_ACCESS_DENIED;
+  DWORD code = 0;
+  const bool running = ::GetExitCodeProcess(handle, &code) && code == STILL_ACTIVE;
+  ::CloseHandle(handle);
+  return running;
+}
+
+void OpenStandardDescriptors() {
+  // A program started without standard handles (a window program, or a console one started
+  // detached) gets the null device for each: as its system handle, as its C runtime descriptor
+  // (so that no file opened later takes the number) and under its stdio stream.
+  constexpr DWORD kHandles[] = {STD_INPUT_HANDLE, STD_OUTPUT_HANDLE, STD_ERROR_HANDLE};
+  for (int fd = 0; fd <= 2; ++fd) {
+    const HANDLE handle = ::GetStdHandle(kHandles[fd]);
+    if (handle != nullptr && handle != INVALID_HANDLE_VALUE) continue;
+    const HANDLE null = ::CreateFileW(L"NUL", fd == 0 ? GENERIC_READ : GENERIC_WRITE, kShareAll,
+                                      nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (null == INVALID_HANDLE_VALUE) continue;
+    ::SetStdHandle(kHandles[fd], null);
+    int error = 0;
+    const int opened = Descriptor(null, fd == 0 ? _O_RDONLY : _O_WRONLY, error);
+    if (opened >= 0 && opened != fd) {
+      ::_dup2(opened, fd);
+      ::_close(opened);
+    }
+    std::FILE* stream = fd == 0 ? stdin : fd == 1 ? stdout : stderr;
+    if (::_fileno(stream) != fd) std::freopen("NUL", fd == 0 ? "rb" : "wb", stream);
+  }
 }
 
 ConsoleProgram::ConsoleProgram(int& argc, char**& argv) {

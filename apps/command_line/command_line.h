@@ -1,9 +1,9 @@
 #pragma once
 // The one command-line convention of the suite's six programs, on CLI11: "--help" and
 // "--version" print to standard output and end with status 0; an unknown option, a missing or
-// bad value or a surplus argument prints the usage and the problem to standard error and ends
-// with status 2. Reading never prints or exits by itself, so every program's reading is a plain
-// function that tests and fuzz targets can call.
+// bad value or a surplus argument prints the usage and the problem, in Russian, to standard error
+// and ends with status 2. Reading never prints or exits by itself, so every program's reading is
+// a plain function that tests and fuzz targets can call.
 
 #include <CLI/CLI.hpp>
 #include <string>
@@ -23,8 +23,8 @@ struct CommandLine {
 };
 
 /// A CLI11 application of the suite's convention (an option's value is the argument after it,
-/// or follows "=" on a long option, or is joined to a short one; an option given twice takes its
-/// last value): `usage` is the one-line form
+/// even an empty one or one that begins with "-", or follows "=" on a long option, or is joined
+/// to a short one; an option given twice takes its last value): `usage` is the one-line form
 /// ("usage: NAME
 /// ...") that heads "--help" and every usage error; `about` a sentence on what the program does.
 class CommandLineApp {
@@ -39,12 +39,21 @@ class CommandLineApp {
   CommandLine UsageError(const std::string& problem) const;
 
  private:
-  bool TakesValue(const std::string& arg) const;
+  /// The option `arg` names ("-o", "--output"), or null.
+  const CLI::Option* OptionNamed(const std::string& arg) const;
+  /// The problem of CLI11's surplus arguments: an unknown option or the arguments left over.
+  std::string ExtrasProblem() const;
+  /// The problem of a required argument that was not given.
+  std::string MissingProblem() const;
 
   std::string name_;
   std::string usage_;
   CLI::App app_;
 };
+
+/// A usage error of the program `name`: `usage`, then "NAME: problem", status 2.
+CommandLine UsageError(const std::string& name, const std::string& usage,
+                       const std::string& problem);
 
 /// The arguments after the program's name.
 std::vector<std::string> ArgumentsOf(int argc, char** argv);

@@ -70,6 +70,7 @@ std::string CurrentFolder() {
 }  // namespace
 
 int main(int argc, char** argv) try {
+  signalfile::platform::OpenStandardDescriptors();
   const signalfile::platform::ConsoleProgram console(argc, argv);
   orbalis::RunArguments args;
   const suite::CommandLine line = orbalis::ParseRunArguments(suite::ArgumentsOf(argc, argv), args);

@@ -33,7 +33,9 @@ suite::CommandLine ParseRunArguments(const std::vector<std::string>& args,
   suite::CommandLine read = line.Read(args);
   if (!read.run) return read;
   if (steps && !ParseCount(*steps, arguments.steps))
-    return line.UsageError("--step needs a whole number of presses, 1 or more");
+    return line.UsageError("--step: нужно целое число нажатий, 1 или больше, а не \"" + *steps +
+                           "\"");
+  if (arguments.scheme.empty()) return line.UsageError("пустое имя файла схемы");
   return read;
 }
 

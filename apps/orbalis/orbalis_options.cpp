@@ -7,10 +7,14 @@ suite::CommandLine ParseOrbalisArguments(const std::vector<std::string>& args,
   suite::CommandLineApp line("orbalis", kOrbalisUsage,
                              "The analog-computer workbench; its settings file Orbalis.dat lies "
                              "in the current folder.");
-  line.app()
-      .add_option("SCHEME", arguments.scheme, "a scheme file loaded after the start-up notice")
-      ->type_name("");
-  return line.Read(args);
+  const CLI::Option* scheme =
+      line.app()
+          .add_option("SCHEME", arguments.scheme, "a scheme file loaded after the start-up notice")
+          ->type_name("");
+  suite::CommandLine read = line.Read(args);
+  if (read.run && scheme->count() > 0 && arguments.scheme.empty())
+    return line.UsageError("пустое имя файла схемы");
+  return read;
 }
 
 }  // namespace orbalis

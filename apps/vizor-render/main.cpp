@@ -1,8 +1,10 @@
 // vizor-render: the oscilloscope's picture without a window. Loads each FILE into the next free
 // slot (the rescale question answered No), applies --window, then --fit, composes the picture
-// once and writes it as a 460 x 381 PNG, which replaces an earlier file only when it is whole.
-// Every error message goes to standard error; a file that could not be loaded (the picture is
-// still written without it) or a picture that could not be written ends in exit status 1.
+// once and writes it as a 460 x 381 PNG (or, by OUTPUT's ending, an SVG or PDF document of the
+// same picture), which replaces an earlier file only when it is whole.
+// Every error message goes to standard error; a file that could not be loaded or not whole (the
+// picture is still written with what was read), a slot to fit that holds nothing, or a picture
+// that could not be written ends in exit status 1. The picture never replaces one of its inputs.
 
 #include <QGuiApplication>
 #include <QString>
@@ -15,15 +17,25 @@
 #include "apps/vizor-render/render_options.h"
 #include "signal/out_of_memory.h"
 #include "vizor/drawing/picture_file.h"
+#include "signal/platform_file.h"
 #include "vizor/store/tfield.h"
 
 namespace {
 
+// The address space the toolkit's start, its fonts and the picture take beyond the loaded program.
+constexpr std::size_t kStartRoom = std::size_t{16} << 20;
+
+// Every message is a failure: a file not loaded (or not whole), a slot with nothing to fit.
 class StderrErrors : public vizor::ErrorDialog {
  public:
   void ShowError(const std::string& message) override {
     std::fprintf(stderr, "%s\n", message.c_str());
+    shown_ = true;
   }
+  bool shown() const { return shown_; }
+
+ private:
+  bool shown_ = false;
 };
 
 // "&Открыть" with the file given and the rescale prompt answered No.
@@ -46,11 +58,28 @@ void QuietQtMessages(QtMsgType type, const QMessageLogContext&, const QString& t
 }  // namespace
 
 int main(int argc, char** argv) try {
+  signalfile::platform::OpenStandardDescriptors();
+  // The toolkit's painting threads must not fail to start before memory does: it would wait for
+  // them for ever.
+  signalfile::platform::UseLittleAddressSpacePerThread();
   vizor::RenderOptions parsed;
   const suite::CommandLine line = vizor::ReadRenderOptions(suite::ArgumentsOf(argc, argv), parsed);
   if (!line.run) return suite::Finish(line);
   const vizor::RenderOptions* options = &parsed;
+  // The picture never takes the place of a file it is drawn from.
+  for (const std::string& file : options->files) {
+    if (file == options->output || signalfile::platform::SameFile(file, options->output)) {
+      return suite::Finish(
+          suite::UsageError("vizor-render", vizor::kRenderUsage,
+                            "выходной файл " + options->output + " совпадает с входным " + file));
+    }
+  }
 
+  // The toolkit crashes when its start cannot get memory: the room for it is asked first.
+  if (!signalfile::platform::AddressSpaceLeft(kStartRoom)) {
+    std::fprintf(stderr, "%s: %s\n", "vizor-render", signalfile::kOutOfMemoryStartUp);
+    return 1;
+  }
   // Text needs a QGuiApplication; no window is ever shown, so the offscreen platform will do.
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   qInstallMessageHandler(QuietQtMessages);
@@ -72,14 +101,14 @@ int main(int argc, char** argv) try {
   }
   if (options->fitSlot != 0) field.FitToFunction(options->fitSlot);
 
-  const signalfile::IoResult written =
-      vizor::WritePicturePng(vizor::RenderPicture(field), options->output);
+  const signalfile::IoResult written = vizor::WritePicture(field, options->output);
   if (!written) {
     std::fprintf(stderr, "%s\n", written.message.c_str());
     return 1;
   }
-  // The picture shows what could be loaded; a file that could not be is a failure all the same.
-  return allLoaded ? 0 : 1;
+  // The picture shows what could be loaded; a file that could not be, or not whole, is a failure
+  // all the same.
+  return allLoaded && !errors.shown() ? 0 : 1;
 }
 // Every operation catches a lack of memory itself; this ends anything else that runs out.
 catch (const std::bad_alloc&) {

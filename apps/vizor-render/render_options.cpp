@@ -1,5 +1,6 @@
 #include "apps/vizor-render/render_options.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -41,11 +42,14 @@ bool ParseWindow(const std::string& text, double (&window)[4]) {
 suite::CommandLine ReadRenderOptions(const std::vector<std::string>& args, RenderOptions& options) {
   suite::CommandLineApp line("vizor-render", kRenderUsage,
                              "The oscilloscope's picture without a window: each FILE loaded into "
-                             "the next free slot, the picture written as a 460 x 381 PNG.");
+                             "the next free slot, the picture written as a 460 x 381 PNG, or as "
+                             "SVG or PDF when OUTPUT ends in .svg or .pdf.");
   CLI::App& app = line.app();
   std::optional<std::string> fit;
   std::optional<std::string> window;
-  app.add_option("-o,--output", options.output, "the PNG file written")->type_name("OUTPUT.png");
+  const CLI::Option* output =
+      app.add_option("-o,--output", options.output, "the picture written (.png, .svg or .pdf)")
+          ->type_name("OUTPUT.png");
   app.add_option("--fit", fit, "fit the view to slot N (1 ... 8) after --window")->type_name("N");
   app.add_option("--window", window, "the view's left, top, right and bottom")
       ->type_name("L,T,R,B");
@@ -53,13 +57,16 @@ suite::CommandLine ReadRenderOptions(const std::vector<std::string>& args, Rende
   suite::CommandLine read = line.Read(args);
   if (!read.run) return read;
   if (fit && (!ParseInt(*fit, options.fitSlot) || options.fitSlot < 1 || options.fitSlot > 8))
-    return line.UsageError("--fit needs a slot number 1 ... 8, not " + *fit);
+    return line.UsageError("--fit: нужен номер места от 1 до 8, а не \"" + *fit + "\"");
   if (window) {
     if (!ParseWindow(*window, options.window))
-      return line.UsageError("--window needs four numbers L,T,R,B, not " + *window);
+      return line.UsageError("--window: нужны четыре числа L,T,R,B, а не \"" + *window + "\"");
     options.hasWindow = true;
   }
-  if (options.output.empty()) return line.UsageError("the output file (-o OUTPUT.png) is missing");
+  if (output->count() == 0) return line.UsageError("не задан выходной файл (-o OUTPUT.png)");
+  if (options.output.empty()) return line.UsageError("пустое имя выходного файла (-o OUTPUT.png)");
+  if (std::ranges::any_of(options.files, &std::string::empty))
+    return line.UsageError("пустое имя файла сигнала");
   return read;
 }
 

@@ -1,33 +1,62 @@
 // vizor: the oscilloscope. The signal store first, then the main window and its dialogs; the
-// signal files named on the command line are opened once the window is up.
+// signal files named on the command line are opened once the window is up. The first
+// oscilloscope of the user listens for the files the generator hands over.
 
 #include <QApplication>
+#include <QLocale>
 #include <QTimer>
+#include <new>
 
 #include "apps/command_line/command_line.h"
 #include "apps/vizor/vizor_options.h"
+#include "signal/platform_file.h"
 #include "vizor/store/tfield.h"
 #include "vizor/ui/main_window.h"
 #include "vizor/ui/qt_window_dialogs.h"
 #include "widgets/russian_texts.h"
+#include "widgets/vizor_link.h"
+#include "widgets/window_start.h"
 
-int main(int argc, char** argv) {
+namespace {
+
+/// The system's decimal separator, for the numbers the window writes for people; "." where the
+/// system's is not one ASCII character.
+char SystemDecimalSeparator() {
+  const QString point = QLocale::system().decimalPoint();
+  if (point.size() == 1 && point[0].unicode() < 0x80) return static_cast<char>(point[0].unicode());
+  return '.';
+}
+
+}  // namespace
+
+int main(int argc, char** argv) try {
+  signalfile::platform::OpenStandardDescriptors();
   vizor::VizorArguments arguments;
   const suite::CommandLine line =
       vizor::ParseVizorArguments(suite::ArgumentsOf(argc, argv), arguments);
   if (!line.run) return suite::Finish(line);
   // The toolkit sees no arguments: every one has been read above.
   int appArgc = argc > 0 ? 1 : 0;
-  QApplication application(appArgc, argv);
+  if (!widgets::RoomToStart("vizor")) return 1;
+  widgets::WindowApplication application(appArgc, argv, "vizor");
   // The toolkit's own texts (standard dialogs, dates, sizes) in Russian, like the program's.
   widgets::UseRussianTexts(application);
   QApplication::setApplicationName(QStringLiteral("Осцилограф"));
+  QApplication::setApplicationVersion(QString::fromLatin1(suite::SuiteVersion()));
 
   vizor::QtWindowDialogs dialogs;
   vizor::TField field(dialogs);
   vizor::TForm1 form1(field, dialogs);
+  form1.SetDecimalSeparator(SystemDecimalSeparator());
   form1.show();
+  widgets::VizorLinkServer link(
+      [&form1](const std::string& path) { return form1.TakeHandedFile(path); });
+  link.Listen(widgets::VizorLinkName());
   if (!arguments.files.empty())
     QTimer::singleShot(0, &form1, [&] { form1.OpenFiles(arguments.files); });
   return QApplication::exec();
+}
+// Every operation catches a lack of memory itself; this ends anything else that runs out.
+catch (const std::bad_alloc&) {
+  widgets::EndOutOfMemory("vizor");
 }

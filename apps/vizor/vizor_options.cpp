@@ -1,5 +1,7 @@
 #include "apps/vizor/vizor_options.h"
 
+#include <algorithm>
+
 namespace vizor {
 
 suite::CommandLine ParseVizorArguments(const std::vector<std::string>& args,
@@ -11,7 +13,10 @@ suite::CommandLine ParseVizorArguments(const std::vector<std::string>& args,
       .add_option("FILE", arguments.files,
                   "signal files opened into slots 1 ... 8 in order at start")
       ->type_name("");
-  return line.Read(args);
+  suite::CommandLine read = line.Read(args);
+  if (read.run && std::ranges::any_of(arguments.files, &std::string::empty))
+    return line.UsageError("пустое имя файла сигнала");
+  return read;
 }
 
 }  // namespace vizor

@@ -53,7 +53,6 @@ suite::CommandLine ParseGenArguments(const std::vector<std::string>& args,
   app.add_option("--on-error", answer,
                  "the answer to a failed point: \"Закончить\", \"Пропустить\" or "
                  "\"Пропустить все\" (stop)")
-      ->check(CLI::IsMember({"stop", "skip", "skip-all"}))
       ->type_name("stop|skip|skip-all");
   app.add_option("FORMULA", parameters.FormulaX, "the formula of t")->type_name("")->required();
   app.add_option("OUTPUT", parameters.OutFileName, "the signal file written")
@@ -61,8 +60,12 @@ suite::CommandLine ParseGenArguments(const std::vector<std::string>& args,
       ->required();
   suite::CommandLine read = line.Read(args);
   if (!read.run) return read;
-  arguments.answer = answers.at(answer);
-  if (text && binary) return line.UsageError("--text and --binary together");
+  const auto chosen = answers.find(answer);
+  if (chosen == answers.end())
+    return line.UsageError("--on-error: нужно stop, skip или skip-all, а не \"" + answer + "\"");
+  arguments.answer = chosen->second;
+  if (text && binary) return line.UsageError("--text и --binary вместе");
+  if (parameters.OutFileName.empty()) return line.UsageError("пустое имя выходного файла OUTPUT");
   std::optional<signalfile::Layout> asked;
   if (text) asked = signalfile::Layout::Text;
   if (binary) asked = signalfile::Layout::Binary;

@@ -45,6 +45,7 @@ std::string OwnFolder(const char* argv0) { return signalfile::platform::ProgramF
 }  // namespace
 
 int main(int argc, char** argv) try {
+  signalfile::platform::OpenStandardDescriptors();
   const signalfile::platform::ConsoleProgram console(argc, argv);
   zel::GenArguments arguments;
   const suite::CommandLine line = zel::ParseGenArguments(suite::ArgumentsOf(argc, argv), arguments);

@@ -9,6 +9,8 @@
 #include <QMenu>
 #include <QMouseEvent>
 
+#include "orbalis/panels/number_field_keys.h"
+
 namespace orbalis {
 
 NumberLineEdit::NumberLineEdit(Keys keys, QWidget* parent) : QLineEdit(parent), keys_(keys) {
@@ -17,9 +19,7 @@ NumberLineEdit::NumberLineEdit(Keys keys, QWidget* parent) : QLineEdit(parent), 
 }
 
 bool NumberLineEdit::Accepts(QChar c, Keys keys) {
-  if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) return true;
-  if (c == QLatin1Char('.') || c == QLatin1Char(',') || c == QLatin1Char('\b')) return true;
-  return keys == Keys::Signed && c == QLatin1Char('-');
+  return NumberFieldAccepts(c.unicode(), keys == Keys::Signed);
 }
 
 QString NumberLineEdit::Filtered(const QString& text, Keys keys) {

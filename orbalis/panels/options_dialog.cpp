@@ -12,6 +12,7 @@
 #include "orbalis/core/operation_result.h"
 #include "orbalis/panels/panel_layout.h"
 #include "orbalis/panels/wrapping_check_box.h"
+#include "widgets/file_system_paths.h"
 
 namespace orbalis {
 namespace {
@@ -159,8 +160,8 @@ void frmOptions::ShowOptions() {
     optShowNot1_->setChecked(true);
   }
   chkOpenSave_->setChecked(options_.MsgOpenSave);
-  txtZel_->setText(QString::fromStdString(options_.ZelPath));
-  txtVizor_->setText(QString::fromStdString(options_.VizorPath));
+  txtZel_->setText(widgets::PathToQt(options_.ZelPath));
+  txtVizor_->setText(widgets::PathToQt(options_.VizorPath));
 }
 
 void frmOptions::ApplyOptions() {
@@ -177,8 +178,8 @@ void frmOptions::ApplyOptions() {
   }
   options_.KShowAlways = optShowAlways_->isChecked();
   options_.MsgOpenSave = chkOpenSave_->isChecked();
-  options_.ZelPath = txtZel_->text().toStdString();
-  options_.VizorPath = txtVizor_->text().toStdString();
+  options_.ZelPath = widgets::PathFromQt(txtZel_->text());
+  options_.VizorPath = widgets::PathFromQt(txtVizor_->text());
   const std::string failure = SaveOptions(context_.workDir, options_);
   if (!failure.empty()) {
     context_.dialogs->ShowMessage(kErrorCaption, failure, MessageIcon::Error, MessageButtons::Ok);
@@ -191,10 +192,10 @@ void frmOptions::ChooseProgram(QLineEdit* field, const std::string& filter) {
   request.title = kChooseProgramTitle;
   request.filter = filter;
   request.folder = context_.workDir;
-  request.fileName = field->text().toStdString();
+  request.fileName = widgets::PathFromQt(field->text());
   request.mustExist = true;
   const std::string path = context_.dialogs->OpenFile(request);
-  if (!path.empty()) field->setText(QString::fromStdString(path));
+  if (!path.empty()) field->setText(widgets::PathToQt(path));
   if (!context_.workDir.empty()) {
     std::error_code error;
     std::filesystem::current_path(context_.workDir, error);

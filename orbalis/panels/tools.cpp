@@ -1,11 +1,11 @@
 #include "orbalis/panels/tools.h"
 
-#include <QCoreApplication>
 #include <QString>
 #include <filesystem>
 #include <system_error>
 
 #include "signal/file_names.h"
+#include "widgets/file_system_paths.h"
 #include "widgets/programs.h"
 
 namespace orbalis {
@@ -48,9 +48,7 @@ ToolAvailability CheckTbrCall(const Options& options, const std::string& workDir
           ToolAvailable(options.VizorPath, kVizorExecutable, workDir, programFolder)};
 }
 
-std::string ProcessToolLauncher::ProgramFolder() const {
-  return QCoreApplication::applicationDirPath().toStdString();
-}
+std::string ProcessToolLauncher::ProgramFolder() const { return widgets::ProgramFolder(); }
 
 bool ProcessToolLauncher::StartDetached(const std::string& program, const std::string& workDir) {
   return widgets::StartDetached(program, workDir);

@@ -4,6 +4,7 @@
 #include <QMessageBox>
 
 #include "signal/file_names.h"
+#include "widgets/file_system_paths.h"
 #include "widgets/russian_texts.h"
 
 namespace orbalis {
@@ -76,7 +77,7 @@ MessageAnswer QtDialogs::ShowMessage(const std::string& caption, const std::stri
 
 std::string QtDialogs::RunFileDialog(const FileDialogRequest& request, bool save) {
   QFileDialog dialog(window_, QString::fromStdString(request.title),
-                     QString::fromStdString(request.folder));
+                     widgets::DialogFolder(request.folder));
   dialog.setNameFilter(QString::fromStdString(signalfile::DialogFilter(request.filter)));
   dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
   dialog.setFileMode(request.mustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
@@ -85,7 +86,7 @@ std::string QtDialogs::RunFileDialog(const FileDialogRequest& request, bool save
   dialog.setOption(QFileDialog::ReadOnly, false);
   widgets::ShowFileDetailsInRussian(dialog);
   if (!request.fileName.empty()) {
-    dialog.selectFile(QString::fromStdString(request.fileName));
+    dialog.selectFile(widgets::PathToQt(request.fileName));
   }
   int result = 0;
   {
@@ -94,7 +95,7 @@ std::string QtDialogs::RunFileDialog(const FileDialogRequest& request, bool save
     result = dialog.exec();
   }
   if (result != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
-  return dialog.selectedFiles().front().toStdString();
+  return widgets::PathFromQt(dialog.selectedFiles().front());
 }
 
 std::string QtDialogs::OpenFile(const FileDialogRequest& request) {

@@ -1,4 +1,4 @@
-// The one command-line convention of the six programs, through each program's own reading.
+// The one command-line convention of the seven programs, through each program's own reading.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -7,6 +7,7 @@
 
 #include "apps/orbalis-run/run_options.h"
 #include "apps/orbalis/orbalis_options.h"
+#include "apps/vizor-calc/calc_options.h"
 #include "apps/vizor-render/render_options.h"
 #include "apps/vizor/vizor_options.h"
 #include "apps/zel-gen/gen_options.h"
@@ -59,6 +60,12 @@ std::vector<Program> Programs() {
        [](const Args& a) {
          vizor::RenderOptions o;
          return vizor::ReadRenderOptions(a, o);
+       }},
+      {"vizor-calc",
+       {"a.dbn"},
+       [](const Args& a) {
+         vizor::CalcOptions o;
+         return vizor::ReadCalcOptions(a, o);
        }},
   };
 }
@@ -134,6 +141,53 @@ TEST(CommandLine, ValuesFollowTheirOptionEvenWithALeadingMinus) {
     EXPECT_EQ(orbalis::ParseRunArguments({"--step", count, "lab.skm"}, refused).exitCode, 2)
         << count;
   }
+}
+
+// vizor-calc's own rules on top of the convention: what needs B, what needs -o, the tolerance
+// with either decimal separator.
+struct CalcLine {
+  Args args;
+  int exitCode;  ///< -1: runs
+};
+
+TEST(CommandLine, VizorCalcReadsItsOperationsAndTolerance) {
+  const CalcLine lines[] = {
+      {{"a.dbn"}, -1},
+      {{"a.dbn", "b.dbn"}, -1},
+      {{"--tolerance", "0,005", "a.dbn", "b.dbn"}, -1},
+      {{"--tolerance=1e-3", "a.dbn", "b.dbn"}, -1},
+      {{"--difference", "-o", "d.dbn", "a.dbn", "b.dbn"}, -1},
+      {{"-o", "a.csv", "a.dbn"}, -1},
+      {{}, 2},
+      {{"a", "b", "c"}, 2},
+      {{"--", "", "b"}, 2},
+      {{"--sum", "--phase", "-o", "x.dbn", "a", "b"}, 2},
+      {{"--sum", "-o", "x.dbn", "a"}, 2},
+      {{"--phase", "a", "b"}, 2},
+      {{"-o", "x.dbn", "a", "b"}, 2},
+      {{"--tolerance", "0.1", "a"}, 2},
+      {{"--tolerance", "-1", "a", "b"}, 2},
+      {{"--tolerance", "abc", "a", "b"}, 2},
+      {{"--tolerance", "nan", "a", "b"}, 2},
+  };
+  for (const CalcLine& line : lines) {
+    vizor::CalcOptions options;
+    const suite::CommandLine read = vizor::ReadCalcOptions(line.args, options);
+    std::string shown;
+    for (const std::string& arg : line.args) shown += arg + " ";
+    EXPECT_EQ(read.run, line.exitCode < 0) << shown << read.errors;
+    if (line.exitCode >= 0) EXPECT_EQ(read.exitCode, line.exitCode) << shown;
+  }
+  vizor::CalcOptions options;
+  ASSERT_TRUE(
+      vizor::ReadCalcOptions({"--tolerance", "0,005", "--phase", "-o", "p.dbn", "x", "v"}, options)
+          .run);
+  EXPECT_EQ(options.tolerance, 0.005);
+  EXPECT_TRUE(options.hasTolerance);
+  EXPECT_EQ(options.operation, vizor::CalcOperation::PhasePlane);
+  EXPECT_EQ(options.output, "p.dbn");
+  EXPECT_EQ(options.a, "x");
+  EXPECT_EQ(options.b, "v");
 }
 
 }  // namespace

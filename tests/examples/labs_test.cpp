@@ -35,6 +35,8 @@
 #include <vector>
 
 #include "orbalis/core/scheme_files.h"
+#include "orbalis/panels/number_field_keys.h"
+#include "signal/number_text.h"
 #include "tests/support/temp_dir.h"
 #include "zel/description/formula_description.h"
 
@@ -138,10 +140,11 @@ double DampedV(double zeta, double t) {
   return -std::exp(-zeta * t) * std::sin(w * t) / w;
 }
 
-// Exponential decay and growth, x' = -k x with k = +a and k = -a, x(0) = 1, a = 0.5. The method
-// gives x_n = (1 - k h)^n. Inserting the exact solution into one step leaves the local error
-// tau_j = e^{-k t_j} (1 - k h - e^{-k h}), and the global error is the sum of the local ones
-// carried on by the method: e_n = sum_{j<n} (1 - k h)^{n-1-j} tau_j. With
+// Exponential decay and growth, x' = -k x with k = +a and k = -a, x(0) = 1, a = 0.5: the decay
+// integrates a x, the growth a times its inverter's -x (which holds the x of the step before, as
+// the growth's own x would). The method gives x_n = (1 - k h)^n. Inserting the exact solution into
+// one step leaves the local error tau_j = e^{-k t_j} (1 - k h - e^{-k h}), and the global error is
+// the sum of the local ones carried on by the method: e_n = sum_{j<n} (1 - k h)^{n-1-j} tau_j. With
 // |1 - x - e^{-x}| <= x^2/2 e^{|x|} and |1 - k h| <= e^{-k h}:
 //   decay (k = a):  |e_n| <= n (a h)^2 / 2 e^{-a (n-1) h} = a^2 h t / 2 e^{-a (t - h)},
 //   growth (k = -a): |e_n| <= n (a h)^2 / 2 e^{a h} e^{a (n-1) h} = a^2 h t / 2 e^{a t}.
@@ -152,16 +155,17 @@ double DecayBound(double t, double h) {
 double GrowthBound(double t, double h) { return kRate * kRate * h * t / 2 * std::exp(kRate * t); }
 
 // Limiter and determinator on the generator's ramp t - 1 at 100 Hz: the input block replays
-// sample j at step j (its period is the compute step), the limiter (k = -1, bounds -0.5 and 0.5)
-// gives clip(u_j) and the determinator (k = -1) min(u_j, 0). Both are exact operations on the
-// sample and move an error of the input by no more than itself, so every watch is off by the
-// sample's error only: the clock drift, plus 2^-24 for the single subtraction. These blocks have
-// no step of their own to make an error of, so the halving check does not apply.
+// sample j at step j (its period is the compute step), the inverter after it gives -u_j, and the
+// limiter (k = 1, bounds -0.5 and 0.5) and the determinator (k = 1) take it with their own minus:
+// clip(u_j) and min(u_j, 0). All are exact operations on the sample and move an error of the input
+// by no more than itself, so every watch is off by the sample's error only: the clock drift, plus
+// 2^-24 for the single subtraction. These blocks have no step of their own to make an error of, so
+// the halving check does not apply.
 double RampBound(double t, double /*h*/) { return ClockDrift(std::lround(t * 100), 100) + kUnit; }
 
-// Replay: the generator's Sin(2*PI*5*t) at 1/h Hz into an integrator with k = -10, x(0) = 0:
-// x_n = 10 h sum_{j=1}^{n} u_j, the right-hand rectangle rule, since the input block before the
-// integrator has already taken sample j at step j. The exact solution is
+// Replay: the generator's Sin(2*PI*5*t) at 1/h Hz, inverted, into an integrator with k = 10,
+// x(0) = 0: x_n = 10 h sum_{j=1}^{n} u_j, the right-hand rectangle rule, since the input block and
+// the inverter before the integrator have already taken sample j at step j. The exact solution is
 // X(t) = 10 (1 - cos w t) / w, w = 10 pi. The rectangle sum is the trapezoid sum plus
 // (h/2)(f(t) - f(0)), and the trapezoid rule is within t h^2 max|f''| / 12 of the integral, so
 //   |x_n - X(t)| <= 10 [ (h/2) |sin w t| + t h^2 w^2 / 12 ] + 10 h sum_{j=1}^{n} E_j,
@@ -369,6 +373,51 @@ TEST_P(LabTest, ReadmePictureIsDrawnFromTheRun) {
 INSTANTIATE_TEST_SUITE_P(Labs, LabTest, ::testing::ValuesIn(kLabs),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Every lab can be typed into the workbench as shipped: each coefficient of each scheme is a text
+// the coefficient fields take (no "-": signs come from inverters and from the integrators' own
+// subtraction), each initial condition and bound one the signed fields take, and the text shown
+// for the value, with either decimal separator, reads back as exactly that value.
+TEST(LabSchemes, EveryNumberIsOneTheWindowsFieldsAccept) {
+  int schemes = 0;
+  for (const auto& lab : fs::directory_iterator(EXAMPLES_DIR)) {
+    if (!lab.is_directory()) continue;
+    for (const auto& file : fs::directory_iterator(lab.path())) {
+      if (file.path().extension() != ".skm") continue;
+      ++schemes;
+      const orbalis::SchemeFileContents contents =
+          orbalis::ReadSchemeBytes(ReadFileBytes(file.path().string()));
+      ASSERT_EQ(contents.status, orbalis::SchemeFileContents::Status::Read) << file.path();
+      const orbalis::Scheme& scheme = contents.scheme;
+      auto expectTypable = [&](double value, bool signedField, const std::string& where) {
+        for (const char separator : {',', '.'}) {
+          const std::string text = signalfile::SystemNumberText(value, separator);
+          for (const char c : text) {
+            EXPECT_TRUE(orbalis::NumberFieldAccepts(static_cast<unsigned char>(c), signedField))
+                << file.path().filename() << " " << where << ": \"" << text
+                << "\" cannot be typed there";
+          }
+          EXPECT_EQ(signalfile::ParseNumber(text), value) << file.path().filename() << " " << where;
+        }
+      };
+      for (int n = 1; n <= scheme.BlockCount; ++n) {
+        const orbalis::Block& block = scheme.BlockAt(n);
+        const std::string name = "block " + std::to_string(n);
+        for (int slot = 1; slot <= orbalis::SlotCount; ++slot) {
+          if (block.GetInputs(slot) != 0)
+            expectTypable(block.GetK(slot), false, name + " slot " + std::to_string(slot));
+        }
+        if (block.GetBlockType() == orbalis::BlockType::Integrator)
+          expectTypable(block.GetNU(), true, name + " initial condition");
+        if (block.GetBlockType() == orbalis::BlockType::Limitator) {
+          expectTypable(block.GetBlockMin(), true, name + " minimum");
+          expectTypable(block.GetBlockMax(), true, name + " maximum");
+        }
+      }
+    }
+  }
+  EXPECT_GT(schemes, 0);
+}
+
 // Lissajous figure: zel-gen run on the lab's description gives the committed file byte for byte,
 // and every pair lies within the generator's error of (sin 3t, sin 2t) at t = j / 100: c times
 // the clock drift, the product c*t rounded once (c = 3 or 2 is exact), the sine rounded once.
@@ -415,6 +464,77 @@ TEST(LissajousLab, GeneratorGivesTheCommittedFigureOnTheExactCurve) {
   ASSERT_FALSE(committed.isNull());
   EXPECT_TRUE(drawn.convertToFormat(QImage::Format_RGB32) ==
               committed.convertToFormat(QImage::Format_RGB32));
+}
+
+// ---- The harmonic lab measured with vizor-calc ----------------------------------------------
+
+// The harmonic lab checked as a teacher checks a run: vizor-calc takes x less the generator's
+// Cos(t) and passes it within the lab's bound (the method's error of x, about h/2, the
+// generator's error of its samples, the rounding of both), which every sample of the written
+// difference keeps; a tolerance below the error fails. The phase plane of x and x' is the unit
+// circle within the bounds of both.
+class HarmonicMeasures : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    CopyLab("harmonic", run.path());
+    ASSERT_EQ(RunIn(run.path(), ORBALIS_RUN_PATH, "harmonic.skm"), 0);
+    const orbalis::SchemeFileContents contents =
+        orbalis::ReadSchemeBytes(ReadFileBytes(run.File("harmonic.skm")));
+    ASSERT_EQ(contents.status, orbalis::SchemeFileContents::Status::Read);
+    std::string step = contents.scheme.Parameters.ComputeStep;
+    for (char& c : step) c = c == ',' ? '.' : c;
+    h = std::stod(step);
+  }
+
+  TempDir run;
+  double h = 0;
+};
+
+TEST_F(HarmonicMeasures, XLessAGeneratedCosineStaysWithinTheLabsBound) {
+  ASSERT_EQ(RunIn(run.path(), ZEL_GEN_PATH,
+                  "--remark 'cos t' --freq 10 --start 0 --end 10.05 'Cos(t)' cos.dbn"),
+            0);
+  auto bound = [&](long k) {
+    const double t = k / 10.0;
+    return OscillatorBound(0, false, t, h) + ClockDrift(k, 10) + kUnit + Rounding(2);
+  };
+  double largest = 0;
+  for (long k = 0; k <= 100; ++k) largest = std::max(largest, bound(k));
+  EXPECT_LT(largest, 0.0055);  // "около h/2 = 0,005", as the README says
+  const std::string tolerance = std::to_string(std::ceil(largest * 1e6) / 1e6);
+  ASSERT_EQ(RunIn(run.path(), VIZOR_CALC_PATH,
+                  "--tolerance " + tolerance + " --difference -o diff.dbn harmonic-1.dbn cos.dbn"),
+            0)
+      << ReadFileBytes(run.File("stderr.txt"));
+  const Signal difference = ReadSignal(run.File("diff.dbn"));
+  ASSERT_TRUE(difference.read);
+  ASSERT_EQ(difference.values.size(), 101u);
+  double seen = 0;
+  for (long k = 0; k <= 100; ++k) {
+    EXPECT_LE(std::abs(difference.values[k]), bound(k)) << "t = " << k / 10.0;
+    seen = std::max(seen, static_cast<double>(std::abs(difference.values[k])));
+  }
+  EXPECT_GT(seen, 0.004);  // the method's error is there to see
+  // A tolerance the run does not keep fails it.
+  EXPECT_EQ(RunIn(run.path(), VIZOR_CALC_PATH,
+                  "--tolerance " + std::to_string(seen / 2) + " harmonic-1.dbn cos.dbn"),
+            1);
+}
+
+TEST_F(HarmonicMeasures, PhasePlaneOfXAndItsDerivativeIsTheUnitCircle) {
+  ASSERT_EQ(
+      RunIn(run.path(), VIZOR_CALC_PATH, "--phase -o phase.dbn harmonic-1.dbn harmonic-2.dbn"), 0)
+      << ReadFileBytes(run.File("stderr.txt"));
+  const Signal phase = ReadSignal(run.File("phase.dbn"));
+  ASSERT_TRUE(phase.read);
+  ASSERT_EQ(phase.values.size(), 2u * 101);
+  for (long k = 0; k <= 100; ++k) {
+    const double t = k / 10.0;
+    const double radius = std::hypot(phase.values[2 * k], phase.values[2 * k + 1]);
+    const double bound =
+        OscillatorBound(0, false, t, h) + OscillatorBound(0, true, t, h) + 2 * Rounding(1);
+    EXPECT_LE(std::abs(radius - 1), bound) << "t = " << t;
+  }
 }
 
 }  // namespace

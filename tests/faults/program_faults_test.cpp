@@ -20,11 +20,9 @@
 #include <set>
 #include <thread>
 
-#include "orbalis/core/input_files.h"
-#include "orbalis/core/options.h"
-#include "orbalis/core/scheme.h"
-#include "orbalis/core/scheme_files.h"
 #include "signal/output_file.h"
+#include "tests/faults/child_process.h"
+#include "tests/faults/lab_scheme.h"
 #include "tests/support/process.h"
 #include "tests/support/scripted_dialogs.h"
 #include "tests/support/temp_dir.h"
@@ -34,6 +32,9 @@ namespace {
 
 namespace fs = std::filesystem;
 using testsupport::ProcessOutcome;
+using faulttest::ProgramEnd;
+using faulttest::RunProgram;
+using testsupport::NamesIn;
 using testsupport::ReadFileBytes;
 using testsupport::RunProcess;
 using testsupport::WriteFileBytes;
@@ -47,12 +48,6 @@ struct Writer {
   std::string target;
 };
 
-std::set<std::string> Entries(const fs::path& folder) {
-  std::set<std::string> names;
-  for (const auto& entry : fs::directory_iterator(folder)) names.insert(entry.path().filename());
-  return names;
-}
-
 class ProgramFaults : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -62,26 +57,12 @@ class ProgramFaults : public ::testing::Test {
 
   std::string Folder() const { return dir_.path().string(); }
 
-  // lab.skm: an integrator fed by a constant 1 (its output is the time), watched, run from 0 to
-  // `tEnd` with both steps 0,01, unless told, into the given layout.
+  // lab.skm: the ramp scheme run from 0 to `tEnd` into the given layout, with both steps 0,01
+  // unless told.
   void WriteScheme(const std::string& tEnd, orbalis::FileFormat format,
                    const std::string& computeStep = "0,01",
                    const std::string& displayStep = "0,01") {
-    orbalis::Scheme scheme;
-    scheme.NewScheme();
-    scheme.AddBlock(1, orbalis::BlockType::Integrator, true, nullptr);
-    scheme.AddBlock(2, orbalis::BlockType::Invertor, true, nullptr);
-    scheme.AddLine(2, 1, true);
-    scheme.AddWatch(1);
-    scheme.Parameters.TEnd = tEnd;
-    scheme.Parameters.ComputeStep = computeStep;
-    scheme.Parameters.DisplayStep = displayStep;
-    scheme.Parameters.OutputFormat = format;
-    testsupport::ScriptedDialogs dialogs;
-    orbalis::Options options;
-    orbalis::InputFiles inputs(dialogs, options, Folder(), ',');
-    orbalis::SchemeFiles files(dialogs, options, inputs);
-    ASSERT_EQ(files.WriteSchemeFile(scheme, dir_.File("lab.skm")), "");
+    faulttest::WriteRampScheme(dir_.File("lab.skm"), tEnd, format, computeStep, displayStep);
   }
 
   // The writers of the suite; `size` chooses a short or a long write.
@@ -137,7 +118,7 @@ TEST_F(ProgramFaults, AFullDiskAtAnyOffsetKeepsTheEarlierFile) {
     const auto size = static_cast<rlim_t>(fs::file_size(target));
     ASSERT_GT(size, 1000u);
     WriteFileBytes(target, kEarlier);
-    const std::set<std::string> before = Entries(dir_.path());
+    const std::set<std::string> before = NamesIn(dir_.path());
     for (const rlim_t limit : {rlim_t{1}, rlim_t{107}, size / 3, size / 2 + 1, size - 1}) {
       SCOPED_TRACE(limit);
       const ProcessOutcome end = RunProcess(
@@ -146,7 +127,7 @@ TEST_F(ProgramFaults, AFullDiskAtAnyOffsetKeepsTheEarlierFile) {
       EXPECT_NE(end.errors.find(writer.target + ": нет места на диске."), std::string::npos)
           << end.errors;
       EXPECT_EQ(ReadFileBytes(target), kEarlier);
-      EXPECT_EQ(Entries(dir_.path()), before) << "no partial file is left";
+      EXPECT_EQ(NamesIn(dir_.path()), before) << "no partial file is left";
     }
   }
 }
@@ -167,8 +148,7 @@ TEST_F(ProgramFaults, AKillAtARandomMomentLeavesTheEarlierFileOrTheWholeNewOne) 
         std::chrono::steady_clock::now() - started);
     const std::string complete = ReadFileBytes(target);
     WriteFileBytes(target, kEarlier);
-    const std::set<std::string> before = Entries(dir_.path());
-    const std::string partial = fs::path(signalfile::PartialFileName(target)).filename();
+    const std::set<std::string> before = NamesIn(dir_.path());
     for (int round = 0; round < 3; ++round) {
       const std::chrono::microseconds moment(
           std::uniform_int_distribution<long long>(0, took.count() * 9 / 10)(random));
@@ -178,15 +158,17 @@ TEST_F(ProgramFaults, AKillAtARandomMomentLeavesTheEarlierFileOrTheWholeNewOne) 
       const std::string now = ReadFileBytes(target);
       EXPECT_TRUE(now == kEarlier || now == complete) << now.size() << " bytes";
       if (now == kEarlier && end.killed) ++killedMidway;
-      std::set<std::string> after = Entries(dir_.path());
-      after.erase(partial);
-      EXPECT_EQ(after, before) << "at most the partial file beside the target";
+      std::set<std::string> after = NamesIn(dir_.path());
+      const std::vector<std::string> left = signalfile::TemporaryFilesOf(target);
+      EXPECT_LE(left.size(), 1u) << "earlier leftovers are removed by the next write";
+      for (const std::string& file : left) after.erase(fs::path(file).filename());
+      EXPECT_EQ(after, before) << "at most the temporary file beside the target";
       WriteFileBytes(target, kEarlier);
     }
     // The next whole write removes what a killed one left.
     EXPECT_EQ(RunProcess(writer.program, writer.args, Folder()).exitCode, 0);
     EXPECT_EQ(ReadFileBytes(target), complete);
-    EXPECT_FALSE(fs::exists(dir_.File(partial)));
+    EXPECT_TRUE(signalfile::TemporaryFilesOf(target).empty());
     WriteFileBytes(target, kEarlier);
   }
   EXPECT_GT(killedMidway, 0) << "no kill came before a write ended";
@@ -306,7 +288,7 @@ TEST_F(ProgramFaults, ALinkIsWrittenThroughAndStaysALink) {
   EXPECT_TRUE(fs::is_symlink(dir_.path() / "dangling.dxt"));
   EXPECT_EQ(ReadFileBytes(real), ReadFileBytes(dir_.File("plain.dbn")));
   EXPECT_EQ(ReadFileBytes(dir_.File("real/new.dxt")).rfind("[Init]", 0), 0u);
-  EXPECT_EQ(Entries(dir_.path() / "real"), (std::set<std::string>{"new.dxt", "target.dbn"}));
+  EXPECT_EQ(NamesIn(dir_.path() / "real"), (std::set<std::string>{"new.dxt", "target.dbn"}));
 }
 
 TEST_F(ProgramFaults, AReadOnlyFolderIsRefusedEvenThroughALink) {
@@ -331,7 +313,7 @@ TEST_F(ProgramFaults, AReadOnlyFolderIsRefusedEvenThroughALink) {
   }
   EXPECT_EQ(ReadFileBytes(unrelated), kEarlier);
   EXPECT_EQ(ReadFileBytes(inPlace), kEarlier);
-  EXPECT_EQ(Entries(dir_.path() / "open"), std::set<std::string>{"unrelated.dbn"});
+  EXPECT_EQ(NamesIn(dir_.path() / "open"), std::set<std::string>{"unrelated.dbn"});
   fs::permissions(dir_.path() / "locked", fs::perms::owner_all);
 }
 
@@ -355,7 +337,7 @@ TEST_F(ProgramFaults, TheDescriptionSaveKeepsTheEarlierFileOrTheWholeNewOne) {
     EXPECT_EQ(answer, "Не удалось записать файл " + path + ": нет места на диске.");
     EXPECT_EQ(ReadFileBytes(path), firstBytes);
   }
-  EXPECT_EQ(Entries(dir_.path()), std::set<std::string>{"lab.zel"});
+  EXPECT_EQ(NamesIn(dir_.path()), std::set<std::string>{"lab.zel"});
 
   std::random_device device;
   std::mt19937 random(device());

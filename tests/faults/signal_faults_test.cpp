@@ -108,7 +108,7 @@ TEST_F(SignalFaults, AFullDiskDuringARunKeepsTheEarlierFile) {
     });
     EXPECT_EQ(answer, "Не удалось записать файл " + path + ": нет места на диске.");
     EXPECT_EQ(ReadFileBytes(path), earlier);
-    EXPECT_FALSE(fs::exists(PartialFileName(path)));
+    EXPECT_TRUE(TemporaryFilesOf(path).empty());
   }
   EXPECT_EQ(EntriesIn(dir_.path()), 2u);
 }

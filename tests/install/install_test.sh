@@ -26,14 +26,14 @@ usr=$stage/usr
 bin=$usr/bin
 share=$usr/share
 
-# Exactly the six programs, nothing built for tests, benchmarks or fuzzing.
-check "the six programs in bin/" \
-  test "$(cd "$bin" && ls | sort | tr '\n' ' ')" = "orbalis orbalis-run vizor vizor-render zel zel-gen "
+# Exactly the seven programs, nothing built for tests, benchmarks or fuzzing.
+check "the seven programs in bin/" \
+  test "$(cd "$bin" && ls | sort | tr '\n' ' ')" = "orbalis orbalis-run vizor vizor-calc vizor-render zel zel-gen "
 check "no build folder in the programs' search paths" \
   bash -c "! readelf -d '$bin'/* | grep -E 'R(UN)?PATH' | grep -qF '$build'"
 check "the tables in the data folder" \
   test "$(stat -c %s "$share/analog-suite/syntax.dat" "$share/analog-suite/semantic.dat" | tr '\n' ' ')" = "81 169 "
-for doc in README.md orbalis-run.md zel-gen.md vizor-render.md; do
+for doc in README.md orbalis-run.md zel-gen.md vizor-render.md vizor-calc.md; do
   check "document $doc" test -s "$share/doc/analog-suite/$doc"
 done
 
@@ -47,6 +47,7 @@ check "zel-gen wrote 101 samples" test "$(stat -c %s lab-1.dbn 2>/dev/null)" = 5
 check "vizor-render renders" "$bin/vizor-render" -o picture.png lab-1.dbn
 check "the picture is a 460 x 381 PNG" \
   bash -c "file picture.png | grep -q 'PNG image data, 460 x 381'"
+check "vizor-calc measures" bash -c "'$bin/vizor-calc' lab-1.dbn | grep -qx 'a.samples=101'"
 
 # The ready labs in the data folder; one copied out runs, started from another folder.
 labs=$share/analog-suite/examples
@@ -61,7 +62,7 @@ check "the lab wrote its watch files" \
 
 # Every program: --help and --version to standard output with 0, an unknown option to standard
 # error with 2, and the usage named there.
-for program in orbalis zel vizor orbalis-run zel-gen vizor-render; do
+for program in orbalis zel vizor orbalis-run zel-gen vizor-render vizor-calc; do
   check "$program --help" bash -c "'$bin/$program' --help 2>/dev/null | grep -q '^usage: $program'"
   check "$program --version" \
     bash -c "test \"\$('$bin/$program' --version 2>/dev/null)\" = '$program $(cat "$build/suite-version.txt")'"
@@ -91,7 +92,7 @@ check "vizor reports the bad file argument" grep -q '^dialog Ошибка!!!: .*
 
 # Every program's manual page renders without a warning, with the usage as its synopsis, the
 # program's options, and every text of its --help that is not ASCII (the Russian captions).
-for program in orbalis zel vizor orbalis-run zel-gen vizor-render; do
+for program in orbalis zel vizor orbalis-run zel-gen vizor-render vizor-calc; do
   page=$share/man/man1/$program.1.gz
   check "manual page of $program" test -s "$page"
   LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l "$page" >"$work/man.txt" 2>"$work/man-warnings.txt" ||

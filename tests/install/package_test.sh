@@ -60,7 +60,7 @@ check "the metainfo's newest release is version $version" grep -q "<release vers
 
 expected=(
   /usr/bin/orbalis /usr/bin/zel /usr/bin/vizor /usr/bin/orbalis-run /usr/bin/zel-gen
-  /usr/bin/vizor-render
+  /usr/bin/vizor-render /usr/bin/vizor-calc
   /usr/share/analog-suite/syntax.dat /usr/share/analog-suite/semantic.dat
   /usr/share/analog-suite/examples/harmonic/harmonic.skm
   /usr/share/applications/org.analogsuite.Orbalis.desktop
@@ -75,14 +75,14 @@ expected=(
   /usr/share/doc/analog-suite/copyright /usr/share/doc/analog-suite/changelog.gz
   /usr/share/licenses/analog-suite/LICENSE
 )
-for program in orbalis orbalis-run zel zel-gen vizor vizor-render; do
+for program in orbalis orbalis-run zel zel-gen vizor vizor-render vizor-calc; do
   expected+=("/usr/share/man/man1/$program.1.gz")
 done
 for path in "${expected[@]}"; do
   check "$path in the package" grep -qx "$path" "$work/files.txt"
 done
-check "only the six programs in /usr/bin" test "$(grep -c '^/usr/bin/.' "$work/files.txt")" = 6
-check "only the six manual pages" test "$(grep -c '^/usr/share/man/' "$work/files.txt")" = 6
+check "only the seven programs in /usr/bin" test "$(grep -c '^/usr/bin/.' "$work/files.txt")" = 7
+check "only the seven manual pages" test "$(grep -c '^/usr/share/man/' "$work/files.txt")" = 7
 check "icons: 3 programs x (8 sizes + scalable)" \
   test "$(grep -cE '^/usr/share/icons/hicolor/[^/]+/apps/org\.analogsuite\.[A-Za-z]+\.(png|svg)$' "$work/files.txt")" = 27
 check "nothing outside /usr" test "$(grep -cv '^/usr/' "$work/files.txt")" = 0

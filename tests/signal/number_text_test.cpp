@@ -151,6 +151,28 @@ TEST(SystemNumberTextSingle, KeepsSevenDigits) {
   EXPECT_EQ(SystemNumberTextSingle(1.0f / 3.0f, ','), "0,3333333");
 }
 
+TEST(SystemNumberText, MeasuredValuesWithAGivenCountOfDigits) {
+  EXPECT_EQ(SystemNumberText(6.283185307179586, ',', 7), "6,283185");
+  EXPECT_EQ(SystemNumberText(-0.0, '.', 7), "0");
+  EXPECT_EQ(SystemNumberText(1.5e-7, ',', 7), "1,5E-07");
+  EXPECT_EQ(SystemNumberText(123456789.0, '.', 7), "1.234568E+08");
+}
+
+TEST(RoundTripNumberText, ReadsBackTheSameNumber) {
+  for (const double value : {0.1, -2.5e-300, 1.0 / 3, 6.02214076e23, 0.0, 1e21}) {
+    const std::string text = RoundTripNumberText(value);
+    EXPECT_EQ(std::stod(text), value) << text;
+    EXPECT_EQ(text.find(','), std::string::npos);
+  }
+  EXPECT_EQ(RoundTripNumberText(0.1), "0.1");
+  EXPECT_EQ(RoundTripNumberText(std::nan("")), "nan");
+  EXPECT_EQ(RoundTripNumberText(-HUGE_VAL), "-inf");
+  EXPECT_EQ(RoundTripNumberText(0.01f, ','), "0,01");
+  EXPECT_EQ(RoundTripNumberText(0.29999998f, '.'), "0.29999998");
+  EXPECT_EQ(RoundTripNumberText(-1.5e-7f, ','), "-1,5E-07");
+  EXPECT_EQ(RoundTripNumberText(NAN, ','), "");
+}
+
 struct ParseCase {
   const char* text;
   double value;
@@ -204,6 +226,50 @@ TEST(ParseNumber, ThreeHundredTenDigitsAreBeyondTheRange) {
   EXPECT_TRUE(beyond);
   EXPECT_EQ(ParseNumber("1" + std::string(308, '0'), beyond), 1e308);
   EXPECT_FALSE(beyond);
+}
+
+// A number typed into a field: the whole text, "," and "." alike, is one number or is refused.
+struct TypedCase {
+  const char* text;
+  TypedNumber read;
+  double value;
+};
+
+void PrintTo(const TypedCase& c, std::ostream* out) { *out << '"' << c.text << '"'; }
+
+class ReadTypedNumberTest : public ::testing::TestWithParam<TypedCase> {};
+
+TEST_P(ReadTypedNumberTest, TakesTheWholeTextOrNothing) {
+  double value = -123.0;
+  EXPECT_EQ(ReadTypedNumber(GetParam().text, value), GetParam().read) << GetParam().text;
+  if (GetParam().read == TypedNumber::Number) EXPECT_EQ(value, GetParam().value) << GetParam().text;
+}
+
+constexpr TypedNumber kNumber = TypedNumber::Number;
+constexpr TypedNumber kJunk = TypedNumber::NotANumber;
+constexpr TypedNumber kBeyond = TypedNumber::BeyondRange;
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, ReadTypedNumberTest,
+    ::testing::Values(TypedCase{"0,5", kNumber, 0.5}, TypedCase{"0.5", kNumber, 0.5},
+                      TypedCase{"1,5", kNumber, 1.5}, TypedCase{",25", kNumber, 0.25},
+                      TypedCase{"5,", kNumber, 5.0}, TypedCase{" 2 ", kNumber, 2.0},
+                      TypedCase{"-0,5", kNumber, -0.5}, TypedCase{"+3", kNumber, 3.0},
+                      TypedCase{"1e3", kNumber, 1000.0}, TypedCase{"1,5E-2", kNumber, 0.015},
+                      TypedCase{"2d+1", kNumber, 20.0}, TypedCase{"1e-400", kNumber, 0.0},
+                      TypedCase{"", kJunk, 0}, TypedCase{" ", kJunk, 0}, TypedCase{"abc", kJunk, 0},
+                      TypedCase{"1,5,3", kJunk, 0}, TypedCase{"1.5,3", kJunk, 0},
+                      TypedCase{"1.02abc", kJunk, 0}, TypedCase{"1 2", kJunk, 0},
+                      TypedCase{",", kJunk, 0}, TypedCase{"-", kJunk, 0}, TypedCase{"1e", kJunk, 0},
+                      TypedCase{"1e+", kJunk, 0}, TypedCase{"e5", kJunk, 0},
+                      TypedCase{"--1", kJunk, 0}, TypedCase{"1\t", kJunk, 0},
+                      TypedCase{"1e400", kBeyond, 0}, TypedCase{"-1,8e308", kBeyond, 0}));
+
+TEST(ReadTypedNumber, ThreeHundredTenDigitsAreBeyondTheRange) {
+  double value = 0.0;
+  EXPECT_EQ(ReadTypedNumber("1" + std::string(309, '0'), value), TypedNumber::BeyondRange);
+  EXPECT_EQ(ReadTypedNumber("1" + std::string(308, '0'), value), TypedNumber::Number);
+  EXPECT_EQ(value, 1e308);
 }
 
 TEST(ReadLeadingNumber, StopsAtAComma) {

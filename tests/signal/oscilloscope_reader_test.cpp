@@ -166,12 +166,12 @@ TEST_F(OscilloscopeReaderTest, TextHeaderKeysValuesAndSamples) {
   EXPECT_EQ(sink.header.FunctionX, "SIN(T)");
   EXPECT_EQ(sink.header.Freq, 33);
   EXPECT_FALSE(sink.header.TwoVariable);
-  EXPECT_EQ(sink.header.StartTime, 1.0f);
+  EXPECT_EQ(sink.header.StartTime, 1.5f);  // a comma is a decimal separator in the header
   ASSERT_EQ(sink.samples.size(), 3u);
   EXPECT_EQ(sink.samples[0].second, 1.5f);
   EXPECT_EQ(sink.samples[1].second, 1.5f);
   EXPECT_EQ(sink.samples[2].second, -2.5f);
-  EXPECT_EQ(sink.samples[2].first, static_cast<float>(2.0 / 33 + 1.0));
+  EXPECT_EQ(sink.samples[2].first, static_cast<float>(2.0 / 33 + 1.5));
 }
 
 struct TextHeaderCase {
@@ -202,7 +202,10 @@ INSTANTIATE_TEST_SUITE_P(
                       TextHeaderCase{"Freq=99999999999999999999", 65535, false, 0},
                       TextHeaderCase{"StartTime= .25", 0, false, 0.25f},
                       TextHeaderCase{"StartTime=-1E-1", 0, false, -0.1f},
-                      TextHeaderCase{"StartTime=0,25", 0, false, 0},
+                      TextHeaderCase{"StartTime=0,25", 0, false, 0.25f},
+                      TextHeaderCase{"StartTime=-1,5E-1", 0, false, -0.15f},
+                      TextHeaderCase{"StartTime= ,5", 0, false, 0.5f},
+                      TextHeaderCase{"StartTime=1,5,3", 0, false, 15},
                       TextHeaderCase{"StartTime=-1.5x", 0, false, 15},
                       TextHeaderCase{"StartTime=1e999", 0, false, 3.4028235e38f},
                       TextHeaderCase{"StartTime=abc", 0, false, 0}));

@@ -22,8 +22,10 @@ TEST(OutputFile, ReplacesWholeKeepingPermissionsAndRemovingAKilledWritesLeftover
   const std::string path = dir.File("lab.skm");
   WriteFileBytes(path, "an older and longer scheme file");
   fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write);
+  // Left by a killed save of an earlier version, and by one of a writer that is gone.
   WriteFileBytes(dir.File(".lab.skm.partial"), "left by a killed save");
-  EXPECT_EQ(PartialFileName(path), dir.File(".lab.skm.partial"));
+  WriteFileBytes(TemporaryFileName(path, 0x7ffffffe, 1), "left by a killed save");
+  ASSERT_EQ(TemporaryFilesOf(path).size(), 1u);
   ASSERT_TRUE(ReplaceFile(path, "new"));
   EXPECT_EQ(ReadFileBytes(path), "new");
 #ifndef _WIN32  // Windows files carry no such permission bits
@@ -41,10 +43,10 @@ TEST(OutputFile, AnAbandonedFileNeverReachesTheTarget) {
     OutputFile file;
     ASSERT_TRUE(file.Open(path));
     ASSERT_TRUE(file.Write("half of a new file"));
-    EXPECT_TRUE(fs::exists(PartialFileName(path)));
+    EXPECT_EQ(TemporaryFilesOf(path).size(), 1u);
   }
   EXPECT_EQ(ReadFileBytes(path), "earlier");
-  EXPECT_FALSE(fs::exists(PartialFileName(path)));
+  EXPECT_TRUE(TemporaryFilesOf(path).empty());
 }
 
 #ifndef _WIN32  // symbolic links are POSIX here

@@ -4,12 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
 #include "signal/byte_source.h"
 #include "signal/file_names.h"
+#include "signal/output_file.h"
 #include "signal/signal_writer.h"
 #include "signal/system_number_format.h"
 #include "signal/workbench_reader.h"
@@ -143,6 +145,31 @@ TEST(PlatformFiles, AFileHeldOpenByAnotherProgramIsKeptAndTheRefusalSaysWhy) {
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
 }
 #endif
+
+TEST(PlatformFiles, AStampTellsAReplacedOrGrownFileFromTheSameOne) {
+  TempDir dir;
+  const std::string path = dir.File("Сигнал.dxt");
+  EXPECT_EQ(platform::Stamp(path).error, ENOENT);
+  EXPECT_EQ(platform::Stamp(path).kind, platform::FileKind::Missing);
+  WriteFileBytes(path, "1\r\n");
+  const platform::FileStamp first = platform::Stamp(path);
+  EXPECT_EQ(first.kind, platform::FileKind::Regular);
+  EXPECT_EQ(first.size, 3);
+  EXPECT_EQ(platform::Stamp(path), first);
+  // Replaced by rename with bytes of the same length: another file all the same.
+  ASSERT_TRUE(ReplaceFile(path, "2\r\n"));
+  const platform::FileStamp replaced = platform::Stamp(path);
+  EXPECT_EQ(replaced.size, 3);
+  EXPECT_NE(replaced, first);
+  {
+    std::ofstream out(testsupport::Utf8Path(path), std::ios::binary | std::ios::app);
+    out << "3\r\n";
+  }
+  const platform::FileStamp grown = platform::Stamp(path);
+  EXPECT_EQ(grown.size, 6);
+  EXPECT_NE(grown, replaced);
+  EXPECT_EQ(platform::Stamp(dir.path().string()).kind, platform::FileKind::Folder);
+}
 
 std::string Comma() { return ","; }
 std::string Point() { return "."; }

@@ -114,7 +114,7 @@ TEST(SignalWriter, WritesTextLinesAndPairs) {
     dropped.Append(7.0f);
   }  // a writer dropped without Close leaves the earlier file
   EXPECT_EQ(ReadFileBytes(path), header + " .841471\r\n-2\r\n .5, 1.5\r\n-1,-.25\r\n 1E-05\r\n");
-  EXPECT_FALSE(fs::exists(PartialFileName(path)));
+  EXPECT_TRUE(TemporaryFilesOf(path).empty());
 }
 
 TEST(SignalWriter, LongRunsKeepEverySampleInOrder) {

@@ -52,6 +52,7 @@ std::wstring Quoted(const std::wstring& argument) {
 ProcessOutcome RunProcess(const std::string& program, const std::vector<std::string>& arguments,
                           const ProcessOptions& options) {
   const std::string& folder = options.folder;
+  const std::string& outputFile = options.outputFile;
   const std::vector<std::string>& environment = options.environment;
   ProcessOutcome outcome;
   std::wstring commandLine = Quoted(signalfile::platform::Utf16(program));
@@ -81,11 +82,16 @@ ProcessOutcome RunProcess(const std::string& program, const std::vector<std::str
   const HANDLE nul =
       CreateFileW(L"NUL", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
                   &inherit, OPEN_EXISTING, 0, nullptr);
+  const HANDLE output =
+      outputFile.empty()
+          ? INVALID_HANDLE_VALUE
+          : CreateFileW(signalfile::platform::Utf16(outputFile).c_str(), GENERIC_WRITE,
+                        FILE_SHARE_READ, &inherit, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
   startup.dwFlags = STARTF_USESTDHANDLES;
   startup.hStdInput = nul;
-  startup.hStdOutput = nul;
+  startup.hStdOutput = output != INVALID_HANDLE_VALUE ? output : nul;
   startup.hStdError = writeEnd;
   PROCESS_INFORMATION process{};
   const std::wstring wideFolder = signalfile::platform::Utf16(folder);
@@ -95,6 +101,7 @@ ProcessOutcome RunProcess(const std::string& program, const std::vector<std::str
                      folder.empty() ? nullptr : wideFolder.c_str(), &startup, &process);
   CloseHandle(writeEnd);
   CloseHandle(nul);
+  if (output != INVALID_HANDLE_VALUE) CloseHandle(output);
   if (started) {
     char buffer[4096];
     DWORD got = 0;
@@ -203,17 +210,20 @@ ProcessOutcome RunProcess(const std::string& program, const std::vector<std::str
   std::vector<char*> envp = Pointers(environment);
   int errorPipe[2];
   if (::pipe2(errorPipe, O_CLOEXEC) != 0) return outcome;
+  // Opened before the fork: the child only makes calls that are safe after one.
+  const int output = ::open(options.outputFile.empty() ? "/dev/null" : options.outputFile.c_str(),
+                            O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   const Clock::time_point start = Clock::now();
   const pid_t child = ::fork();
   if (child < 0) {
     ::close(errorPipe[0]);
     ::close(errorPipe[1]);
+    if (output >= 0) ::close(output);
     return outcome;
   }
   if (child == 0) {
     ::dup2(errorPipe[1], STDERR_FILENO);
-    const int null = ::open("/dev/null", O_WRONLY);
-    if (null >= 0) ::dup2(null, STDOUT_FILENO);
+    if (output >= 0) ::dup2(output, STDOUT_FILENO);
     if ((!options.folder.empty() && ::chdir(options.folder.c_str()) != 0) ||
         !TakeOnLimits(options.limits))
       ::_exit(125);
@@ -221,6 +231,7 @@ ProcessOutcome RunProcess(const std::string& program, const std::vector<std::str
     ::_exit(127);
   }
   ::close(errorPipe[1]);
+  if (output >= 0) ::close(output);
   const int errors = errorPipe[0];
   const Clock::time_point deadline = start + std::chrono::seconds(options.secondsAllowed);
   std::optional<Clock::time_point> killAt;

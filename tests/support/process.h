@@ -24,6 +24,8 @@ struct ChildLimits {
 struct ProcessOptions {
   std::string folder;                    ///< where it runs; empty: the current folder
   std::vector<std::string> environment;  ///< "NAME=value", added to or replacing this process's
+  /// Standard output goes into this file (made afresh); empty: it is thrown away.
+  std::string outputFile;
 #ifndef _WIN32
   ChildLimits limits;
   /// SIGKILL this long after the start, unless the program has ended by then.

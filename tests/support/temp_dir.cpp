@@ -37,6 +37,13 @@ std::filesystem::path Utf8Path(const std::string& path) {
   return signalfile::platform::FileSystemPath(path);
 }
 
+std::set<std::string> NamesIn(const std::filesystem::path& folder) {
+  std::set<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder))
+    names.insert(entry.path().filename().string());
+  return names;
+}
+
 std::string ReadFileBytes(const std::string& path) {
   std::ifstream in(Utf8Path(path), std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());

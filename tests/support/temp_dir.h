@@ -2,6 +2,7 @@
 // Temporary folders and whole-file byte helpers for tests.
 
 #include <filesystem>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -25,6 +26,8 @@ class TempDir {
 
 /// A UTF-8 path as a filesystem path (a narrow path is in the ANSI code page on Windows).
 std::filesystem::path Utf8Path(const std::string& path);
+/// The names in `folder` (files, folders and the rest), sorted.
+std::set<std::string> NamesIn(const std::filesystem::path& folder);
 /// The whole file as bytes; empty when it cannot be read.
 std::string ReadFileBytes(const std::string& path);
 /// Writes `bytes` as the whole file.

@@ -223,50 +223,62 @@ void Harmonic(LabWriter& lab) { Oscillator(lab, "harmonic", "10", 0.0); }
 // The damped oscillator with zeta = 0.2.
 void Damped(LabWriter& lab) { Oscillator(lab, "damped", "20", 0.2); }
 
-// Two integrators, each feeding itself: k = +0.5 gives x' = -0.5 x (decay, e^(-t/2)),
-// k = -0.5 gives x' = 0.5 x (growth, e^(t/2)); both start at 1.
+// Two integrators starting at 1. The decay feeds itself with k = 0.5: the integrator subtracts
+// its input, so x' = -0.5 x (e^(-t/2)). The growth is fed, with k = 0.5 too, by the inverter
+// after it, which gives -x: x' = 0.5 x (e^(t/2)). Every coefficient is positive, as the
+// workbench's coefficient fields take it.
 void Exponent(LabWriter& lab) {
   lab.BeginLab("exponent");
   Scheme scheme = WithTimes("4", "0,01", "0,1");
   const int decay = lab.Add(scheme, BlockType::Integrator, "Спад", 1.0);
   const int growth = lab.Add(scheme, BlockType::Integrator, "Рост", 1.0);
+  const int minusGrowth = lab.Add(scheme, BlockType::Invertor, "-Рост");
   lab.Line(scheme, decay, decay, 0.5);
-  lab.Line(scheme, growth, growth, -0.5);
+  lab.Line(scheme, minusGrowth, growth, 0.5);
+  lab.Line(scheme, growth, minusGrowth, 1.0);
   lab.Watch(scheme, decay);
   lab.Watch(scheme, growth);
   lab.SaveScheme(scheme, "exponent");
 }
 
-// The generator's ramp t - 1 over 0..2 s, replayed into a limiter with bounds -0.5 and 0.5 and
-// into a determinator; with k = -1 both pass the ramp unchanged until it leaves their range.
+// The generator's ramp t - 1 over 0..2 s, replayed into an inverter (-(t - 1)), which feeds a
+// determinator and a limiter with bounds -0.5 and 0.5 with k = 1: both subtract their input too,
+// so they pass the ramp unchanged until it leaves their range. The limiter comes last: the block
+// panel empties the bounds of a block shown after a limiter, which makes them 0, so typed in
+// block order the scheme is this one.
 void Limiter(LabWriter& lab) {
   lab.BeginLab("limiter");
   lab.Generated("ramp", Formula("t-1", "", "Рампа t-1", "100", "2"));
 
   Scheme scheme = WithTimes("2", "0,01", "0,01");
   const int input = lab.AddInput(scheme, "ramp.dbn");
+  const int minusInput = lab.Add(scheme, BlockType::Invertor, "-Рампа");
+  const int determinator = lab.Add(scheme, BlockType::Determinator, "Полуволна");
   const int limiter = lab.Add(scheme, BlockType::Limitator, "Срез ±0,5");
   scheme.BlockAt(limiter).SetBlockMin(-0.5);
   scheme.BlockAt(limiter).SetBlockMax(0.5);
-  const int determinator = lab.Add(scheme, BlockType::Determinator, "Полуволна");
-  lab.Line(scheme, input, limiter, -1.0);
-  lab.Line(scheme, input, determinator, -1.0);
+  lab.Line(scheme, input, minusInput, 1.0);
+  lab.Line(scheme, minusInput, limiter, 1.0);
+  lab.Line(scheme, minusInput, determinator, 1.0);
   lab.Watch(scheme, input);
   lab.Watch(scheme, limiter);
   lab.Watch(scheme, determinator);
   lab.SaveScheme(scheme, "limiter");
 }
 
-// A 5 Hz sine from the generator at 1000 Hz, replayed into an integrator with k = -10: its
-// output is 10 times the integral of the sine, (1 - cos(10*pi*t)) / pi.
+// A 5 Hz sine from the generator at 1000 Hz, replayed into an inverter, whose output -sin feeds
+// an integrator with k = 10: the integrator subtracts its input, so its output is 10 times the
+// integral of the sine, (1 - cos(10*pi*t)) / pi.
 void Replay(LabWriter& lab) {
   lab.BeginLab("replay");
   lab.Generated("sine5", Formula("Sin(2*PI*5*t)", "", "Синус 5 Гц", "1000", "1"));
 
   Scheme scheme = WithTimes("1", "0,001", "0,01");
   const int input = lab.AddInput(scheme, "sine5.dbn");
+  const int minusInput = lab.Add(scheme, BlockType::Invertor, "-Синус");
   const int integral = lab.Add(scheme, BlockType::Integrator, "Интеграл");
-  lab.Line(scheme, input, integral, -10.0);
+  lab.Line(scheme, input, minusInput, 1.0);
+  lab.Line(scheme, minusInput, integral, 10.0);
   lab.Watch(scheme, input);
   lab.Watch(scheme, integral);
   lab.SaveScheme(scheme, "replay");

@@ -5,6 +5,7 @@
 #include <QString>
 #include <algorithm>
 #include <cmath>
+#include <new>
 
 #include "vizor/drawing/line_raster.h"
 
@@ -599,6 +600,8 @@ void DrawStretch(const Raster& raster, const TraceMapping& map, const Stretch& s
 
 QImage NewPicture() {
   QImage picture(kPictureWidth, kPictureHeight, QImage::Format_RGB32);
+  // The toolkit gives a null image when it cannot get the memory.
+  if (picture.isNull()) throw std::bad_alloc();
   picture.fill(Qt::white);
   return picture;
 }

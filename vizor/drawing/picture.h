@@ -13,7 +13,8 @@
 
 namespace vizor {
 
-/// A new picture of 460 x 381 pixels (32-bit RGB), all white, for the window to keep.
+/// A new picture of 460 x 381 pixels (32-bit RGB), all white, for the window to keep; throws
+/// std::bad_alloc when there is no memory for it.
 QImage NewPicture();
 
 /// Draws one axis: line, arrow head, ticks in black, then its labels (Arial, cell height 10,

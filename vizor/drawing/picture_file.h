@@ -1,7 +1,7 @@
 #pragma once
-// The oscilloscope's picture of a signal store drawn afresh and written as a PNG file: what
-// vizor-render writes and what the window's "&Сохранить" saves, so that both give the same
-// image for the same files and window.
+// The oscilloscope's picture of a signal store drawn afresh and written as a PNG, SVG or PDF
+// file: what vizor-render writes and what the window's "&Сохранить" saves, so that both give the
+// same picture for the same files and window.
 
 #include <QImage>
 #include <string>
@@ -13,6 +13,11 @@ namespace vizor {
 
 /// The whole picture of `field` on a new image: the full redraw without progress.
 QImage RenderPicture(const TField& field);
+
+/// Writes the picture of `field` in the layout its name ends in (any letter case): ".svg" an
+/// SVG document, ".pdf" a one-page PDF document, both as vector strokes (vector_picture.h);
+/// anything else a PNG image of RenderPicture. By the replace rule, as WritePicturePng.
+signalfile::IoResult WritePicture(const TField& field, const std::string& path);
 
 /// Writes `picture` as a PNG file at `path` by the suite's one replace rule (a temporary file
 /// beside it, renamed over it when whole). A failure names the path; an earlier file is kept.

@@ -172,6 +172,11 @@ void PictureTools::MouseDown(std::int32_t x, std::int32_t y) {
       DrawTrack();
       break;
     case ToolState::RectDragging: {
+      // A box under 3 pixels wide or high is a slip of the hand: the click is passed over and the
+      // rubber band stays for the next one.
+      if (trackRect_.Right - trackRect_.Left < kLeastZoomBox ||
+          trackRect_.Bottom - trackRect_.Top < kLeastZoomBox)
+        break;
       RemoveTrack();
       surface_.RefreshWindow();
       const TPixelRect track = trackRect_;

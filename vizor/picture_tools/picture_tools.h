@@ -40,6 +40,8 @@ class PictureSurface {
 
 /// Steps of the click and rectangle zoom animations.
 inline constexpr int kZoomAnimationSteps = 20;
+/// Smallest width and height of a rectangle zoom's box, in pixels: a smaller box is ignored.
+inline constexpr std::int32_t kLeastZoomBox = 3;
 /// Pure red of the rectangle tool's anchor mark.
 inline constexpr std::uint32_t kAnchorColour = 0xFF0000;
 

@@ -13,6 +13,8 @@
 #include <emmintrin.h>
 #endif
 
+#include "signal/platform_file.h"
+
 namespace vizor {
 
 namespace {
@@ -108,11 +110,16 @@ SampleBox BoxOf(const TSample* samples, std::int32_t n, const YOrder& order) {
 
 constexpr std::size_t kHugePage = std::size_t{2} << 20;
 constexpr std::size_t kLargeBoxes = std::size_t{1} << 20;
+// What the signals leave of the address space for the window's toolkit, which crashes when its
+// own allocations fail (a window drawn without memory for its pixmaps).
+constexpr std::size_t kRoomForTheToolkit = std::size_t{16} << 20;
 
 // At least `bytes` of memory in whole huge pages, asked of the system as such where it offers
-// them. Throws std::bad_alloc when out of memory, as every allocation of the store does.
+// them. Throws std::bad_alloc when out of memory, as every allocation of the store does, also
+// when the toolkit's room would be taken.
 void* NewHugePages(std::size_t bytes) {
   const std::size_t whole = (bytes + kHugePage - 1) / kHugePage * kHugePage;
+  if (!signalfile::platform::AddressSpaceLeft(whole + kRoomForTheToolkit)) throw std::bad_alloc();
   void* memory = ::operator new (whole, std::align_val_t{kHugePage});
 #if defined(MADV_HUGEPAGE)
   ::madvise(memory, whole, MADV_HUGEPAGE);

@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QFrame>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -26,10 +27,13 @@
 #include "vizor/drawing/picture.h"
 #include "vizor/drawing/picture_file.h"
 #include "vizor/drawing/program_icon.h"
+#include "vizor/measure/statistics.h"
 #include "vizor/ui/dialog_frame.h"
 #include "vizor/ui/progress_bar_sink.h"
 #include "vizor/ui/tool_pictures.h"
 #include "vizor/viewport/readouts.h"
+#include "widgets/file_system_paths.h"
+#include "widgets/programs.h"
 
 namespace vizor {
 
@@ -40,20 +44,30 @@ class PictureBox : public QWidget {
       : QWidget(parent), picture_(picture), form_(form) {
     setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent);
+    setFocusPolicy(Qt::ClickFocus);  // the cursors' keys
   }
 
  protected:
   void paintEvent(QPaintEvent*) override {
     QPainter painter(this);
     painter.drawImage(0, 0, picture_);
+    form_.PaintCursors(painter);
   }
   void mousePressEvent(QMouseEvent* event) override {
     const QPoint at = event->position().toPoint();
-    form_.Image1MouseDown(at.x(), at.y());
+    form_.Image1MouseDown(at.x(), at.y(), event->modifiers().testFlag(Qt::ShiftModifier));
   }
   void mouseMoveEvent(QMouseEvent* event) override {
     const QPoint at = event->position().toPoint();
     form_.Image1MouseMove(at.x(), at.y());
+    if (event->buttons() != Qt::NoButton)
+      form_.Image1MouseDrag(at.x(), at.y(), event->modifiers().testFlag(Qt::ShiftModifier));
+  }
+  void mouseReleaseEvent(QMouseEvent*) override { form_.Image1MouseUp(); }
+  void keyPressEvent(QKeyEvent* event) override {
+    if (!form_.Image1KeyDown(event->key(), event->modifiers().testFlag(Qt::ShiftModifier),
+                             event->modifiers().testFlag(Qt::ControlModifier)))
+      QWidget::keyPressEvent(event);
   }
 
  private:
@@ -110,7 +124,8 @@ TForm1::TForm1(TField& field, WindowDialogs& dialogs, QWidget* parent)
       picture_(NewPicture()),
       tools_(field.Position, static_cast<PictureSurface&>(*this)),
       loadedGlyph_(LoadedSlotGlyph()),
-      freeGlyph_(FreeSlotGlyph()) {
+      freeGlyph_(FreeSlotGlyph()),
+      follower_(field) {
   setObjectName(QStringLiteral("Form1"));
   setWindowTitle(QStringLiteral("Осцилограф"));
   QIcon icon;
@@ -123,13 +138,14 @@ TForm1::TForm1(TField& field, WindowDialogs& dialogs, QWidget* parent)
   setFont(font);
 
   auto* client = new QWidget(this);
+  client_ = client;
   client->setObjectName(QStringLiteral("ClientArea"));
   client->setFixedSize(kClientWidth, kClientHeight);
   setCentralWidget(client);
   BuildControls(client);
   BuildMenus();
-  SetGeneratorPath((QCoreApplication::applicationDirPath() + QLatin1Char('/') + kGeneratorFileName)
-                       .toStdString());
+  SetUpFollowing();
+  SetGeneratorPath(widgets::ProgramFolder() + "/" + kGeneratorFileName);
   setFixedSize(sizeHint());
   if (const QScreen* screen = QGuiApplication::primaryScreen()) {
     move(screen->availableGeometry().center() - rect().center());
@@ -282,26 +298,30 @@ void TForm1::BuildMenus() {
 
   QMenu* n1 = submenu("N1", "&Файл", "Операции с файлами");
   QAction* n2 = item(n1, "N2", "&Открыть", "Открыть новый файл в свободную ячейку...");
+  n2->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
   connect(n2, &QAction::triggered, this, [this, n2] { N2Click(n2); });
   n3_ = item(n1, "N3", "&Сгенерировать", "Вызвать \"Генератор\", лежащий рядом с осциллографом...");
   connect(n3_, &QAction::triggered, this, &TForm1::N3Click);
   connect(n1, &QMenu::aboutToShow, this, &TForm1::CheckGenerator);
   QAction* n7 = item(n1, "N7", "&Закрыть", "Закрыть последнюю функцию...");
   connect(n7, &QAction::triggered, this, [this, n7] { N7Click(n7); });
-  QAction* n4 = item(n1, "N4", "&Сохранить", "Сохранить изображение в файл PNG...");
+  QAction* n4 = item(n1, "N4", "&Сохранить", "Сохранить изображение в файл PNG, SVG или PDF...");
   connect(n4, &QAction::triggered, this, &TForm1::N4Click);
+  QAction* n34 = item(n1, "N34", "Печать...", "Напечатать изображение с легендой...");
+  n34->setShortcut(QKeySequence::Print);
+  connect(n34, &QAction::triggered, this, &TForm1::N34Click);
   n1->addSeparator()->setObjectName(QStringLiteral("N5"));
   QAction* n6 = item(n1, "N6", "Выход", "Выйти из программы");
   connect(n6, &QAction::triggered, this, &TForm1::N6Click);
 
-  submenu("N8", "&Вид", nullptr)->menuAction()->setEnabled(false);
+  QMenu* n8 = submenu("N8", "&Вид", nullptr);
+  n30_ = item(n8, "N30", "Следить за файлами",
+              "Перечитывать функцию, как только её файл заменён или дописан...");
+  n30_->setCheckable(true);
+  n30_->setChecked(true);
+  connect(n30_, &QAction::toggled, this, &TForm1::N30Click);
   QMenu* n11 = submenu("N11", "&Операции", nullptr);
-  item(n11, "N9", "&Суммирование", nullptr)->setEnabled(false);
-  item(n11, "N10", "&Вычитание", nullptr)->setEnabled(false);
-  n11->menuAction()->setEnabled(false);
   QMenu* n12 = submenu("N12", "&Помощь", nullptr);
-  item(n12, "N15", "&О программе", nullptr)->setEnabled(false);
-  n12->menuAction()->setEnabled(false);
 
   popupMenu1_ = new QMenu(this);
   popupMenu1_->setObjectName(QStringLiteral("PopupMenu1"));
@@ -315,6 +335,7 @@ void TForm1::BuildMenus() {
   connect(n20_, &QAction::triggered, this, &TForm1::N20Click);
   n22_ = item(popupMenu1_, "N22", "Информация", "Получить информацию о функции");
   connect(n22_, &QAction::triggered, this, &TForm1::N22Click);
+  BuildMeasures(n8, n11, n12);
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
@@ -346,15 +367,26 @@ void TForm1::ReScale() {
   edit1_->setCursorPosition(0);
   edit2_->setText(Text(HeightReadout(field_.Position, FitsIn(*edit2_))));
   edit2_->setCursorPosition(0);
+  UpdateCursorPanel();
 }
 
-void TForm1::Image1MouseDown(int x, int y) { tools_.MouseDown(x, y); }
+void TForm1::Image1MouseDown(int x, int y) { Image1MouseDown(x, y, false); }
 
 void TForm1::Image1MouseMove(int x, int y) { tools_.MouseMove(x, y); }
 
 void TForm1::N2Click(QAction* sender) {
   const int slot = sender != nullptr ? sender->data().toInt() : 0;
-  if (field_.OpenSignal(slot, *this, progress_.get())) ReScale();
+  if (slot != 0) {
+    if (field_.OpenSignal(slot, *this, progress_.get())) ReScale();
+    return;
+  }
+  // The main menu's "&Открыть" takes several files at once, opened as `vizor FILE...` opens them.
+  if (field_.FirstFreeSlot() == 0) {
+    dialogs_.ShowError(kNoFreeSlot);
+    return;
+  }
+  const std::vector<std::string> files = dialogs_.ChooseSignalFiles();
+  if (!files.empty()) OpenFiles(files);
 }
 
 void TForm1::N7Click(QAction* sender) {
@@ -381,7 +413,9 @@ void TForm1::N20Click() {
 
 void TForm1::N22Click() {
   if (const TFunction* function = field_.Function(currentSlot_)) {
-    dialogs_.ShowSignalInfo(SignalInfo(*function));
+    SignalInfoTexts info = SignalInfo(*function, decimalSeparator_);
+    info.Statistics = StatisticsRows(Statistics(*function), decimalSeparator_);
+    dialogs_.ShowSignalInfo(info);
   }
 }
 
@@ -395,15 +429,12 @@ void TForm1::SetGeneratorPath(std::string path) {
   CheckGenerator();
 }
 
-void TForm1::CheckGenerator() {
-  const QFileInfo generator(Text(generatorPath_));
-  n3_->setEnabled(generator.isFile() && generator.isExecutable());
-}
+void TForm1::CheckGenerator() { n3_->setEnabled(widgets::IsProgramFile(generatorPath_)); }
 
 void TForm1::N3Click() {
   CheckGenerator();
   if (!n3_->isEnabled()) return;
-  if (!dialogs_.StartProgram(generatorPath_, QDir::currentPath().toStdString()))
+  if (!dialogs_.StartProgram(generatorPath_, widgets::CurrentFolder()))
     dialogs_.ShowError(kGeneratorStartFailure);
 }
 
@@ -411,7 +442,7 @@ void TForm1::N4Click() {
   const std::optional<std::string> path = dialogs_.ChoosePictureFile();
   if (!path) return;
   // Drawn afresh, as vizor-render draws it: no rubber band or tool mark goes into the file.
-  const signalfile::IoResult written = WritePicturePng(RenderPicture(field_), *path);
+  const signalfile::IoResult written = WritePicture(field_, *path);
   if (!written) dialogs_.ShowError(written.message);
 }
 
@@ -422,6 +453,7 @@ void TForm1::SlotButtonClick(int slot) {
   n14_->setEnabled(loaded);
   n20_->setEnabled(loaded);
   n22_->setEnabled(loaded);
+  n33_->setEnabled(loaded);
   // The menu opens at the legend button, its right edge 5 pixels in from the button's corner.
   const QToolButton* button = slotButtons_[slot];
   dialogs_.PopUpMenu(*popupMenu1_, button->mapToGlobal(QPoint(5, 5)));
@@ -440,6 +472,8 @@ void TForm1::SetPixel(std::int32_t x, std::int32_t y, std::uint32_t rgb) {
 
 void TForm1::RefreshImage() { image1_->repaint(); }
 
+QWidget* TForm1::PictureWidget() const { return image1_; }
+
 void TForm1::RefreshWindow() { repaint(); }
 
 void TForm1::SetCrossCursor(bool cross) {
@@ -456,14 +490,24 @@ std::optional<std::string> TForm1::ChooseSignalFile() { return dialogs_.ChooseSi
 
 void TForm1::SlotLoaded(int slot, const std::string& legendText) {
   if (slot < 1 || slot > kSlotCount) return;
-  slotLabels_[slot]->setText(Text(legendText));
+  QLabel* label = slotLabels_[slot];
+  label->setText(Text(legendText));
+  // A name cut short by the label shows whole as its hint.
+  const bool cut =
+      label->fontMetrics().horizontalAdvance(label->text()) > label->contentsRect().width();
+  label->setToolTip(cut ? label->text() : QString());
   slotButtons_[slot]->setIcon(QIcon(loadedGlyph_));
+  WatchSlotFiles();
+  UpdateMeasureItems();
 }
 
 void TForm1::SlotCleared(int slot) {
   if (slot < 1 || slot > kSlotCount) return;
   slotLabels_[slot]->clear();
+  slotLabels_[slot]->setToolTip(QString());
   slotButtons_[slot]->setIcon(QIcon(freeGlyph_));
+  WatchSlotFiles();
+  UpdateMeasureItems();
 }
 
 bool TForm1::AskRescale() { return dialogs_.AskRescale(); }

@@ -6,6 +6,7 @@
 #include <QUrl>
 
 #include "vizor/ui/main_window.h"
+#include "widgets/file_system_paths.h"
 
 namespace vizor {
 namespace {
@@ -36,7 +37,7 @@ std::vector<std::string> LocalFiles(const QMimeData* data) {
   std::vector<std::string> files;
   if (data == nullptr || !data->hasUrls()) return files;
   for (const QUrl& url : data->urls()) {
-    if (url.isLocalFile()) files.push_back(url.toLocalFile().toStdString());
+    if (url.isLocalFile()) files.push_back(widgets::PathFromQt(url.toLocalFile()));
   }
   return files;
 }
@@ -44,25 +45,21 @@ std::vector<std::string> LocalFiles(const QMimeData* data) {
 }  // namespace
 
 void TForm1::OpenFiles(const std::vector<std::string>& paths) {
-  std::size_t freeSlots = 0;
-  for (int slot = 1; slot <= kSlotCount; ++slot) {
-    if (!field_.Loaded(slot)) ++freeSlots;
-  }
   SlotDialogs& window = *this;
   int lastSlot = 0;
-  for (std::size_t i = 0; i < paths.size() && i < freeSlots; ++i) {
-    NamedFile file(window, paths[i]);
+  const std::vector<std::string> left = OpenIntoFreeSlots(field_, paths, [&](const auto& path) {
+    NamedFile file(window, path);
     if (field_.OpenSignal(0, file, progress_.get())) lastSlot = file.LoadedSlot();
-  }
+  });
   if (lastSlot != 0) {
     if (AskRescale()) field_.FitToFunction(lastSlot);
     ReScale();
   }
-  if (paths.size() > freeSlots) {
+  if (!left.empty()) {
     std::string names;
-    for (std::size_t i = freeSlots; i < paths.size(); ++i) {
+    for (const std::string& path : left) {
       if (!names.empty()) names += ", ";
-      names += paths[i];
+      names += path;
     }
     dialogs_.ShowError(std::string(kNoFreeSlot) + ". Не открыты файлы: " + names);
   }

@@ -3,6 +3,8 @@
 
 #include <QDialog>
 
+class QPushButton;
+
 namespace vizor {
 
 class TForm4 : public QDialog {
@@ -11,8 +13,13 @@ class TForm4 : public QDialog {
  public:
   explicit TForm4(QWidget* parent = nullptr);
 
-  /// Shows the prompt modally; true for "&Да".
+  /// Shows the prompt modally with the focus on "&Да", so that Enter means Yes every time;
+  /// true for "&Да".
   bool Ask();
+
+ private:
+  QPushButton* yes_ = nullptr;
+  QPushButton* no_ = nullptr;
 };
 
 }  // namespace vizor

@@ -1,7 +1,9 @@
 #include "vizor/ui/signal_info_dialog.h"
 
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 
 #include "vizor/ui/dialog_frame.h"
 
@@ -35,8 +37,11 @@ TForm5::TForm5(QWidget* parent) : QDialog(parent) {
   colour_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
   colour_->setAutoFillBackground(true);
 
-  AddClosingButton(*this, QStringLiteral("&OK"), QStringLiteral("BitBtn1"), QRect(156, 206, 81, 27),
-                   true, true);
+  ok_ = AddClosingButton(*this, QStringLiteral("&OK"), QStringLiteral("BitBtn1"),
+                         QRect(156, 206, 81, 27), true, true);
+  statistics_ = new QGroupBox(QStringLiteral("Статистика:"), this);
+  statistics_->setObjectName(QStringLiteral("StatisticsGroup"));
+  statistics_->hide();
 }
 
 void TForm5::Fill(const SignalInfoTexts& info) {
@@ -52,6 +57,47 @@ void TForm5::Fill(const SignalInfoTexts& info) {
   // The caption stays readable on dark and light colours alike.
   palette.setColor(QPalette::WindowText, colour.lightness() < 128 ? Qt::white : Qt::black);
   colour_->setPalette(palette);
+  FillStatistics(info.Statistics);
+}
+
+void TForm5::FillStatistics(const std::vector<std::pair<std::string, std::string>>& rows) {
+  constexpr int kTop = 202;  // below the colour field
+  constexpr int kRow = 22;
+  const int count = static_cast<int>(rows.size());
+  while (static_cast<int>(statEdits_.size()) < count) {
+    const int i = static_cast<int>(statEdits_.size());
+    auto* label = new QLabel(statistics_);
+    label->setObjectName(QStringLiteral("StatLabel%1").arg(i + 1));
+    label->setGeometry(8, 20 + kRow * i + 3, 134, 16);
+    auto* edit = new QLineEdit(statistics_);
+    edit->setObjectName(QStringLiteral("StatEdit%1").arg(i + 1));
+    edit->setGeometry(144, 20 + kRow * i, 256, 21);
+    edit->setReadOnly(true);
+    statLabels_.push_back(label);
+    statEdits_.push_back(edit);
+  }
+  for (int i = 0; i < static_cast<int>(statEdits_.size()); ++i) {
+    const bool shown = i < count;
+    statLabels_[i]->setVisible(shown);
+    statEdits_[i]->setVisible(shown);
+    if (!shown) continue;
+    statLabels_[i]->setText(QString::fromStdString(rows[i].first));
+    statEdits_[i]->setText(QString::fromStdString(rows[i].second));
+    statEdits_[i]->setCursorPosition(0);
+    statEdits_[i]->setToolTip(QString::fromStdString(rows[i].second));
+  }
+  statistics_->setVisible(count > 0);
+  if (count == 0) {
+    ok_->move(156, 206);
+    setFixedSize(392, 244);
+    return;
+  }
+  // Wider than the header alone, so that the statistics' texts show whole.
+  constexpr int kWidth = 428;
+  const int height = 20 + kRow * count + 6;
+  statistics_->setGeometry(10, kTop, kWidth - 20, height);
+  ok_->move((kWidth - 81) / 2, kTop + height + 10);
+  setFixedSize(kWidth, kTop + height + 10 + 27 + 11);
 }
 
 void TForm5::ShowInfo(const SignalInfoTexts& info) {

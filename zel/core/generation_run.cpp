@@ -16,14 +16,6 @@
 namespace zel {
 namespace {
 
-// The start or end time: the token at position 1 must be a number.
-std::optional<float> ReadTime(std::string_view text) {
-  int position = 1;
-  float value = 0.0f;
-  if (NextToken(text, position, value) != "value") return std::nullopt;
-  return value;
-}
-
 // Whole number nearest to `value`, halves to even (the default rounding mode), clamped to int.
 int RoundToInt(double value) {
   const double rounded = std::nearbyint(value);
@@ -37,12 +29,54 @@ int ClampToInt(std::int64_t value) {
                                                  : static_cast<int>(value);
 }
 
-RunResult Refuse(GenerationObserver& observer, const char* message, FocusBox focus) {
+RunResult Refuse(GenerationObserver& observer, const std::string& message, FocusBox focus) {
   observer.ShowMessage(message);
   return RunResult{RunOutcome::Refused, focus, 0};
 }
 
 }  // namespace
+
+std::string InField(const char* message, const char* field) {
+  return std::string(message) + " в поле \"" + field + "\"";
+}
+
+FieldNumber ReadTimeField(std::string_view text, const char* field) {
+  FieldNumber read;
+  const bool digitFirst =
+      !text.empty() && ((text[0] >= '0' && text[0] <= '9') || text[0] == '.' || text[0] == ',');
+  double value = 0.0;
+  const signalfile::TypedNumber typed =
+      digitFirst ? signalfile::ReadTypedNumber(text, value) : signalfile::TypedNumber::NotANumber;
+  if (typed == signalfile::TypedNumber::NotANumber) {
+    read.message = InField(kNeedNumber, field);
+  } else if (typed == signalfile::TypedNumber::BeyondRange ||
+             !(std::fabs(value) <= std::numeric_limits<float>::max())) {
+    read.message = std::string("Число в поле \"") + field + "\" " + kBeyondSingleRange;
+  } else {
+    read.ok = true;
+    read.value = value;
+  }
+  return read;
+}
+
+FieldNumber ReadFrequencyField(std::string_view text) {
+  FieldNumber read;
+  double value = 0.0;
+  switch (signalfile::ReadTypedNumber(text, value)) {
+    case signalfile::TypedNumber::Number:
+      read.ok = true;
+      read.value = value;
+      break;
+    case signalfile::TypedNumber::BeyondRange:
+      read.ok = true;  // beyond every frequency the header holds: the run's range check says so
+      read.value = std::numeric_limits<double>::infinity();
+      break;
+    case signalfile::TypedNumber::NotANumber:
+      read.message = InField(kNeedNumber, kFrequencyField);
+      break;
+  }
+  return read;
+}
 
 void ApplyErrorChoice(ErrorChoice choice, ErrorHandlingState& state) {
   switch (choice) {
@@ -67,19 +101,19 @@ namespace {
 
 RunResult Generate(const GenerationParameters& parameters, Translator& translator,
                    ErrorHandlingState& errorState, GenerationObserver& observer) {
-  const std::optional<float> start = ReadTime(parameters.StartText);
-  if (!start) return Refuse(observer, kNeedNumber, FocusBox::Start);
-  if (!std::isfinite(*start)) return Refuse(observer, kOutOfRange, FocusBox::Start);
-  const std::optional<float> end = ReadTime(parameters.EndText);
-  if (!end) return Refuse(observer, kNeedNumber, FocusBox::End);
-  if (!std::isfinite(*end)) return Refuse(observer, kOutOfRange, FocusBox::End);
-  const float startValue = *start;
-  const float endValue = *end;
+  const FieldNumber start = ReadTimeField(parameters.StartText, kStartField);
+  if (!start.ok) return Refuse(observer, start.message, FocusBox::Start);
+  const FieldNumber end = ReadTimeField(parameters.EndText, kEndField);
+  if (!end.ok) return Refuse(observer, end.message, FocusBox::End);
+  const float startValue = static_cast<float>(start.value);
+  const float endValue = static_cast<float>(end.value);
   if (!(endValue > startValue)) return Refuse(observer, kEndBeforeStart, FocusBox::End);
 
   // The header holds a whole frequency of 1..32767; anything else has no usable time step.
-  const float freqValue =
-      static_cast<float>(signalfile::ReadLeadingNumber(parameters.FrequencyText));
+  const FieldNumber frequency = ReadFrequencyField(parameters.FrequencyText);
+  if (!frequency.ok) return Refuse(observer, frequency.message, FocusBox::Frequency);
+  const bool frequencyFits = std::fabs(frequency.value) <= 1e6;
+  const float freqValue = frequencyFits ? static_cast<float>(frequency.value) : 0.0f;
   const int freq = RoundToInt(freqValue);
   if (!(freqValue > 0.0f) || freq < 1 || freq > 32767)
     return Refuse(observer, kFrequencyRange, FocusBox::Frequency);
@@ -87,10 +121,7 @@ RunResult Generate(const GenerationParameters& parameters, Translator& translato
   // Once t + dt rounds back to t, t never passes the end time.
   if (endValue + dt == endValue) return Refuse(observer, kStepTooSmall, FocusBox::End);
 
-  const double estimate = (signalfile::ReadLeadingNumber(parameters.EndText) -
-                           signalfile::ReadLeadingNumber(parameters.StartText)) *
-                          static_cast<double>(freqValue);
-  // The texts' own leading numbers may disagree with the times read above ("1e3" is 1 there).
+  const double estimate = (end.value - start.value) * static_cast<double>(freqValue);
   const int estimateCount = std::max(RoundToInt(estimate), -1);
   observer.SetProgressRange(1, estimateCount > std::numeric_limits<int>::max() - 2
                                    ? std::numeric_limits<int>::max()
@@ -109,14 +140,19 @@ RunResult Generate(const GenerationParameters& parameters, Translator& translato
     // Both formulas are always checked; a syntax table that cannot be read would refuse each of
     // them with the same message, so it is told once.
     if (std::string message = translator.LoadSyntaxTable(); !message.empty()) {
+      observer.SetProgressVisible(false);
       observer.ShowMessage(message);
       return RunResult{RunOutcome::Refused, FocusBox::None, 0};
     }
     const bool yAccepted = translator.CheckSyntax(parameters.FormulaY, observer);
     const bool xAccepted = translator.CheckSyntax(parameters.FormulaX, observer);
-    if (!yAccepted || !xAccepted)
+    if (!yAccepted || !xAccepted) {
+      // The bar shown for the run is hidden again; the focus goes to the formula at fault.
+      observer.SetProgressVisible(false);
       return RunResult{RunOutcome::Refused, yAccepted ? FocusBox::FormulaX : FocusBox::FormulaY, 0};
+    }
   } else if (!translator.CheckSyntax(parameters.FormulaX, observer)) {
+    observer.SetProgressVisible(false);
     return RunResult{RunOutcome::Refused, FocusBox::FormulaX, 0};
   }
 

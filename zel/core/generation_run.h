@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "signal/signal_header.h"
 #include "zel/core/translator.h"
@@ -15,12 +16,35 @@ inline constexpr int kBlockSize = 16383;
 
 // Messages of the run.
 inline constexpr const char* kNeedNumber = "Требуется числовое значение";
+/// What a number beyond the range of a field is.
+inline constexpr const char* kBeyondSingleRange = "вне диапазона чисел одинарной точности";
 inline constexpr const char* kEndBeforeStart = "Конечное время должно быть больше начального";
 inline constexpr const char* kFrequencyRange = "Частота дискретизации должна быть от 1 до 32767 Гц";
 inline constexpr const char* kStepTooSmall =
     "Шаг по времени слишком мал: время не дойдёт до конечного значения";
 inline constexpr const char* kWriting = "Запись в файл....";
 inline constexpr const char* kDone = "Done";
+
+// The parameters window's number fields, as messages name them.
+inline constexpr const char* kStartField = "Начальное время";
+inline constexpr const char* kEndField = "Конечное время";
+inline constexpr const char* kFrequencyField = "Частота дискретизации";
+
+/// `message` about the field `field`: "Требуется числовое значение в поле "Начальное время"".
+std::string InField(const char* message, const char* field);
+
+/// A number field's text read as the run reads it: the whole text is one number, with "," and
+/// "." alike as the decimal separator (signalfile::ReadTypedNumber). A time must also begin with
+/// a digit or a separator (no sign, no leading blank) and fit the single range. `message` names
+/// the field when the text is refused.
+struct FieldNumber {
+  bool ok = false;
+  double value = 0.0;
+  std::string message;
+};
+FieldNumber ReadTimeField(std::string_view text, const char* field);
+/// The frequency: any number (its range is the run's to check); `message` for text that is none.
+FieldNumber ReadFrequencyField(std::string_view text);
 
 /// The run's parameters, as the parameters window holds them.
 struct GenerationParameters {

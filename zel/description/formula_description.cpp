@@ -48,12 +48,15 @@ std::string LineNumberText(int line) {
 }  // namespace
 
 std::string DescriptionBytes(const FormulaDescription& d, std::string* message) {
-  const std::array<std::pair<int, const std::string*>, 6> texts = {{{kFunctionX, &d.FormulaX},
-                                                                    {kFunctionY, &d.FormulaY},
-                                                                    {kRemark, &d.Remark},
-                                                                    {kFreq, &d.FrequencyText},
-                                                                    {kStartTime, &d.StartText},
-                                                                    {kEndTime, &d.EndText}}};
+  // A one-variable description has no Y formula: the hidden box's text is not written.
+  const std::string noFormula;
+  const std::array<std::pair<int, const std::string*>, 6> texts = {
+      {{kFunctionX, &d.FormulaX},
+       {kFunctionY, d.TwoVariables ? &d.FormulaY : &noFormula},
+       {kRemark, &d.Remark},
+       {kFreq, &d.FrequencyText},
+       {kStartTime, &d.StartText},
+       {kEndTime, &d.EndText}}};
   for (const auto& [key, text] : texts) {
     if (text->find_first_of(std::string_view("\r\n\0", 3)) != std::string::npos) {
       *message = std::string("Поле ") + kKeyNames[key] +
@@ -115,7 +118,8 @@ DescriptionRead ParseDescription(std::string_view bytes, const std::string& path
     return Refuse(path, "нет строки FunctionY= для функции двух переменных");
 
   read.description.FormulaX = *values[kFunctionX];
-  if (values[kFunctionY]) read.description.FormulaY = *values[kFunctionY];
+  // One variable has no Y formula, whatever an older file holds there.
+  read.description.FormulaY = read.description.TwoVariables ? *values[kFunctionY] : std::string();
   read.description.Remark = values[kRemark].value_or(std::string());
   read.description.FrequencyText = *values[kFreq];
   read.description.StartText = *values[kStartTime];

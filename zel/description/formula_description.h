@@ -5,14 +5,15 @@
 //   [Zel]
 //   Variables=1            (1: X(t) only, 2: X(t) and Y(t))
 //   FunctionX=Cos(t)+Sin(2*t)
-//   FunctionY=2/t
+//   FunctionY=             (the Y formula; empty for one variable)
 //   Remark=
 //   Freq=100
 //   StartTime=0
 //   EndTime=1
 //
 // Keys are matched without regard to case, values are taken as written (they are the texts of
-// the window's boxes and are checked when a run starts). Unknown keys are skipped.
+// the window's boxes and are checked when a run starts). Unknown keys are skipped, and so is the
+// FunctionY of a one-variable description (older files hold the hidden default "2/t" there).
 
 #include <string>
 #include <string_view>
@@ -42,8 +43,9 @@ struct DescriptionRead {
   std::string message;  ///< set when ok is false
 };
 
-/// The file's bytes for `description`; "" in `*message` unless a text holds a line break or a
-/// zero character, which the layout cannot keep (then the bytes are empty).
+/// The file's bytes for `description` (FunctionY empty for one variable); "" in `*message` unless
+/// a text holds a line break or a zero character, which the layout cannot keep (then the bytes
+/// are empty).
 std::string DescriptionBytes(const FormulaDescription& description, std::string* message);
 
 /// Reads a description from the file's bytes; `path` names the file in messages.

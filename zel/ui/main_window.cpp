@@ -3,7 +3,10 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
+#include <QFileInfo>
 #include <QIcon>
+#include <QKeySequence>
 #include <QLabel>
 #include <QMenuBar>
 #include <QPixmap>
@@ -11,13 +14,20 @@
 
 #include "zel/core/installed_data.h"
 #include "zel/description/formula_description.h"
+#include "zel/ui/about_dialog.h"
 #include "zel/ui/program_icon.h"
 
 namespace zel {
 
 ZelMain::ZelMain(std::string folder, ZelDialogs& dialogs, QWidget* parent)
+    : ZelMain(folder,
+              DialogFolders(folder, FolderMayBeWritten(folder), QDir::currentPath().toStdString()),
+              dialogs, parent) {}
+
+ZelMain::ZelMain(std::string folder, DialogFolders folders, ZelDialogs& dialogs, QWidget* parent)
     : QMainWindow(parent),
       folder_(std::move(folder)),
+      folders_(std::move(folders)),
       dialogs_(dialogs),
       translator_(folder_, InstalledDataFolder(folder_)) {
   setObjectName(QStringLiteral("ZelMain"));
@@ -48,8 +58,12 @@ ZelMain::ZelMain(std::string folder, ZelDialogs& dialogs, QWidget* parent)
   };
   QMenu* file = bar->addMenu(QStringLiteral("File"));
   file->setObjectName(QStringLiteral("mnuFile"));
-  connect(action(file, "cmdNew", "New"), &QAction::triggered, this, &ZelMain::cmdNew_Click);
-  connect(action(file, "cmdOpen", "Open"), &QAction::triggered, this, &ZelMain::cmdOpen_Click);
+  QAction* cmdNew = action(file, "cmdNew", "New");
+  cmdNew->setShortcut(QKeySequence::New);
+  connect(cmdNew, &QAction::triggered, this, &ZelMain::cmdNew_Click);
+  QAction* cmdOpen = action(file, "cmdOpen", "Open");
+  cmdOpen->setShortcut(QKeySequence::Open);
+  connect(cmdOpen, &QAction::triggered, this, &ZelMain::cmdOpen_Click);
   file->addSeparator();
   connect(action(file, "cmdExit", "Exit"), &QAction::triggered, this, &ZelMain::cmdExit_Click);
   QAction* options = bar->addAction(QStringLiteral("Options"));
@@ -59,7 +73,7 @@ ZelMain::ZelMain(std::string folder, ZelDialogs& dialogs, QWidget* parent)
   help->setObjectName(QStringLiteral("mnuHelp"));
   action(help, "cmdContents", "Contents");
   help->addSeparator();
-  action(help, "cmdAbout", "About");
+  connect(action(help, "cmdAbout", "About"), &QAction::triggered, this, &ZelMain::cmdAbout_Click);
 
   resize(480, 200);
   Form_Load();
@@ -73,17 +87,18 @@ void ZelMain::Form_Load() {
   }
 }
 
-bool ZelMain::AskOutput() {
+bool ZelMain::AskOutput(const std::string& folder, const std::string& fileName) {
   FileRequest request;
   request.title = kOutputTitle;
   request.filter = kOutputFilter;
-  request.folder = folder_;
-  request.fileName = kOutputName;
+  request.folder = folder;
+  request.fileName = fileName;
   const std::optional<std::string> path = dialogs_.SaveFile(request);
   if (!path) {
     dialogs_.ShowMessage(kNeedOutputName);
     return false;
   }
+  folders_.Chose(*path);
   outFileName_ = *path;
   isBinary_ = dialogs_.ChooseFileType();
   return true;
@@ -91,7 +106,7 @@ bool ZelMain::AskOutput() {
 
 void ZelMain::ShowParameters(const FormulaDescription* description) {
   if (parameters_ == nullptr) {
-    parameters_ = new Parameters(translator_, errorState_, dialogs_, folder_, this);
+    parameters_ = new Parameters(translator_, errorState_, dialogs_, folders_, this);
   } else if (!parameters_->IsLoaded()) {
     parameters_->Form_Load();
   }
@@ -103,7 +118,7 @@ void ZelMain::ShowParameters(const FormulaDescription* description) {
 }
 
 void ZelMain::cmdNew_Click() {
-  if (!AskOutput()) return;
+  if (!AskOutput(folders_.Start(), kOutputName)) return;
   ShowParameters(nullptr);
 }
 
@@ -111,10 +126,11 @@ void ZelMain::cmdOpen_Click() {
   FileRequest request;
   request.title = kInputTitle;
   request.filter = kInputFilter;
-  request.folder = folder_;
+  request.folder = folders_.Start();
   request.defaultSuffix = "zel";
   const std::optional<std::string> path = dialogs_.OpenFile(request);
   if (!path) return;
+  folders_.Chose(*path);
   OpenDescriptionFile(*path);
 }
 
@@ -125,8 +141,16 @@ void ZelMain::OpenDescriptionFile(const std::string& path) {
     return;
   }
   inFileName_ = path;
-  if (!AskOutput()) return;
+  // The output beside the description, named after it, in the layout chosen last.
+  DialogFolders beside = folders_;
+  beside.Chose(QFileInfo(QString::fromStdString(path)).absoluteFilePath().toStdString());
+  if (!AskOutput(beside.Start(), OutputNameFor(path, isBinary_))) return;
   ShowParameters(&read.description);
+}
+
+void ZelMain::cmdAbout_Click() {
+  frmAbout about(this);
+  about.exec();
 }
 
 void ZelMain::cmdExit_Click() {

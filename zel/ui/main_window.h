@@ -1,7 +1,8 @@
 #pragma once
-// ZelMain, the generator's main window "Генератор": File → New asks for the output file and its
-// layout and brings up the one parameters window; File → Open reads a formula description file,
-// asks for the output file the same way and fills the parameters window from it.
+// ZelMain, the generator's main window "Генератор": File → New (Ctrl+N) asks for the output file
+// and its layout and brings up the one parameters window; File → Open (Ctrl+O) reads a formula
+// description file, asks for the output file the same way (proposing NAME.dbn beside NAME.zel)
+// and fills the parameters window from it; Help → About shows the About box.
 
 #include <QMainWindow>
 #include <memory>
@@ -9,6 +10,7 @@
 
 #include "zel/core/generation_run.h"
 #include "zel/core/translator.h"
+#include "zel/ui/dialog_folders.h"
 #include "zel/ui/parameters_window.h"
 #include "zel/ui/zel_dialogs.h"
 
@@ -25,8 +27,12 @@ class ZelMain : public QMainWindow {
   Q_OBJECT
 
  public:
-  /// `folder`: the generator's own folder, holding its tables and where the file dialogs start.
+  /// `folder`: the generator's own folder, holding its tables; the file dialogs start there where
+  /// it may be written, else in the work folder (the current one).
   ZelMain(std::string folder, ZelDialogs& dialogs, QWidget* parent = nullptr);
+  /// The same with the dialogs' folders given.
+  ZelMain(std::string folder, DialogFolders folders, ZelDialogs& dialogs,
+          QWidget* parent = nullptr);
   ~ZelMain() override;
 
   const std::string& OutFileName() const { return outFileName_; }
@@ -41,18 +47,21 @@ class ZelMain : public QMainWindow {
   /// File -> Open with the description file at `path` in place of its file dialog.
   void OpenDescriptionFile(const std::string& path);
   void cmdOptions_Click() {}
+  void cmdAbout_Click();
   void cmdExit_Click();
 
  protected:
   void closeEvent(QCloseEvent* event) override;
 
  private:
-  /// The output file dialog and the file-type dialog; false when cancelled (message shown).
-  bool AskOutput();
+  /// The output file dialog, proposing `fileName`, and the file-type dialog; false when
+  /// cancelled (message shown).
+  bool AskOutput(const std::string& folder, const std::string& fileName);
   /// Brings the one parameters window forward, loading it first when it is not loaded.
   void ShowParameters(const FormulaDescription* description);
 
   std::string folder_;
+  DialogFolders folders_;  ///< where every file dialog of the generator starts
   ZelDialogs& dialogs_;
   Translator translator_;
   ErrorHandlingState errorState_;  ///< lives as long as the generator, across runs

@@ -14,8 +14,6 @@
 #include <QTimer>
 #include <algorithm>
 
-#include "signal/number_text.h"
-
 namespace zel {
 namespace {
 
@@ -48,12 +46,12 @@ std::string S(const QString& text) { return text.toStdString(); }
 }  // namespace
 
 Parameters::Parameters(Translator& translator, ErrorHandlingState& errorState, ZelDialogs& dialogs,
-                       std::string folder, QWidget* parent)
+                       DialogFolders& folders, QWidget* parent)
     : QDialog(parent),
       translator_(translator),
       errorState_(errorState),
       dialogs_(dialogs),
-      folder_(std::move(folder)) {
+      folders_(folders) {
   setObjectName(QStringLiteral("Parameters"));
   setWindowTitle(QStringLiteral("Подготовка к моделированию"));
   setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
@@ -165,9 +163,10 @@ void Parameters::SetOutput(const std::string& outFileName, bool isBinary) {
 
 FormulaDescription Parameters::Description() const {
   FormulaDescription d;
-  d.FormulaX = S(funcX_->text());
-  d.FormulaY = S(funcY_->text());
   d.TwoVariables = optTwo_->isChecked();
+  d.FormulaX = S(funcX_->text());
+  // The hidden Y box of one variable is no part of the description.
+  d.FormulaY = d.TwoVariables ? S(funcY_->text()) : std::string();
   d.Remark = S(remark_->text());
   d.FrequencyText = S(frequency_->currentText());
   d.StartText = S(starttime_->text());
@@ -177,7 +176,8 @@ FormulaDescription Parameters::Description() const {
 
 void Parameters::Fill(const FormulaDescription& d) {
   funcX_->setText(Q(d.FormulaX));
-  funcY_->setText(Q(d.FormulaY));
+  // A one-variable description without a Y formula leaves the hidden box as it is.
+  if (d.TwoVariables || !d.FormulaY.empty()) funcY_->setText(Q(d.FormulaY));
   remark_->setText(Q(d.Remark));
   frequency_->setEditText(Q(d.FrequencyText));
   starttime_->setText(Q(d.StartText));
@@ -221,13 +221,16 @@ bool Parameters::eventFilter(QObject* watched, QEvent* event) {
 void Parameters::Frequency_LostFocus() {
   frequencyCheckPending_ = false;
   if (!isVisible()) return;
-  if (signalfile::ReadLeadingNumber(S(frequency_->currentText())) > 0.0) return;
-  dialogs_.ShowMessage(kNeedPositive);
+  const FieldNumber frequency = ReadFrequencyField(S(frequency_->currentText()));
+  if (frequency.ok && frequency.value > 0.0) return;
+  dialogs_.ShowMessage(frequency.ok ? InField(kNeedPositive, kFrequencyField) : frequency.message);
   frequency_->setFocus(Qt::OtherFocusReason);
 }
 
 void Parameters::cmdGenerate_Click() {
   const RunResult result = RunGeneration(RunParameters(), translator_, errorState_, *this);
+  if (result.outcome == RunOutcome::Completed && chkImage_->isChecked())
+    dialogs_.ShowInOscilloscope(outFileName_);
   if (result.outcome != RunOutcome::Refused) return;
   switch (result.focus) {
     case FocusBox::Frequency:
@@ -269,10 +272,11 @@ void Parameters::cmdSaveDescription_Click() {
   FileRequest request;
   request.title = "Сохранить описание функции";
   request.filter = "*.zel|*.zel";
-  request.folder = folder_;
+  request.folder = folders_.Start();
   request.defaultSuffix = "zel";
   const std::optional<std::string> path = dialogs_.SaveFile(request);
   if (!path) return;
+  folders_.Chose(*path);
   const std::string message = WriteFormulaDescription(*path, Description());
   if (!message.empty()) dialogs_.ShowMessage(message);
 }

@@ -10,6 +10,7 @@
 #include "zel/core/generation_run.h"
 #include "zel/core/translator.h"
 #include "zel/description/formula_description.h"
+#include "zel/ui/dialog_folders.h"
 #include "zel/ui/zel_dialogs.h"
 
 class QCheckBox;
@@ -22,17 +23,17 @@ class QRadioButton;
 
 namespace zel {
 
-/// The frequency box's message for a value that is not positive.
+/// The frequency box's message for a value that is not positive (with the field's name).
 inline constexpr const char* kNeedPositive = "Требуется положительное значение";
 
 class Parameters : public QDialog, private GenerationObserver {
   Q_OBJECT
 
  public:
-  /// `translator`, `errorState` and `dialogs` must outlive the window; `folder` is where the
-  /// description file dialog starts.
+  /// `translator`, `errorState`, `dialogs` and `folders` must outlive the window; `folders` says
+  /// where the description file dialog starts, and learns the folder chosen there.
   Parameters(Translator& translator, ErrorHandlingState& errorState, ZelDialogs& dialogs,
-             std::string folder, QWidget* parent = nullptr);
+             DialogFolders& folders, QWidget* parent = nullptr);
 
   /// The output file and layout of the next run (set by the main window).
   void SetOutput(const std::string& outFileName, bool isBinary);
@@ -81,7 +82,7 @@ class Parameters : public QDialog, private GenerationObserver {
   Translator& translator_;
   ErrorHandlingState& errorState_;
   ZelDialogs& dialogs_;
-  std::string folder_;
+  DialogFolders& folders_;
   std::string outFileName_;
   bool isBinary_ = true;
   bool loaded_ = false;

@@ -1,27 +1,44 @@
 #include "zel/ui/qt_zel_dialogs.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
 
 #include "signal/file_names.h"
+#include "widgets/file_system_paths.h"
 #include "widgets/russian_texts.h"
+#include "widgets/vizor_link.h"
 
 namespace zel {
 namespace {
 
 std::optional<std::string> RunFileDialog(const FileRequest& request, bool save) {
   QFileDialog dialog(QApplication::activeWindow(), QString::fromStdString(request.title),
-                     QString::fromStdString(request.folder),
+                     widgets::DialogFolder(request.folder),
                      QString::fromStdString(signalfile::DialogFilter(request.filter)));
   dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
   dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
   widgets::ShowFileDetailsInRussian(dialog);
-  if (!request.fileName.empty()) dialog.selectFile(QString::fromStdString(request.fileName));
+  if (!request.fileName.empty()) {
+    const QString name = widgets::PathToQt(request.fileName);
+    // The filter of the proposed name's extension ("Текстовый" for NAME.dxt) first: choosing a
+    // filter gives the name in the box that filter's extension.
+    for (const QString& filter : dialog.nameFilters()) {
+      const QString suffix = QFileInfo(name).suffix();
+      if (!suffix.isEmpty() &&
+          filter.contains(QStringLiteral("*.") + suffix, Qt::CaseInsensitive)) {
+        dialog.selectNameFilter(filter);
+        break;
+      }
+    }
+    dialog.selectFile(name);
+  }
   if (!request.defaultSuffix.empty())
     dialog.setDefaultSuffix(QString::fromStdString(request.defaultSuffix));
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
-  return dialog.selectedFiles().front().toStdString();
+  return widgets::PathFromQt(dialog.selectedFiles().front());
 }
 
 }  // namespace
@@ -50,6 +67,18 @@ bool QtZelDialogs::ChooseFileType() { return fileType_->Ask(); }
 
 ErrorChoice QtZelDialogs::AskFailedPoint(const std::string& message) {
   return mistHandle_->Ask(QString::fromStdString(message));
+}
+
+}  // namespace zel
+
+namespace zel {
+
+void QtZelDialogs::ShowInOscilloscope(const std::string& path) {
+  const std::string program =
+      (QCoreApplication::applicationDirPath() + QLatin1Char('/') + kOscilloscopeFileName)
+          .toStdString();
+  const std::string message = widgets::ShowInVizor(path, program, widgets::VizorLinkName());
+  if (!message.empty()) ShowMessage(message);
 }
 
 }  // namespace zel

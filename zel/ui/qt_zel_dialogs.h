@@ -1,6 +1,6 @@
 #pragma once
 // The generator's real dialogs: OK message boxes with the generator's title, the standard file
-// dialogs, frmFileType and frmMistHandle.
+// dialogs, frmFileType and frmMistHandle; the oscilloscope reached through the link.
 
 #include <QString>
 #include <memory>
@@ -12,6 +12,13 @@
 class QWidget;
 
 namespace zel {
+
+/// The oscilloscope's executable, looked for beside the generator's own.
+#ifdef _WIN32
+inline constexpr const char* kOscilloscopeFileName = "vizor.exe";
+#else
+inline constexpr const char* kOscilloscopeFileName = "vizor";
+#endif
 
 /// Caption of the generator's message boxes.
 inline constexpr const char* kMessageCaption = "Генератор";
@@ -26,6 +33,7 @@ class QtZelDialogs : public ZelDialogs {
   std::optional<std::string> OpenFile(const FileRequest& request) override;
   bool ChooseFileType() override;
   ErrorChoice AskFailedPoint(const std::string& message) override;
+  void ShowInOscilloscope(const std::string& path) override;
 
  private:
   std::unique_ptr<frmFileType> fileType_;

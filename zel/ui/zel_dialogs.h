@@ -1,6 +1,7 @@
 #pragma once
 // Every modal interaction of the generator's windows: its plain OK message boxes, the file
-// dialogs, the file-type dialog and the error window of a run. QtZelDialogs shows the real ones;
+// dialogs, the file-type dialog and the error window of a run; and the hand-over of a finished
+// file to the oscilloscope. QtZelDialogs shows the real ones;
 // tests script the answers.
 
 #include <optional>
@@ -30,6 +31,9 @@ class ZelDialogs : public MessageSink {
   virtual bool ChooseFileType() = 0;
   /// The error window frmMistHandle for a point that cannot be evaluated.
   virtual ErrorChoice AskFailedPoint(const std::string& message) = 0;
+  /// After a finished run with "Вывести на Осцилограф после генерирования" checked: the file in
+  /// the oscilloscope, the one already open or a new one (widgets/vizor_link.h).
+  virtual void ShowInOscilloscope(const std::string& path) = 0;
 };
 
 }  // namespace zel

@@ -289,7 +289,7 @@ TEST_F(RunTest, StepByStepFilesStayTemporaryUntilTheRunFinishesOrIsCancelled) {
     run.CalculateStep();
     run.CalculateStep();
     EXPECT_EQ(ReadFileBytes(Output()), "the earlier run") << "between presses";
-    EXPECT_TRUE(std::filesystem::exists(signalfile::PartialFileName(Output())));
+    EXPECT_EQ(signalfile::TemporaryFilesOf(Output()).size(), 1u);
     if (cancel) {
       run.CancelRun();
     } else {
@@ -297,7 +297,7 @@ TEST_F(RunTest, StepByStepFilesStayTemporaryUntilTheRunFinishesOrIsCancelled) {
       EXPECT_EQ(run.GetRunState(), RunState::Finished);
     }
     EXPECT_EQ(BinarySamples(ReadFileBytes(Output())).size(), cancel ? 3u : 4u);
-    EXPECT_FALSE(std::filesystem::exists(signalfile::PartialFileName(Output())));
+    EXPECT_TRUE(signalfile::TemporaryFilesOf(Output()).empty());
     run.CancelRun();
   }
 }

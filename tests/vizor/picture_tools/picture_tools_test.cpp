@@ -173,16 +173,46 @@ TEST_F(PictureToolsTest, RectangleFollowsTheMouseAcrossTheAnchorAndZooms) {
   EXPECT_TRUE(surface.Clean());
 }
 
-TEST_F(PictureToolsTest, RectangleOfOnePointIsRefusedAndTheViewStays) {
+// A box under 3 pixels wide or high is a slip of the hand, not a zoom: the second click is
+// passed over without a message, the rubber band stays, and a later click zooms.
+struct SmallBoxCase {
+  std::int32_t toX, toY;
+};
+
+class SmallBoxTest : public PictureToolsTest, public ::testing::WithParamInterface<SmallBoxCase> {};
+
+TEST_P(SmallBoxTest, IsIgnoredWithoutAMessage) {
   tools.ArmRect();
   tools.MouseDown(200, 100);
-  tools.MouseDown(200, 100);
-  ASSERT_EQ(errors.messages.size(), 1u);
-  EXPECT_EQ(errors.messages[0], vizor::kTimeScaleTooLarge);
+  tools.MouseMove(GetParam().toX, GetParam().toY);
+  tools.MouseDown(GetParam().toX, GetParam().toY);
+  EXPECT_TRUE(errors.messages.empty());
   EXPECT_DOUBLE_EQ(position.LeftTime(), -20.0);
   EXPECT_DOUBLE_EQ(position.TimeScale(), 1.0);
-  EXPECT_EQ(surface.rescales, 1);
+  EXPECT_EQ(surface.rescales, 0);
+  EXPECT_EQ(tools.State(), ToolState::RectDragging);
+
+  tools.MouseMove(300, 150);
+  tools.MouseDown(300, 150);
   EXPECT_EQ(tools.State(), ToolState::Idle);
+  EXPECT_DOUBLE_EQ(position.LeftTime(), 180.0);
+  EXPECT_DOUBLE_EQ(position.RightTime(), 280.0);
+  EXPECT_TRUE(errors.messages.empty());
+  EXPECT_TRUE(surface.Clean());
+}
+
+INSTANTIATE_TEST_SUITE_P(Boxes, SmallBoxTest,
+                         ::testing::Values(SmallBoxCase{200, 100}, SmallBoxCase{202, 160},
+                                           SmallBoxCase{150, 102}, SmallBoxCase{198, 98}));
+
+TEST_F(PictureToolsTest, BoxOfThreePixelsZooms) {
+  tools.ArmRect();
+  tools.MouseDown(200, 100);
+  tools.MouseMove(203, 103);
+  tools.MouseDown(203, 103);
+  EXPECT_EQ(tools.State(), ToolState::Idle);
+  EXPECT_DOUBLE_EQ(position.TimeScale(), 460.0 / 3);
+  EXPECT_TRUE(errors.messages.empty());
 }
 
 TEST_F(PictureToolsTest, CancelWipesTheRubberBand) {

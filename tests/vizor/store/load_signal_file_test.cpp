@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cfloat>
+#include <clocale>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -189,13 +190,13 @@ TEST_F(LoadSignalFile, TextFileSkipsLinesThatAreNotSamples) {
   EXPECT_EQ(function_.FunctionX, "SIN(T)");
   EXPECT_EQ(function_.FunctionY, "");
   EXPECT_EQ(function_.Freq, 33);
-  EXPECT_EQ(function_.StartTime, 0.0f);
+  EXPECT_EQ(function_.StartTime, 0.25f);
   ASSERT_EQ(function_.Count(), 4);
   EXPECT_EQ(function_.Sample(0).Y, 1.5f);
   EXPECT_EQ(function_.Sample(1).Y, 1.5f);
   EXPECT_EQ(function_.Sample(2).Y, -0.25f);
   EXPECT_EQ(function_.Sample(3).Y, 20.0f);
-  EXPECT_EQ(function_.Sample(3).X, static_cast<float>(3.0 / 33));
+  EXPECT_EQ(function_.Sample(3).X, static_cast<float>(3.0 / 33 + 0.25));
   EXPECT_TRUE(errors_.messages.empty());
 }
 
@@ -321,6 +322,51 @@ TEST_F(LoadSignalFile, AFileThatCannotBeOpenedIsReportedAndLoadsNothing) {
   EXPECT_FALSE(vizor::LoadSignalFile(function_, folder, nullptr, errors_));
   ASSERT_EQ(errors_.messages.size(), 1u);
   EXPECT_NE(errors_.messages[0].find(folder), std::string::npos);
+}
+
+// A text watch file written on a Russian system holds "StartTime=0,5": the comma and the point
+// give the same trace, whatever the locale of the oscilloscope's own process. The sample lines
+// keep their one form ("1,5" is still no sample).
+struct SeparatorCase {
+  const char* locale;
+  const char* startTime;
+};
+
+class StartTimeSeparator : public LoadSignalFile,
+                           public ::testing::WithParamInterface<SeparatorCase> {
+ protected:
+  void TearDown() override { std::setlocale(LC_ALL, "C"); }
+};
+
+TEST_P(StartTimeSeparator, CommaAndPointGiveTheSameTrace) {
+  if (std::setlocale(LC_ALL, GetParam().locale) == nullptr)
+    GTEST_SKIP() << "no locale " << GetParam().locale << " on this system";
+  ASSERT_TRUE(
+      Load("watch.dxt", std::string("[Init]\r\nRemark=x\r\nType=0\r\nFreq=10\r\nStartTime=") +
+                            GetParam().startTime + "\r\n\r\n[Data]\r\n1\r\n,5\r\n1,5\r\n-1\r\n"));
+  EXPECT_EQ(function_.StartTime, 0.5f);
+  ASSERT_EQ(function_.Count(), 2);
+  EXPECT_EQ(function_.Sample(0).X, 0.5f);
+  EXPECT_EQ(function_.Sample(1).X, static_cast<float>(0.1 + 0.5));
+  EXPECT_EQ(function_.Sample(1).Y, -1.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Locales, StartTimeSeparator,
+                         ::testing::Values(SeparatorCase{"C", "0,5"}, SeparatorCase{"C", "0.5"},
+                                           SeparatorCase{"C.UTF-8", "0,5"},
+                                           SeparatorCase{"ru_RU.UTF-8", "0,5"},
+                                           SeparatorCase{"ru_RU.UTF-8", "0.5"}));
+
+// Paths in messages are shown as they are: a system whose file names tell upper from lower case
+// must find the file the message names.
+TEST_F(LoadSignalFile, MessagesNameThePathAsItIs) {
+  const std::string missing = dir_.File("Lab/sine5.Dbn");
+  EXPECT_FALSE(vizor::LoadSignalFile(function_, missing, nullptr, errors_));
+  ASSERT_TRUE(Load("Watch-1.dbn", BinaryHeader("x", "", 10, 0, 0.0f) + "\x01\x02\x03"));
+  ASSERT_EQ(errors_.messages.size(), 2u);
+  EXPECT_NE(errors_.messages[0].find(missing), std::string::npos) << errors_.messages[0];
+  EXPECT_NE(errors_.messages[1].find(path_), std::string::npos) << errors_.messages[1];
+  EXPECT_NE(path_.find("Watch-1.dbn"), std::string::npos);
 }
 
 }  // namespace

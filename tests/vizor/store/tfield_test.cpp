@@ -132,20 +132,55 @@ TEST_F(Slots, FitToASignalWithoutAFiniteSampleSaysSo) {
   EXPECT_EQ(field_.Position.BottomValue(), 2.0);
 }
 
-TEST_F(Slots, FitRefusesASlotWithoutSamplesOrAConstantSignal) {
+TEST_F(Slots, FitRefusesASlotWithoutSamples) {
   ASSERT_TRUE(Open(0, Signal("empty.dbn", "E", {})));
-  ASSERT_TRUE(Open(0, Signal("flat.dbn", "F", {4, 4, 4})));
   ASSERT_TRUE(field_.Position.ZoomIn(100, 100));
   const double left = field_.Position.LeftTime();
   const double scale = field_.Position.ValueScale();
   EXPECT_FALSE(field_.FitToFunction(1));
-  EXPECT_FALSE(field_.FitToFunction(2));
   EXPECT_FALSE(field_.FitToFunction(5));  // free slot
   EXPECT_EQ(errors_.messages,
-            std::vector<std::string>(
-                {vizor::kNoSamplesToFit, vizor::kValueScaleTooLarge, vizor::kNoSignalToFit}));
+            std::vector<std::string>({vizor::kNoSamplesToFit, vizor::kNoSignalToFit}));
   EXPECT_EQ(field_.Position.LeftTime(), left);
   EXPECT_EQ(field_.Position.ValueScale(), scale);
+}
+
+// A constant signal (or a single sample) is an ordinary thing to fit: its span of zero becomes
+// one around the value, +-1 around 0, else +-10 % of its magnitude, with no message.
+struct ConstantFitCase {
+  std::vector<float> values;
+  double left, right, top, bottom;
+};
+
+class ConstantFit : public Slots, public ::testing::WithParamInterface<ConstantFitCase> {};
+
+TEST_P(ConstantFit, FitsToASpanAroundTheValue) {
+  const ConstantFitCase& c = GetParam();
+  ASSERT_TRUE(Open(0, Signal("flat.dbn", "F", c.values)));
+  EXPECT_TRUE(field_.FitToFunction(1));
+  EXPECT_TRUE(errors_.messages.empty()) << errors_.messages.front();
+  EXPECT_FLOAT_EQ(field_.Position.LeftTime(), c.left);
+  EXPECT_FLOAT_EQ(field_.Position.RightTime(), c.right);
+  EXPECT_FLOAT_EQ(field_.Position.TopValue(), c.top);
+  EXPECT_FLOAT_EQ(field_.Position.BottomValue(), c.bottom);
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, ConstantFit,
+                         ::testing::Values(ConstantFitCase{{4, 4, 4}, 0, 0.02, 4.4, 3.6},
+                                           ConstantFitCase{{0, 0}, 0, 0.01, 1, -1},
+                                           ConstantFitCase{{-2, -2, -2, -2}, 0, 0.03, -1.8, -2.2},
+                                           ConstantFitCase{{5}, -1, 1, 5.5, 4.5}));
+
+// A span that is not zero but too small for the largest scale is widened about its middle to the
+// smallest the scale allows.
+TEST_F(Slots, FitToANearlyConstantSignalWidensToTheLargestScale) {
+  ASSERT_TRUE(Open(0, Signal("near.dbn", "N", {1.0f, 1.0000001f, 1.0f})));
+  EXPECT_TRUE(field_.FitToFunction(1));
+  EXPECT_TRUE(errors_.messages.empty());
+  EXPECT_LE(field_.Position.ValueScale(), vizor::kMaxScale);
+  EXPECT_NEAR(field_.Position.ValueScale(), vizor::kMaxScale, vizor::kMaxScale * 1e-6);
+  EXPECT_NEAR((field_.Position.TopValue() + field_.Position.BottomValue()) / 2,
+              (1.0 + static_cast<double>(1.0000001f)) / 2, 1e-12);
 }
 
 TEST_F(Slots, ClosingAGivenFreeSlotShowsNothingAndKeepsTheOthers) {

@@ -133,9 +133,12 @@ TEST_F(TForm1Test, SlotMenuOffersOpenForAFreeSlotAndTheRestForALoadedOne) {
   dialogs.menuChoices = {"N13"};
   Click("SpeedButton12");  // slot 2
   ASSERT_EQ(dialogs.menus.size(), 1u);
-  EXPECT_EQ(dialogs.menus[0],
-            (std::map<std::string, bool>{
-                {"N13", true}, {"N14", false}, {"N20", false}, {"N21", true}, {"N22", false}}));
+  EXPECT_EQ(dialogs.menus[0], (std::map<std::string, bool>{{"N13", true},
+                                                           {"N14", false},
+                                                           {"N20", false},
+                                                           {"N21", true},
+                                                           {"N22", false},
+                                                           {"N33", false}}));
   ASSERT_TRUE(field.Loaded(2));
   EXPECT_FALSE(field.Loaded(1));
   EXPECT_EQ(Find<QLabel>("Label5")->text(), QStringLiteral("sine                "));
@@ -145,9 +148,12 @@ TEST_F(TForm1Test, SlotMenuOffersOpenForAFreeSlotAndTheRestForALoadedOne) {
 
   dialogs.menuChoices = {"N22"};
   Click("SpeedButton12");
-  EXPECT_EQ(dialogs.menus[1],
-            (std::map<std::string, bool>{
-                {"N13", false}, {"N14", true}, {"N20", true}, {"N21", true}, {"N22", true}}));
+  EXPECT_EQ(dialogs.menus[1], (std::map<std::string, bool>{{"N13", false},
+                                                           {"N14", true},
+                                                           {"N20", true},
+                                                           {"N21", true},
+                                                           {"N22", true},
+                                                           {"N33", true}}));
   ASSERT_EQ(dialogs.infos.size(), 1u);
   EXPECT_EQ(dialogs.infos[0].Duration, "0.75000 (в секундах)");
   EXPECT_EQ(dialogs.infos[0].Color, 0x008000u);
@@ -238,17 +244,32 @@ TEST_F(TForm1Test, MainMenuOpensIntoTheFirstFreeSlotAndClosesTheLast) {
 }
 
 TEST_F(TForm1Test, TwoRefusalsInARowAreShownOneAfterTheOther) {
-  Click("SpeedButton3");
+  for (int i = 0; i < 24; ++i) ASSERT_TRUE(field.Position.ZoomIn(20, 190));
+  form->ReScale();
+  const double left = field.Position.LeftTime();
+  const QString width = Text("Edit1");
   for (int i = 0; i < 2; ++i) {
-    Click("SpeedButton4");
-    Mouse(QEvent::MouseButtonPress, 100, 100);
+    Click("SpeedButton1");
     Mouse(QEvent::MouseButtonPress, 100, 100);
     EXPECT_EQ(form->Tools().State(), vizor::ToolState::Idle);
   }
   EXPECT_EQ(dialogs.errors,
             (std::vector<std::string>{vizor::kTimeScaleTooLarge, vizor::kTimeScaleTooLarge}));
+  EXPECT_EQ(Text("Edit1"), width);
+  EXPECT_EQ(field.Position.LeftTime(), left);
+}
+
+// Two clicks of the rectangle tool at one point make no box to zoom to: nothing is said.
+TEST_F(TForm1Test, ABoxOfNoSizeIsPassedOverSilently) {
+  Click("SpeedButton3");
+  Click("SpeedButton4");
+  Mouse(QEvent::MouseButtonPress, 100, 100);
+  Mouse(QEvent::MouseButtonPress, 100, 100);
+  EXPECT_TRUE(dialogs.errors.empty());
   EXPECT_EQ(Text("Edit1"), QStringLiteral("460.0000 (секунды)"));
-  EXPECT_EQ(field.Position.LeftTime(), -20.0);
+  EXPECT_EQ(form->Tools().State(), vizor::ToolState::RectDragging);
+  Click("SpeedButton5");
+  EXPECT_EQ(form->Tools().State(), vizor::ToolState::Idle);
 }
 
 TEST_F(TForm1Test, ClickZoomAndShiftChangeTheView) {
@@ -298,14 +319,67 @@ TEST_F(TForm1Test, HintsGoToTheStatusBar) {
             QStringLiteral("Увеличить изображение в два раза..."));
   EXPECT_TRUE(Find<QToolButton>("SpeedButton2")->toolTip().isEmpty());
   EXPECT_TRUE(Find<QAction>("N4")->isEnabled());
-  EXPECT_FALSE(Find<QAction>("N11Item")->isEnabled());
+  // The measures' menus are open; their items need a loaded slot.
+  EXPECT_TRUE(Find<QAction>("N11Item")->isEnabled());
+  EXPECT_TRUE(Find<QAction>("N8Item")->isEnabled());
+  EXPECT_FALSE(Find<QAction>("N9")->isEnabled());
+  EXPECT_FALSE(Find<QAction>("N32")->isEnabled());
+  EXPECT_TRUE(Find<QAction>("N31")->isEnabled());
+  EXPECT_TRUE(Find<QAction>("N15")->isEnabled());
+}
+
+// Ctrl+O opens, and the open dialog takes several files at once: they go into the free slots in
+// order with one rescale question, for the last, as `vizor FILE...` opens them.
+TEST_F(TForm1Test, CtrlOOpensSeveralFilesWithOneRescaleQuestion) {
+  EXPECT_EQ(Find<QAction>("N2")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_O));
+  const std::string a = LoadSine("a.dbn");
+  const std::string b = dir.File("b.dxt");
+  testsupport::WriteFileBytes(b, "[Init]\r\nRemark=b\r\nFreq=2\r\n\r\n[Data]\r\n0\r\n4\r\n");
+  dialogs.paths.clear();
+  dialogs.fileLists.push_back({a, b});
+  dialogs.rescaleAnswers = {true};
+  form->show();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+  QTest::keyClick(form.get(), Qt::Key_O, Qt::ControlModifier);
+  EXPECT_EQ(dialogs.fileListQuestions, 1);
+  EXPECT_TRUE(field.Loaded(1));
+  EXPECT_TRUE(field.Loaded(2));
+  EXPECT_FALSE(field.Loaded(3));
+  EXPECT_EQ(dialogs.rescaleQuestions, 1);
+  EXPECT_EQ(Text("Edit1"), QStringLiteral("0.5000 (секунды)"));  // fitted to b, the last
+  EXPECT_EQ(Text("Edit2"), QStringLiteral("4.0000 (усл.ед)"));
+  EXPECT_TRUE(dialogs.errors.empty());
+
+  dialogs.fileLists.push_back({});  // cancelled
+  Trigger("N2");
+  EXPECT_EQ(dialogs.fileListQuestions, 2);
+  EXPECT_EQ(dialogs.rescaleQuestions, 1);
+}
+
+// A legend label too narrow for its remark shows the whole remark as its hint.
+TEST_F(TForm1Test, ALegendCutShortShowsTheWholeRemarkAsItsHint) {
+  const std::string remark = "EXPONENTIAL DECAY OF THE SECOND BLOCK";
+  const std::string path = dir.File("long.dxt");
+  testsupport::WriteFileBytes(
+      path, "[Init]\r\nRemark=" + remark + "\r\nFreq=2\r\n\r\n[Data]\r\n0\r\n4\r\n");
+  dialogs.paths.push_back(path);
+  Trigger("N2");
+  LoadSine("sine.dbn");
+  Trigger("N2");
+  auto* cut = Find<QLabel>("Label4");
+  ASSERT_GT(cut->fontMetrics().horizontalAdvance(cut->text()), cut->width());
+  EXPECT_EQ(cut->toolTip(), QString::fromStdString(remark));
+  EXPECT_TRUE(Find<QLabel>("Label5")->toolTip().isEmpty());
+  Trigger("N7");
+  Trigger("N7");
+  EXPECT_TRUE(cut->toolTip().isEmpty());
 }
 
 std::string Quoted(const std::string& s) { return "'" + s + "'"; }
 
 TEST_F(TForm1Test, SaveWritesThePictureThatVizorRenderGives) {
   EXPECT_EQ(Find<QAction>("N4")->statusTip(),
-            QStringLiteral("Сохранить изображение в файл PNG..."));
+            QStringLiteral("Сохранить изображение в файл PNG, SVG или PDF..."));
   const std::string signal = dir.File("sine.dbn");
   testsupport::WriteFileBytes(signal, SineFile());
   dialogs.paths.push_back(signal);

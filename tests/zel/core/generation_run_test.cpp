@@ -12,6 +12,7 @@
 
 #include "signal/cp1251.h"
 #include "tests/support/recording_sink.h"
+#include "tests/support/system_locale.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -183,12 +184,12 @@ TEST_F(GenerationRunTest, RejectedFormulaTouchesNoFile) {
   EXPECT_FALSE(std::filesystem::exists(parameters.OutFileName));
 }
 
-TEST_F(GenerationRunTest, ARejectedFormulaLeavesTheProgressBarShown) {
+TEST_F(GenerationRunTest, ARejectedFormulaHidesTheProgressBarAgain) {
   parameters.FormulaX = "t+";
   EXPECT_EQ(Run().outcome, RunOutcome::Refused);
   EXPECT_EQ(observer.messages, std::vector<std::string>{"Ошибка в формуле"});
-  EXPECT_EQ(observer.events, std::vector<std::string>{"progress shown"});
-  EXPECT_TRUE(observer.progressVisible);
+  EXPECT_EQ(observer.events, (std::vector<std::string>{"progress shown", "progress hidden"}));
+  EXPECT_FALSE(observer.progressVisible);
 }
 
 TEST_F(GenerationRunTest, TheHeaderCutsTheRemarkAndTheFormulasToTheirFields) {
@@ -214,7 +215,7 @@ TEST_F(GenerationRunTest, TheHeaderFrequencyIsTheNearestWholeNumberHalvesToEven)
   };
   parameters.FormulaX = "t";
   for (const Row& row :
-       {Row{"2.5", 2, 2.5f}, Row{"3.5", 4, 3.5f}, Row{"10.4", 10, 10.4f}, Row{"1.5abc", 2, 1.5f}}) {
+       {Row{"2.5", 2, 2.5f}, Row{"3.5", 4, 3.5f}, Row{"10.4", 10, 10.4f}, Row{"1,5", 2, 1.5f}}) {
     parameters.FrequencyText = row.text;
     const zel::RunResult result = Run();
     ASSERT_EQ(result.outcome, RunOutcome::Completed) << row.text;
@@ -250,43 +251,124 @@ TEST_P(RefusalTest, RefusesBeforeAnythingIsWritten) {
   EXPECT_FALSE(std::filesystem::exists(parameters.OutFileName));
 }
 
-constexpr const char* kNeedNumber = "Требуется числовое значение";
 constexpr const char* kEndBeforeStart = "Конечное время должно быть больше начального";
 constexpr const char* kFrequency = "Частота дискретизации должна быть от 1 до 32767 Гц";
 constexpr const char* kTooSmall =
     "Шаг по времени слишком мал: время не дойдёт до конечного значения";
-constexpr const char* kRange = "Результат вне диапазона чисел одинарной точности";
+// A field without a number, or with one beyond the single range, is named in the message.
+constexpr const char* kStartNeedsNumber = "Требуется числовое значение в поле \"Начальное время\"";
+constexpr const char* kEndNeedsNumber = "Требуется числовое значение в поле \"Конечное время\"";
+constexpr const char* kFrequencyNeedsNumber =
+    "Требуется числовое значение в поле \"Частота дискретизации\"";
+constexpr const char* kStartRange =
+    "Число в поле \"Начальное время\" вне диапазона чисел одинарной точности";
+constexpr const char* kEndRange =
+    "Число в поле \"Конечное время\" вне диапазона чисел одинарной точности";
 // Beyond the double range, and beyond the single range only.
 const std::string kHugeTime = "1" + std::string(309, '0');
 const std::string kLargeTime = "1" + std::string(39, '0');
 
 INSTANTIATE_TEST_SUITE_P(
     Parameters, RefusalTest,
-    ::testing::Values(RefusalCase{"100", "-1", "1", kNeedNumber, zel::FocusBox::Start},
-                      RefusalCase{"100", " 1", "2", kNeedNumber, zel::FocusBox::Start},
-                      RefusalCase{"100", "", "1", kNeedNumber, zel::FocusBox::Start},
-                      RefusalCase{"100", "0", "x", kNeedNumber, zel::FocusBox::End},
+    ::testing::Values(RefusalCase{"100", "-1", "1", kStartNeedsNumber, zel::FocusBox::Start},
+                      RefusalCase{"100", " 1", "2", kStartNeedsNumber, zel::FocusBox::Start},
+                      RefusalCase{"100", "", "1", kStartNeedsNumber, zel::FocusBox::Start},
+                      RefusalCase{"100", "0,5x", "1", kStartNeedsNumber, zel::FocusBox::Start},
+                      RefusalCase{"100", "1,5,3", "2", kStartNeedsNumber, zel::FocusBox::Start},
+                      RefusalCase{"100", "1e", "2", kStartNeedsNumber, zel::FocusBox::Start},
+                      RefusalCase{"100", "0", "x", kEndNeedsNumber, zel::FocusBox::End},
+                      RefusalCase{"100", "0", "1.02abc", kEndNeedsNumber, zel::FocusBox::End},
+                      RefusalCase{"100", "0", ",", kEndNeedsNumber, zel::FocusBox::End},
                       RefusalCase{"100", "1", "1", kEndBeforeStart, zel::FocusBox::End},
-                      RefusalCase{"100", "1,5", "1", kEndBeforeStart, zel::FocusBox::End},
+                      RefusalCase{"100", "1,5", "1.5", kEndBeforeStart, zel::FocusBox::End},
+                      RefusalCase{"100", "1,5", "1.2", kEndBeforeStart, zel::FocusBox::End},
                       RefusalCase{"0", "0", "1", kFrequency, zel::FocusBox::Frequency},
                       RefusalCase{"-10", "0", "1", kFrequency, zel::FocusBox::Frequency},
-                      RefusalCase{"abc", "0", "1", kFrequency, zel::FocusBox::Frequency},
+                      RefusalCase{"abc", "0", "1", kFrequencyNeedsNumber, zel::FocusBox::Frequency},
+                      RefusalCase{"100 Гц", "0", "1", kFrequencyNeedsNumber,
+                                  zel::FocusBox::Frequency},
+                      RefusalCase{"", "0", "1", kFrequencyNeedsNumber, zel::FocusBox::Frequency},
                       RefusalCase{"0.4", "0", "1", kFrequency, zel::FocusBox::Frequency},
+                      RefusalCase{"0,4", "0", "1", kFrequency, zel::FocusBox::Frequency},
                       RefusalCase{"44100", "0", "1", kFrequency, zel::FocusBox::Frequency},
-                      RefusalCase{"32767.6", "0", "1", kFrequency, zel::FocusBox::Frequency},
+                      RefusalCase{"32767,6", "0", "1", kFrequency, zel::FocusBox::Frequency},
                       RefusalCase{"100", "0", "1000000", kTooSmall, zel::FocusBox::End},
-                      RefusalCase{"100", kHugeTime.c_str(), "1", kRange, zel::FocusBox::Start},
-                      RefusalCase{"100", "0", kHugeTime.c_str(), kRange, zel::FocusBox::End},
-                      RefusalCase{"100", "0", kLargeTime.c_str(), kRange, zel::FocusBox::End},
+                      RefusalCase{"100", kHugeTime.c_str(), "1", kStartRange, zel::FocusBox::Start},
+                      RefusalCase{"100", "0", kHugeTime.c_str(), kEndRange, zel::FocusBox::End},
+                      RefusalCase{"100", "0", kLargeTime.c_str(), kEndRange, zel::FocusBox::End},
                       RefusalCase{"1e400", "0", "1", kFrequency, zel::FocusBox::Frequency}));
 
-TEST_F(GenerationRunTest, StartTextIsReadByItsLeadingNumber) {
-  parameters.FormulaX = "t";
-  parameters.StartText = "1,5";  // 1
-  parameters.EndText = "1.02abc";
-  parameters.FrequencyText = "32767";
-  EXPECT_EQ(Run().samples, static_cast<std::int64_t>(SampleTimes(1.0f, 1.02f, 32767.0f).size()));
-  EXPECT_EQ(ReadFileBytes(parameters.OutFileName).substr(100, 7), Le16(32767) + '\0' + LeFloat(1));
+// "," and "." read alike, whatever the system's own separator: the same run, the same file.
+class SeparatorTest : public GenerationRunTest,
+                      public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(SeparatorTest, ACommaAndAPointGiveTheSameRunAndFile) {
+  const testsupport::SystemLocale locale(GetParam());
+  ASSERT_TRUE(locale.ok()) << GetParam();
+  parameters.FormulaX = "2*t";
+  parameters.layout = signalfile::Layout::Text;
+  std::string written;
+  for (const char* separator : {",", "."}) {
+    auto typed = [separator](std::string text) {
+      for (char& c : text) {
+        if (c == '.') c = *separator;
+      }
+      return text;
+    };
+    parameters.OutFileName =
+        dir.File(std::string("out") + (*separator == ',' ? "c" : "p") + ".dxt");
+    parameters.StartText = typed("0.5");
+    parameters.EndText = typed("1.5");
+    parameters.FrequencyText = typed("4.0");
+    observer = {};
+    EXPECT_EQ(Run().samples, 5) << separator;
+    const std::string bytes = ReadFileBytes(parameters.OutFileName);
+    EXPECT_NE(
+        bytes.find("Freq= 4\r\nStartTime= .5\r\n\r\n[data]\r\n 1\r\n 1.5\r\n 2\r\n 2.5\r\n 3\r\n"),
+        std::string::npos)
+        << separator << ": " << bytes;
+    if (!written.empty()) EXPECT_EQ(bytes, written);
+    written = bytes;
+  }
+  // The binary header's start time too.
+  parameters.layout = signalfile::Layout::Binary;
+  parameters.OutFileName = dir.File("out.dbn");
+  parameters.StartText = "0,25";
+  parameters.EndText = "1";
+  EXPECT_EQ(Run().outcome, RunOutcome::Completed);
+  EXPECT_EQ(ReadFileBytes(parameters.OutFileName).substr(103, 4), LeFloat(0.25f));
+}
+
+INSTANTIATE_TEST_SUITE_P(Locales, SeparatorTest,
+                         ::testing::Values(testsupport::kPointLocale, testsupport::kCommaLocale),
+                         [](const auto& info) {
+                           return std::string(info.param[0] == 'C' ? "Point" : "Comma");
+                         });
+
+// A syntax error shows its message, leaves the file alone, hides the progress bar again and
+// names the formula at fault for the focus.
+TEST_F(GenerationRunTest, ASyntaxErrorHidesTheProgressBarAgain) {
+  struct Case {
+    bool two;
+    const char* x;
+    const char* y;
+    zel::FocusBox focus;
+  };
+  for (const Case& c : {Case{false, "Sin(", "", zel::FocusBox::FormulaX},
+                        Case{true, "Sin(", "t", zel::FocusBox::FormulaX},
+                        Case{true, "t", "t t", zel::FocusBox::FormulaY},
+                        Case{true, "(", "t t", zel::FocusBox::FormulaY}}) {
+    parameters.TwoVariables = c.two;
+    parameters.FormulaX = c.x;
+    parameters.FormulaY = c.y;
+    observer = {};
+    const zel::RunResult result = Run();
+    EXPECT_EQ(result.outcome, RunOutcome::Refused) << c.x << " " << c.y;
+    EXPECT_EQ(result.focus, c.focus) << c.x << " " << c.y;
+    EXPECT_FALSE(observer.messages.empty()) << c.x << " " << c.y;
+    EXPECT_FALSE(observer.progressVisible) << c.x << " " << c.y;
+    EXPECT_FALSE(std::filesystem::exists(parameters.OutFileName));
+  }
 }
 
 TEST_F(GenerationRunTest, ATimeThatStopsGrowingEndsTheRunWithWhatWasComputed) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "tests/support/process.h"
+#include "tests/support/system_locale.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -84,11 +85,48 @@ TEST_F(ZelGenTest, TwoVariablesInTheTextLayout) {
                                     "-1,-1\r\n-1.5,-1.5\r\n-2,-2\r\n");
 }
 
+// --freq, --start and --end take "," and "." alike on a system with either separator, and give
+// the same file; a time that is no number is refused, never read as 0.
+TEST_F(ZelGenTest, ACommaAndAPointGiveTheSameFileWhateverTheSystemSeparator) {
+  std::string first;
+  for (const char* name : {testsupport::kPointLocale, testsupport::kCommaLocale}) {
+    const testsupport::SystemLocale locale(name);
+    ASSERT_TRUE(locale.ok()) << name;
+    testsupport::ProcessOptions options;
+    options.environment = testsupport::LocaleEnvironment(name);
+    for (const char* separator : {",", "."}) {
+      auto typed = [separator](std::string text) {
+        for (char& c : text) {
+          if (c == '.') c = *separator;
+        }
+        return text;
+      };
+      const std::string out = dir.File("t.dxt");
+      const testsupport::ProcessOutcome run = testsupport::RunProcess(
+          ZEL_GEN_PATH,
+          {"--freq", typed("4.0"), "--start", typed("0.5"), "--end", typed("1.5"), "2*t", out},
+          options);
+      EXPECT_EQ(run.exitCode, 0) << name << " " << separator << ": " << run.errors;
+      const std::string bytes = ReadFileBytes(out);
+      EXPECT_NE(bytes.find("StartTime= .5\r\n\r\n[data]\r\n 1\r\n 1.5\r\n 2\r\n 2.5\r\n 3\r\n"),
+                std::string::npos)
+          << name << " " << separator << ": " << bytes;
+      if (first.empty()) first = bytes;
+      EXPECT_EQ(bytes, first) << name << " " << separator;
+    }
+    const testsupport::ProcessOutcome junk =
+        testsupport::RunProcess(ZEL_GEN_PATH, {"--end", "1,5x", "t", dir.File("j.dbn")}, options);
+    EXPECT_EQ(junk.exitCode, 1) << name;
+    EXPECT_EQ(junk.errors, "Требуется числовое значение в поле \"Конечное время\"\n") << name;
+    EXPECT_FALSE(std::filesystem::exists(dir.File("j.dbn"))) << name;
+  }
+}
+
 TEST_F(ZelGenTest, RefusalsExitOneAndUsageErrorsTwo) {
   const std::string out = dir.File("x.dbn");
   const Outcome refused = Run({"--start", "-1", "t", out});
   EXPECT_EQ(refused.exitCode, 1);
-  EXPECT_EQ(refused.errors, "Требуется числовое значение\n");
+  EXPECT_EQ(refused.errors, "Требуется числовое значение в поле \"Начальное время\"\n");
   const Outcome rejected = Run({"t t", out});
   EXPECT_EQ(rejected.exitCode, 1);
   EXPECT_EQ(rejected.errors, "Mistake code  9\n");

@@ -39,6 +39,28 @@ TEST(FormulaDescription, WritesTheBoxesAsWindows1251Lines) {
   EXPECT_EQ(read.description, TwoVariableDescription());
 }
 
+// The hidden Y formula of a one-variable description is not written: its FunctionY is empty, as
+// in the shipped descriptions.
+TEST(FormulaDescription, AOneVariableDescriptionHasAnEmptyFunctionY) {
+  FormulaDescription d = TwoVariableDescription();
+  d.TwoVariables = false;
+  std::string message;
+  EXPECT_EQ(zel::DescriptionBytes(d, &message),
+            "[Zel]\r\nVariables=1\r\nFunctionX=Sin(t)\r\nFunctionY=\r\n"
+            "Remark=\xD4\xE8\xE3\xF3\xF0\xE0 \xCB\xE8\xF1\xF1\xE0\xE6\xF3\r\n"
+            "Freq=8000\r\nStartTime=0.5\r\nEndTime=2\r\n");
+  EXPECT_EQ(message, "");
+  EXPECT_NE(zel::DescriptionBytes(FormulaDescription(), &message).find("\r\nFunctionY=\r\n"),
+            std::string::npos);
+  // One written before holds the hidden default; it is read as no Y formula.
+  const zel::DescriptionRead older = zel::ParseDescription(
+      "[Zel]\r\nVariables=1\r\nFunctionX=t\r\nFunctionY=2/t\r\nFreq=100\r\nStartTime=0\r\n"
+      "EndTime=1\r\n",
+      "older.zel");
+  ASSERT_TRUE(older.ok) << older.message;
+  EXPECT_EQ(older.description.FormulaY, "");
+}
+
 TEST(FormulaDescription, ReadsKeysInAnyCaseAndOrderWithLfLinesAndUnknownKeys) {
   const zel::DescriptionRead read = zel::ParseDescription(
       "\n[ZEL]\nendtime=3\nfreq= 10\nFUNCTIONX= t\nComment=made by hand\nStartTime=1,5\n"
@@ -50,7 +72,7 @@ TEST(FormulaDescription, ReadsKeysInAnyCaseAndOrderWithLfLinesAndUnknownKeys) {
   EXPECT_EQ(read.description.FrequencyText, " 10");
   EXPECT_EQ(read.description.StartText, "1,5");
   EXPECT_EQ(read.description.EndText, "3");
-  EXPECT_EQ(read.description.FormulaY, "2/t");  // not in the file: the window's default
+  EXPECT_EQ(read.description.FormulaY, "");  // one variable has no Y formula
   EXPECT_EQ(read.description.Remark, "");
 }
 

@@ -1,11 +1,15 @@
 // The generator's windows driven through their real widgets, offscreen, on scripted dialogs.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
+#include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -15,9 +19,13 @@
 #include <filesystem>
 
 #include "apps/zel/zel_options.h"
+#include "tests/support/process.h"
+#include "tests/support/system_locale.h"
 #include "tests/support/temp_dir.h"
 #include "zel/core/installed_data.h"
 #include "zel/description/formula_description.h"
+#include "zel/ui/about_dialog.h"
+#include "zel/ui/dialog_folders.h"
 #include "zel/ui/failed_point_dialog.h"
 #include "zel/ui/file_type_dialog.h"
 #include "zel/ui/main_window.h"
@@ -40,6 +48,7 @@ class ScriptedZelDialogs : public zel::ZelDialogs {
   int fileTypeQuestions = 0;
   std::vector<std::string> failedPoints;
   std::deque<zel::ErrorChoice> choices;  ///< empty: "Закончить"
+  std::vector<std::string> shownInOscilloscope;
 
   void ShowMessage(const std::string& text) override { messages.push_back(text); }
   std::optional<std::string> SaveFile(const zel::FileRequest& request) override {
@@ -57,6 +66,7 @@ class ScriptedZelDialogs : public zel::ZelDialogs {
     fileTypes.pop_front();
     return binary;
   }
+  void ShowInOscilloscope(const std::string& path) override { shownInOscilloscope.push_back(path); }
   zel::ErrorChoice AskFailedPoint(const std::string& message) override {
     failedPoints.push_back(message);
     if (choices.empty()) return zel::ErrorChoice::Finish;
@@ -208,6 +218,28 @@ TEST_F(ZelWindowsTest, CompletedRunWritesEverySampleAndSaysDone) {
   EXPECT_FALSE(Find<QProgressBar>("PBar")->isVisible());
 }
 
+TEST_F(ZelWindowsTest, OnlyAFinishedRunGoesToTheOscilloscopeAndOnlyWithTheBoxChecked) {
+  const std::string path = dir.File("shown.dbn");
+  New(path);
+  ASSERT_TRUE(Find<QCheckBox>("chkImage")->isChecked());
+  SetText("FuncX", "Sin(t)");
+  Click("cmdGenerate");
+  EXPECT_EQ(dialogs.shownInOscilloscope, std::vector<std::string>{path});
+  Find<QCheckBox>("chkImage")->setChecked(false);
+  Click("cmdGenerate");
+  EXPECT_EQ(dialogs.shownInOscilloscope.size(), 1u);
+  Find<QCheckBox>("chkImage")->setChecked(true);
+  SetText("FuncX", "2/t");  // stopped at the first point
+  Click("cmdGenerate");
+  SetText("FuncX", "Sin(t)");
+  SetText("starttime", "-1");  // refused
+  Click("cmdGenerate");
+  EXPECT_EQ(dialogs.shownInOscilloscope.size(), 1u);
+  EXPECT_EQ(dialogs.messages,
+            (std::vector<std::string>{"Done", "Done",
+                                      "Требуется числовое значение в поле \"Начальное время\""}));
+}
+
 // File → New, sine.dbn, "Двоичный", Sin(t) at the default 100 Hz from 0 to 1.
 TEST_F(ZelWindowsTest, SineOfTheTypicalUseIsTheHeaderAndAHundredAndOneSamples) {
   const std::string path = dir.File("sine.dbn");
@@ -258,7 +290,8 @@ TEST_F(ZelWindowsTest, RefusedRunPutsTheFocusIntoTheBox) {
   QApplication::setActiveWindow(parameters);
   SetText("starttime", "-1");
   Click("cmdGenerate");
-  EXPECT_EQ(dialogs.messages, std::vector<std::string>{"Требуется числовое значение"});
+  EXPECT_EQ(dialogs.messages,
+            std::vector<std::string>{"Требуется числовое значение в поле \"Начальное время\""});
   EXPECT_TRUE(Find<QLineEdit>("starttime")->hasFocus());
 }
 
@@ -268,17 +301,22 @@ TEST_F(ZelWindowsTest, LeavingTheFrequencyBoxChecksItsValue) {
   ASSERT_TRUE(QTest::qWaitForWindowExposed(parameters));
   QApplication::setActiveWindow(parameters);
   QComboBox* frequency = Find<QComboBox>("Frequency");
-  for (const char* text : {"0", "abc", "-5", "50", ".5"}) {
+  const std::string notPositive =
+      "Требуется положительное значение в поле \"Частота дискретизации\"";
+  const std::string noNumber = "Требуется числовое значение в поле \"Частота дискретизации\"";
+  const std::pair<const char*, std::string> cases[] = {
+      {"0", notPositive}, {"abc", noNumber}, {"-5", notPositive}, {"50", ""},
+      {".5", ""},         {"0,5", ""},       {"5 Гц", noNumber},  {"", noNumber}};
+  for (const auto& [text, message] : cases) {
     dialogs.messages.clear();
     frequency->setFocus(Qt::OtherFocusReason);
     frequency->setEditText(QString::fromUtf8(text));
     Find<QLineEdit>("starttime")->setFocus(Qt::TabFocusReason);
     QCoreApplication::processEvents();
-    const bool positive = std::string(text) == "50" || std::string(text) == ".5";
     EXPECT_EQ(dialogs.messages,
-              positive ? std::vector<std::string>{} : std::vector<std::string>{zel::kNeedPositive})
+              message.empty() ? std::vector<std::string>{} : std::vector<std::string>{message})
         << text;
-    EXPECT_EQ(frequency->hasFocus(), !positive) << text;
+    EXPECT_EQ(frequency->hasFocus(), !message.empty()) << text;
   }
 }
 
@@ -411,6 +449,251 @@ TEST_F(ZelWindowsTest, TablesFromTheInstalledDataFolderWhenNotBesideTheProgram) 
   EXPECT_EQ(installedDialogs.messages[1],
             "Не удаётся открыть файл таблицы транслятора: его нет ни в " + bin + "/syntax.dat" +
                 ", ни в " + data + "/syntax.dat");
+}
+
+// A start time typed with a comma is half a second on a system with either decimal separator:
+// the same file as with a point, and the same from a description holding "StartTime=0,5".
+class ZelSeparatorTest : public ZelWindowsTest, public ::testing::WithParamInterface<const char*> {
+ protected:
+  void TearDown() override { QLocale::setDefault(QLocale::c()); }
+};
+
+TEST_P(ZelSeparatorTest, AStartTimeWithACommaIsHalfASecond) {
+  const testsupport::SystemLocale locale(GetParam());
+  ASSERT_TRUE(locale.ok()) << GetParam();
+  QLocale::setDefault(std::string(GetParam()) == testsupport::kCommaLocale
+                          ? QLocale(QLocale::Russian, QLocale::Russia)
+                          : QLocale::c());
+  New(dir.File("comma.dbn"));
+  zel::Parameters* parameters = main.ParametersWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(parameters));
+  QApplication::setActiveWindow(parameters);
+  SetText("FuncX", "t");
+  QLineEdit* start = Find<QLineEdit>("starttime");
+  start->setFocus(Qt::OtherFocusReason);
+  start->selectAll();
+  QTest::keyClicks(start, QStringLiteral("0,5"));
+  SetText("finishtime", "1,5");
+  QTest::keyClick(start, Qt::Key_Return);  // the default button "Сгенерировать..."
+  EXPECT_EQ(dialogs.messages, std::vector<std::string>{"Done"});
+  const std::string comma = testsupport::ReadFileBytes(dir.File("comma.dbn"));
+  ASSERT_GT(comma.size(), 107u + 99u * 4u);
+  EXPECT_EQ(comma.substr(103, 8), LeFloat(0.5f) + LeFloat(0.5f));
+
+  New(dir.File("point.dbn"));
+  SetText("starttime", "0.5");
+  SetText("finishtime", "1.5");
+  Click("cmdGenerate");
+  EXPECT_EQ(testsupport::ReadFileBytes(dir.File("point.dbn")), comma);
+
+  const std::string description = dir.File("half.zel");
+  testsupport::WriteFileBytes(description,
+                              "[Zel]\r\nVariables=1\r\nFunctionX=t\r\nFunctionY=\r\nRemark=\r\n"
+                              "Freq=100\r\nStartTime=0,5\r\nEndTime=1,5\r\n");
+  dialogs.savePaths.push_back(dir.File("described.dbn"));
+  main.OpenDescriptionFile(description);
+  Click("cmdGenerate");
+  EXPECT_EQ(testsupport::ReadFileBytes(dir.File("described.dbn")), comma);
+}
+
+INSTANTIATE_TEST_SUITE_P(Locales, ZelSeparatorTest,
+                         ::testing::Values(testsupport::kPointLocale, testsupport::kCommaLocale),
+                         [](const auto& info) {
+                           return std::string(info.param[0] == 'C' ? "Point" : "Comma");
+                         });
+
+// The file dialogs start in the program's folder where it may be written, else in the work
+// folder (an installed program), then where the user last chose a file; after NAME.zel was
+// opened the output dialog proposes NAME.dbn beside it, or NAME.dxt after a text file.
+TEST_F(ZelWindowsTest, FileDialogsStartInAWritableFolderThenWhereTheUserWasLast) {
+  const std::string bin = dir.File("bin");
+  const std::string work = dir.File("work");
+  const std::string labs = dir.File("labs");
+  for (const std::string& folder : {bin, work, labs})
+    std::filesystem::create_directories(testsupport::Utf8Path(folder));
+  for (const bool installed : {true, false}) {
+    ScriptedZelDialogs d;
+    zel::ZelMain window(ZEL_TABLE_DIR, zel::DialogFolders(bin, !installed, work), d);
+    window.cmdOpen_Click();  // cancelled
+    d.savePaths.push_back(labs + "/first.dbn");
+    window.cmdNew_Click();
+    ASSERT_EQ(d.openRequests.size(), 1u);
+    ASSERT_EQ(d.saveRequests.size(), 1u);
+    const std::string first = installed ? work : bin;
+    EXPECT_EQ(d.openRequests[0].folder, first) << installed;
+    EXPECT_EQ(d.saveRequests[0].folder, first) << installed;
+    EXPECT_EQ(d.saveRequests[0].fileName, " Untitled.dbn");
+
+    // Where the output went, the description dialogs start too.
+    d.savePaths.push_back(labs + "/wave.zel");
+    window.ParametersWindow()
+        ->findChild<QPushButton*>(QStringLiteral("cmdSaveDescription"))
+        ->click();
+    EXPECT_EQ(d.saveRequests.back().folder, labs);
+    window.cmdOpen_Click();
+    EXPECT_EQ(d.openRequests.back().folder, labs);
+
+    // Opening NAME.zel proposes NAME.dbn beside it, whatever folder was used last.
+    const std::string other = dir.File("other");
+    std::filesystem::create_directories(testsupport::Utf8Path(other));
+    d.savePaths.push_back(other + "/x.dbn");
+    window.cmdNew_Click();
+    d.openPaths.push_back(labs + "/wave.zel");
+    d.savePaths.push_back(labs + "/wave.dxt");
+    d.fileTypes.push_back(false);
+    window.cmdOpen_Click();
+    EXPECT_EQ(d.saveRequests.back().folder, labs);
+    EXPECT_EQ(d.saveRequests.back().fileName, "wave.dbn");
+    d.openPaths.push_back(labs + "/wave.zel");
+    window.cmdOpen_Click();  // the last output was text
+    EXPECT_EQ(d.saveRequests.back().fileName, "wave.dxt");
+
+    // A description named without a folder (zel wave.zel) lies in the current folder.
+    d.savePaths.push_back(other + "/y.dbn");
+    window.cmdNew_Click();
+    const std::filesystem::path current = std::filesystem::current_path();
+    std::filesystem::current_path(testsupport::Utf8Path(labs));
+    window.OpenDescriptionFile("wave.zel");
+    std::filesystem::current_path(current);
+    EXPECT_EQ(d.saveRequests.back().folder, labs);
+    EXPECT_EQ(d.saveRequests.back().fileName, "wave.dbn");
+  }
+}
+
+TEST(DialogFolders, TheProgramsFolderCountsOnlyWhereItMayBeWritten) {
+  testsupport::TempDir dir;
+  EXPECT_TRUE(zel::FolderMayBeWritten(dir.path().string()));
+  EXPECT_FALSE(zel::FolderMayBeWritten(dir.File("missing")));
+#ifndef _WIN32
+  // As another user, the way an installed program's folder is for its users.
+  const std::string open = dir.File("open");
+  const std::string installed = dir.File("installed");
+  std::filesystem::create_directory(open);
+  std::filesystem::create_directory(installed);
+  std::filesystem::permissions(open, std::filesystem::perms::all);
+  std::filesystem::permissions(
+      installed, std::filesystem::perms::owner_all | std::filesystem::perms::group_read |
+                     std::filesystem::perms::group_exec | std::filesystem::perms::others_read |
+                     std::filesystem::perms::others_exec);
+  EXPECT_EQ(
+      testsupport::RunInChild({.unprivileged = true},
+                              [&] {
+                                return std::string(zel::FolderMayBeWritten(open) ? "y" : "n") +
+                                       (zel::FolderMayBeWritten(installed) ? "y" : "n");
+                              }),
+      "yn");
+#endif
+  // The window's own choice: the program's folder, or the work folder.
+  EXPECT_EQ(zel::DialogFolders("/opt/zel", true, "/home/u").Start(), "/opt/zel");
+  EXPECT_EQ(zel::DialogFolders("/usr/bin", false, "/home/u").Start(), "/home/u");
+  zel::DialogFolders folders("/usr/bin", false, "/home/u");
+  folders.Chose("/home/u/labs/sine.dbn");
+  EXPECT_EQ(folders.Start(), "/home/u/labs");
+  EXPECT_EQ(zel::OutputNameFor("/home/u/labs/wave.zel", true), "wave.dbn");
+  EXPECT_EQ(zel::OutputNameFor("/home/u/labs/wave.zel", false), "wave.dxt");
+  EXPECT_EQ(zel::OutputNameFor("/home/u/labs/my.wave.ZEL", true), "my.wave.dbn");
+  EXPECT_EQ(zel::OutputNameFor("/home/u/labs/wave", true), "wave.dbn");
+}
+
+// A one-variable description keeps its hidden Y formula out of the file; a two-variable one
+// writes it.
+TEST_F(ZelWindowsTest, AOneVariableDescriptionIsSavedWithAnEmptyFunctionY) {
+  New(dir.File("x.dbn"));
+  SetText("FuncX", "Sin(t)");
+  dialogs.savePaths.push_back(dir.File("one.zel"));
+  Click("cmdSaveDescription");
+  EXPECT_EQ(testsupport::ReadFileBytes(dir.File("one.zel")),
+            "[Zel]\r\nVariables=1\r\nFunctionX=Sin(t)\r\nFunctionY=\r\nRemark=\r\nFreq=100\r\n"
+            "StartTime=0\r\nEndTime=1\r\n");
+  // Opening it leaves the hidden box as it was, so "Двух переменных" still offers a formula.
+  dialogs.openPaths.push_back(dir.File("one.zel"));
+  dialogs.savePaths.push_back(dir.File("x.dbn"));
+  main.cmdOpen_Click();
+  EXPECT_EQ(Find<QLineEdit>("FuncY")->text(), QStringLiteral("2/t"));
+
+  Find<QRadioButton>("optTwo")->click();
+  dialogs.savePaths.push_back(dir.File("two.zel"));
+  Click("cmdSaveDescription");
+  EXPECT_NE(testsupport::ReadFileBytes(dir.File("two.zel")).find("\r\nFunctionY=2/t\r\n"),
+            std::string::npos);
+}
+
+// After a syntax error the focus is in the formula at fault, and the bar that was shown for the
+// run is hidden again.
+TEST_F(ZelWindowsTest, ASyntaxErrorPutsTheFocusIntoTheFormulaAtFault) {
+  New(dir.File("bad.dbn"));
+  zel::Parameters* parameters = main.ParametersWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(parameters));
+  QApplication::setActiveWindow(parameters);
+  struct Case {
+    bool two;
+    const char* x;
+    const char* y;
+    const char* focus;
+  };
+  for (const Case& c : {Case{false, "Sin(", "", "FuncX"}, Case{true, "t", "t t", "FuncY"},
+                        Case{true, "Sin(", "t", "FuncX"}}) {
+    dialogs.messages.clear();
+    Find<QRadioButton>(c.two ? "optTwo" : "optOne")->click();
+    SetText("FuncX", c.x);
+    SetText("FuncY", c.y);
+    Find<QPushButton>("cmdGenerate")->setFocus(Qt::MouseFocusReason);
+    Click("cmdGenerate");
+    EXPECT_EQ(dialogs.messages.size(), 1u) << c.x << " " << c.y;
+    EXPECT_TRUE(Find<QLineEdit>(c.focus)->hasFocus()) << c.x << " " << c.y;
+    EXPECT_FALSE(Find<QProgressBar>("PBar")->isVisible()) << c.x << " " << c.y;
+    EXPECT_FALSE(std::filesystem::exists(dir.File("bad.dbn")));
+  }
+}
+
+// Paths in messages are the paths as they are, letter case and all.
+TEST_F(ZelWindowsTest, MessagesShowPathsAsTheyAre) {
+  const std::string missing = dir.File("Labs/Sine5.Zel");
+  main.OpenDescriptionFile(missing);
+  ASSERT_EQ(dialogs.messages.size(), 1u);
+  EXPECT_NE(dialogs.messages[0].find(missing), std::string::npos) << dialogs.messages[0];
+
+  const std::string output = dir.File("Missing/Out.DBN");
+  New(output);
+  Click("cmdGenerate");
+  ASSERT_EQ(dialogs.messages.size(), 2u);
+  EXPECT_NE(dialogs.messages[1].find(output), std::string::npos) << dialogs.messages[1];
+}
+
+// Ctrl+O opens a description as File → Open does.
+TEST_F(ZelWindowsTest, CtrlOOpensADescription) {
+  main.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
+  QApplication::setActiveWindow(&main);
+  QTest::keyClick(&main, Qt::Key_O, Qt::ControlModifier);
+  ASSERT_EQ(dialogs.openRequests.size(), 1u);
+  EXPECT_EQ(dialogs.openRequests[0].title, "Имя входного файла");
+}
+
+// Help → About shows the generator's About box; its OK answers Enter and Esc.
+TEST_F(ZelWindowsTest, AboutShowsTheGeneratorsAboutBox) {
+  QAction* about = main.findChild<QAction*>(QStringLiteral("cmdAbout"));
+  ASSERT_NE(about, nullptr);
+  for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Escape}) {
+    bool shown = false;
+    QTimer::singleShot(0, &main, [&shown, key] {
+      QWidget* box = QApplication::activeModalWidget();
+      ASSERT_NE(box, nullptr);
+      EXPECT_EQ(box->objectName(), QStringLiteral("frmAbout"));
+      EXPECT_EQ(box->windowTitle(), QStringLiteral("О программе"));
+      shown = true;
+      QTest::keyClick(box, key);
+    });
+    about->trigger();
+    EXPECT_TRUE(shown) << key;
+  }
+  zel::frmAbout box;
+  EXPECT_EQ(box.findChild<QLabel*>(QStringLiteral("lblTitle"))->text(), QStringLiteral("Zel."));
+  EXPECT_TRUE(box.findChild<QLabel*>(QStringLiteral("lblVersion"))
+                  ->text()
+                  .startsWith(QStringLiteral("версия ")));
+  EXPECT_FALSE(box.findChild<QLabel*>(QStringLiteral("imgIcon"))->pixmap().isNull());
+  EXPECT_TRUE(box.findChild<QPushButton*>(QStringLiteral("cmdOK"))->isDefault());
 }
 
 TEST(FrmFileType, EnterAndEscBothConfirmAndItOpensOnBinary) {

@@ -38,15 +38,6 @@ constexpr int kRan = 0;
 constexpr int kRefused = 1;
 constexpr int kSignalled = 128;  // + the signal's number, as a shell reports a program it ended
 
-// A status text, a redraw or a panel state has nothing to show without a window.
-class SilentObserver : public orbalis::RunObserver {
- public:
-  void ShowStatusText(const std::string&) override {}
-  void RedrawScheme() override {}
-  void RunStateChanged(orbalis::RunState) override {}
-  void RunParametersNormalised() override {}
-};
-
 // The system number format's decimal separator. Where Qt is at hand it is asked, as the
 // workbench window asks it, so that both write the same texts; elsewhere the system is asked.
 char SystemDecimalSeparator() {
@@ -102,7 +93,8 @@ int main(int argc, char** argv) try {
   if (stop) return stopped();
 
   inputs.CheckInputFiles(scheme);
-  SilentObserver observer;
+  // A status text, a redraw or a panel state has nothing to show without a window.
+  orbalis::QuietRunObserver observer;
   orbalis::SimulationRun run(scheme, dialogs, observer, separator);
   run.StopWhen(&stop, orbalis::StopAction::KeepEarlierFiles);
   if (!run.PrepareRun()) return stop ? stopped() : kRefused;

@@ -64,13 +64,6 @@ class RepeatedRun {
     std::string SaveFile(const FileDialogRequest&) override { return {}; }
     std::vector<std::string> errors;
   };
-  class QuietObserver : public RunObserver {
-   public:
-    void ShowStatusText(const std::string&) override {}
-    void RedrawScheme() override {}
-    void RunStateChanged(RunState) override {}
-    void RunParametersNormalised() override {}
-  };
 
   Scheme scheme_;  ///< the copy the run works on
   Scheme last_;    ///< the scheme as the last run began with it
@@ -78,7 +71,7 @@ class RepeatedRun {
   bool computing_ = false;  ///< Begin returned true: End finishes the press
   double time_ = 0.0;
   QuietDialogs dialogs_;
-  QuietObserver observer_;
+  QuietRunObserver observer_;
   SimulationRun run_;
 };
 

@@ -31,10 +31,10 @@
 namespace {
 
 namespace fs = std::filesystem;
-using testsupport::ProcessOutcome;
 using faulttest::ProgramEnd;
 using faulttest::RunProgram;
 using testsupport::NamesIn;
+using testsupport::ProcessOutcome;
 using testsupport::ReadFileBytes;
 using testsupport::RunProcess;
 using testsupport::WriteFileBytes;
@@ -195,7 +195,7 @@ TEST_F(ProgramFaults, OrbalisRunStoppedBySigintOrSigtermKeepsTheEarlierFiles) {
         SCOPED_TRACE(std::string(stop.name) + " after " + std::to_string(milliseconds) + " ms, " +
                      args.front());
         WriteFileBytes(target, kEarlier);
-        const std::set<std::string> before = Entries(dir_.path());
+        const std::set<std::string> before = NamesIn(dir_.path());
         const ProcessOutcome end = RunProcess(ORBALIS_RUN_PATH, args,
                                               {.folder = Folder(),
                                                .killAfter = std::chrono::milliseconds(milliseconds),
@@ -206,7 +206,7 @@ TEST_F(ProgramFaults, OrbalisRunStoppedBySigintOrSigtermKeepsTheEarlierFiles) {
                   std::string::npos)
             << end.errors;
         EXPECT_EQ(ReadFileBytes(target), kEarlier);
-        EXPECT_EQ(Entries(dir_.path()), before) << "no partial file is left";
+        EXPECT_EQ(NamesIn(dir_.path()), before) << "no partial file is left";
       }
     }
   }

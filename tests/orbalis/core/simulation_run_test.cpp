@@ -776,9 +776,7 @@ class StoppedRunTest : public RunTest {
     EXPECT_EQ(observer.states.back(), RunState::Finished);
     EXPECT_EQ(observer.statusTexts.back(), "");
   }
-  bool NoPartialFile() const {
-    return !std::filesystem::exists(signalfile::PartialFileName(Output()));
-  }
+  bool NoPartialFile() const { return signalfile::TemporaryFilesOf(Output()).empty(); }
 };
 
 TEST_F(StoppedRunTest, AStopWhileRecordingFinishesTheRunAtTheStopTimeWithEverySample) {

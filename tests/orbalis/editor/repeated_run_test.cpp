@@ -21,15 +21,8 @@
 namespace orbalis {
 namespace {
 
-namespace fs = std::filesystem;
 using testsupport::ReadFileBytes;
 using testsupport::WriteFileBytes;
-
-std::set<std::string> Entries(const fs::path& folder) {
-  std::set<std::string> names;
-  for (const auto& entry : fs::directory_iterator(folder)) names.insert(entry.path().filename());
-  return names;
-}
 
 class RepeatedRunTest : public ::testing::Test {
  protected:
@@ -88,7 +81,7 @@ TEST_F(RepeatedRunTest, WritesWhatCalculateAllWritesAndLeavesTheSchemeAsTyped) {
   }
   for (int n = 1; n <= scheme.BlockCount; ++n)
     EXPECT_EQ(scheme.BlockAt(n).GetCurState(), finalStates[static_cast<std::size_t>(n - 1)]) << n;
-  EXPECT_EQ(Entries(dir.path()), (std::set<std::string>{"lab-1.dbn", "lab-2.dbn"}));
+  EXPECT_EQ(testsupport::NamesIn(dir.path()), (std::set<std::string>{"lab-1.dbn", "lab-2.dbn"}));
 
   // Changed: by a coefficient, a run parameter, the file's name; not by the outputs.
   EXPECT_FALSE(repeat.Changed(scheme));
@@ -121,14 +114,14 @@ TEST_P(RepeatedRunRefusalTest, ChangesNoFile) {
   WriteFileBytes(dir.File("lab-1.dbn"), "earlier 1");
   WriteFileBytes(dir.File("lab-2.dbn"), "earlier 2");
   GetParam().make(scheme, dir.path().string());
-  const std::set<std::string> before = Entries(dir.path());
+  const std::set<std::string> before = testsupport::NamesIn(dir.path());
   scheme.BlockAt(1).SetCurState(7.0);
   const RepeatedRun::Result result = RunWhole();
   EXPECT_FALSE(result.ran);
   EXPECT_EQ(result.failure, "");
   EXPECT_EQ(ReadFileBytes(dir.File("lab-1.dbn")), "earlier 1");
   EXPECT_EQ(ReadFileBytes(dir.File("lab-2.dbn")), "earlier 2");
-  EXPECT_EQ(Entries(dir.path()), before);
+  EXPECT_EQ(testsupport::NamesIn(dir.path()), before);
   EXPECT_EQ(scheme.BlockAt(1).GetCurState(), 7.0);
   // The next run of the same scheme is refused the same way; a changed one is tried.
   EXPECT_FALSE(repeat.Changed(scheme));
@@ -190,7 +183,7 @@ TEST_F(RepeatedRunTest, AStopEndsTheRunWhereItIsAsAFinishedOne) {
   EXPECT_LT(repeat.Time(), 100000.0);
   const auto samples = static_cast<double>(ReadFileBytes(dir.File("lab-1.dbn")).size() - 107) / 4;
   EXPECT_EQ(samples, std::round(repeat.Time() / 0.1) + 1);
-  EXPECT_EQ(Entries(dir.path()), (std::set<std::string>{"lab-1.dbn", "lab-2.dbn"}));
+  EXPECT_EQ(testsupport::NamesIn(dir.path()), (std::set<std::string>{"lab-1.dbn", "lab-2.dbn"}));
 }
 
 }  // namespace

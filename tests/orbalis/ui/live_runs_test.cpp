@@ -25,6 +25,7 @@
 #include "orbalis/ui/scheme_view.h"
 #include "signal/number_text.h"
 #include "signal/oscilloscope_reader.h"
+#include "signal/output_file.h"
 #include "tests/support/process.h"
 #include "tests/support/recording_launcher.h"
 #include "tests/support/scripted_dialogs.h"
@@ -204,10 +205,7 @@ TEST_F(LiveRunsTest, RunParametersThatTheChecksRefuseChangeNoFileAndShowNothing)
   for (const auto& edit : edits) {
     Type(edit.field, edit.text);
     EXPECT_TRUE(Watch(1) == first) << edit.field << " " << edit.text;
-    std::set<std::string> entries;
-    for (const auto& entry : fs::directory_iterator(folder.path()))
-      entries.insert(entry.path().filename());
-    EXPECT_EQ(entries, before) << edit.field << " " << edit.text;
+    EXPECT_EQ(testsupport::NamesIn(folder.path()), before) << edit.field << " " << edit.text;
   }
   EXPECT_TRUE(dialogs.messages.empty()) << dialogs.messages.front().text;
   // Before the mode's own run starts, times the checks accept run again.
@@ -321,7 +319,7 @@ TEST_F(LiveRunsTest, ALongRepeatedRunStopsAtEscAndAClosedWindowStopsItToo) {
   ReadSignal closed;
   ASSERT_TRUE(signalfile::LoadSignalFile(folder.File("lab-1.dbn"), closed));
   EXPECT_EQ(closed.errors, "");
-  EXPECT_FALSE(fs::exists(folder.File(".lab-1.dbn.partial")));
+  EXPECT_TRUE(signalfile::TemporaryFilesOf(folder.File("lab-1.dbn")).empty());
 }
 
 }  // namespace

@@ -77,6 +77,8 @@ void MainWindow::SetBusy(bool busy) {
   fraBlock_->setEnabled(!busy);
   fraInput_->setEnabled(!busy);
   fraCalculate_->ShowComputing(busy);
+  // A repeated run in the calculation mode leaves the mode's own run where it was.
+  if (!busy) fraCalculate_->ShowRunState(run_->GetRunState());
   if (busy) {
     progressTimer_->start();
     ShowProgress();

@@ -229,6 +229,7 @@ TEST_F(LiveRunsTest, ALongRunComputesWhileTheWindowAnswersAndEscStopsItWithCompl
   MakeLong();
   WriteFileBytes(folder.File("lab-1.dbn"), "earlier");
   window.ModeButton(orbalis::CmdCalculate)->trigger();
+  const int windowWidth = window.width();
   auto* stop = Find<QPushButton>("cmdStop");
   QTest::mouseClick(Find<QPushButton>("cmdStart"), Qt::LeftButton);
   ASSERT_TRUE(window.Computing());
@@ -252,6 +253,7 @@ TEST_F(LiveRunsTest, ALongRunComputesWhileTheWindowAnswersAndEscStopsItWithCompl
       << Prompt().toStdString();
   EXPECT_TRUE(Prompt().endsWith(QStringLiteral(" из 1000 (Esc — остановить)")))
       << Prompt().toStdString();
+  EXPECT_EQ(window.width(), windowWidth) << "the long prompt widened the window";
   QWidget* canvas = Find("pbScheme");
   const int width = canvas->width();
   window.resize(window.width() + 200, window.height());
@@ -289,6 +291,28 @@ TEST_F(LiveRunsTest, ALongRunComputesWhileTheWindowAnswersAndEscStopsItWithCompl
   QTest::mouseClick(stop, Qt::LeftButton);
   EXPECT_EQ(window.WorkMode(), 0);
   EXPECT_TRUE(Action("mnuNewScheme")->isEnabled());
+}
+
+// In the calculation mode, before its own run starts, a run parameter makes a repeated run; one
+// that computes away and is stopped gives the panel back as the mode's own run left it.
+TEST_F(LiveRunsTest, ALongRepeatedRunInTheCalculationModeGivesThePanelBack) {
+  Action("mnuRepeatRuns")->trigger();
+  window.ModeButton(orbalis::CmdCalculate)->trigger();
+  Type("txtT3", "0,01");
+  Type("txtT2", "1000");
+  Type("txtT0", "0,000001");  // 10^9 steps
+  ASSERT_TRUE(window.Computing());
+  EXPECT_FALSE(Find<QPushButton>("cmdStart")->isEnabled());
+  EXPECT_EQ(Find<QPushButton>("cmdStop")->text(), QStringLiteral("Остановить"));
+  QTest::keyClick(&window, Qt::Key_Escape);
+  ASSERT_TRUE(WaitFor([&] { return !window.Computing(); }));
+  EXPECT_EQ(window.Run().GetRunState(), orbalis::RunState::NotStarted);
+  EXPECT_TRUE(Find<QPushButton>("cmdStart")->isEnabled());
+  EXPECT_TRUE(Find<QPushButton>("cmdStep")->isEnabled());
+  EXPECT_TRUE(Find("chkSaveData")->isEnabled());
+  EXPECT_FALSE(Find<QLineEdit>("txtT2")->isReadOnly());
+  EXPECT_EQ(Find<QPushButton>("cmdStop")->text(), QStringLiteral("&Отмена"));
+  EXPECT_TRUE(dialogs.messages.empty());
 }
 
 TEST_F(LiveRunsTest, ALongRepeatedRunStopsAtEscAndAClosedWindowStopsItToo) {

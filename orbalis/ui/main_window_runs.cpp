@@ -148,7 +148,8 @@ void MainWindow::RepeatIfChanged() {
 }
 
 void MainWindow::ShowRepeat(const RepeatedRun::Result& result) {
-  repeatShown_ = result.ran;
+  // In the calculation mode the outputs stay the mode's own run's (End was given none).
+  repeatShown_ = result.ran && WorkMode() != CmdCalculate;
   // A refusal shows nothing; a run that failed on its way says why in the prompt, until the next
   // repeated run.
   std::string failure = result.failure;

@@ -313,6 +313,15 @@ TEST_F(LiveRunsTest, ALongRepeatedRunInTheCalculationModeGivesThePanelBack) {
   EXPECT_FALSE(Find<QLineEdit>("txtT2")->isReadOnly());
   EXPECT_EQ(Find<QPushButton>("cmdStop")->text(), QStringLiteral("&Отмена"));
   EXPECT_TRUE(dialogs.messages.empty());
+  // The mode's own outputs stayed on the canvas; leaving the mode runs the scheme again (long:
+  // stopped at once), whose values then show.
+  EXPECT_EQ(scheme().BlockAt(1).GetCurState(), 1.0);
+  QTest::mouseClick(Find<QPushButton>("cmdStop"), Qt::LeftButton);
+  EXPECT_EQ(window.WorkMode(), 0);
+  ASSERT_TRUE(window.Computing());
+  QTest::keyClick(&window, Qt::Key_Escape);
+  ASSERT_TRUE(WaitFor([&] { return !window.Computing(); }));
+  EXPECT_NE(scheme().BlockAt(1).GetCurState(), 1.0);
 }
 
 TEST_F(LiveRunsTest, ALongRepeatedRunStopsAtEscAndAClosedWindowStopsItToo) {

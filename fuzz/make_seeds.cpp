@@ -65,7 +65,7 @@ void SignalSeeds(const fs::path& folder) {
 void SchemeSeeds(const fs::path& folder) {
   fs::create_directories(folder);
   orbalis::Scheme scheme;
-  scheme.NewScheme();
+  scheme.NewScheme(',');
   std::ofstream(folder / "empty.skm", std::ios::binary) << orbalis::SchemeFileBytes(scheme);
   const orbalis::BlockType types[] = {orbalis::BlockType::Integrator, orbalis::BlockType::Invertor,
                                       orbalis::BlockType::Determinator,

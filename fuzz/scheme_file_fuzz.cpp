@@ -16,7 +16,7 @@ namespace {
 
 orbalis::Scheme SchemeInMemory() {
   orbalis::Scheme scheme;
-  scheme.NewScheme();
+  scheme.NewScheme(',');
   scheme.AddBlock(1, orbalis::BlockType::Integrator, true, nullptr);
   scheme.AddBlock(2, orbalis::BlockType::Limitator, true, nullptr);
   scheme.AddLine(1, 2, true);

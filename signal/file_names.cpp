@@ -37,6 +37,11 @@ bool EqualIgnoringCase(std::string_view a, std::string_view b) {
 
 }  // namespace
 
+bool HasEnding(std::string_view path, std::string_view ending) {
+  return path.size() >= ending.size() &&
+         EqualIgnoringCase(path.substr(path.size() - ending.size()), ending);
+}
+
 std::string_view BareName(std::string_view path) {
   std::size_t pos = path.size();
   while (pos > 0 && !IsSeparator(path[pos - 1])) --pos;

@@ -13,6 +13,9 @@ std::string_view BareName(std::string_view path);
 /// The path less its bare name, separator included ("/home/u/" for "/home/u/a.dbn").
 std::string_view FolderPart(std::string_view path);
 
+/// True when `path` ends in `ending` (".svg"), ignoring the letter case of ASCII letters.
+bool HasEnding(std::string_view path, std::string_view ending);
+
 /// True when the file system reports a file (not a folder) for `path` whose name equals the
 /// path's bare name, ignoring letter case.
 bool FileExistsWithName(const std::string& path);

@@ -145,11 +145,11 @@ bool ProcessRunning(long process);
 /// The folder of the running program, separator not included; found from `argv0` where the
 /// system cannot tell.
 std::string ProgramFolder(const char* argv0);
-/// Set up at the start of a command-line program's `main`: while it lives, `argc` and `argv` hold
-/// the arguments in UTF-8, and standard output and error carry the program's UTF-8 bytes as
-/// they are. Nothing changes on POSIX; on Windows the arguments come from the UTF-16 command
-/// line (the runtime's `argv` is in the ANSI code page), the streams are binary (no CR before
-/// each LF) and the console shows UTF-8 until the object goes.
+/// Set up at the start of every program's `main`: while it lives, `argc` and `argv` hold the
+/// arguments in UTF-8, and standard output and error carry the program's UTF-8 bytes as they
+/// are. Nothing changes on POSIX; on Windows the arguments come from the UTF-16 command line (the
+/// runtime's `argv` is in the ANSI code page), the streams are binary (no CR before each LF) and
+/// the console shows UTF-8 until the object goes.
 class ConsoleProgram {
  public:
   ConsoleProgram(int& argc, char**& argv);
@@ -178,6 +178,13 @@ class StopSignals {
   /// stopped for it exits with 128 + that number, as a shell reports a program the signal ended.
   int Received() const;
 };
+
+/// Called by a window program before it prints (--help, --version, a usage error): where its
+/// standard output and error lead nowhere, as a Windows program of the window subsystem started
+/// from a console has them, they are joined to the console of the program that started it
+/// (shown in UTF-8 until the program ends). Output sent to a file or a pipe stays there; a
+/// program started from the desktop has no console to print to. Nothing to do on POSIX.
+void UseStartingConsole();
 
 /// The decimal separator of the user's number format as the system reports it, UTF-8 (Windows:
 /// the user's locale; POSIX: the C library's locale that LC_ALL, LC_NUMERIC or LANG names).

@@ -373,6 +373,8 @@ StopSignals::~StopSignals() {
 
 int StopSignals::Received() const { return stopSignal; }
 
+void UseStartingConsole() {}
+
 std::string UserDecimalSeparator() {
   const locale_t numbers = ::newlocale(LC_NUMERIC_MASK, "", static_cast<locale_t>(0));
   if (numbers == static_cast<locale_t>(0)) return ".";

@@ -13,6 +13,7 @@
 #include <climits>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cwchar>
 
 #include "signal/platform_file.h"
@@ -391,7 +392,8 @@ std::wstring QuotedArgument(const std::wstring& argument) {
 bool StartDetached(const std::string& program, const std::string& folder,
                    const std::vector<std::string>& arguments) {
   std::wstring commandLine = QuotedArgument(Utf16(program));
-  for (const std::string& argument : arguments) commandLine += L" " + QuotedArgument(Utf16(argument));
+  for (const std::string& argument : arguments)
+    commandLine += L" " + QuotedArgument(Utf16(argument));
   const std::wstring where = Utf16(folder);
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
@@ -429,6 +431,14 @@ bool ProcessRunning(long process) {
   return running;
 }
 
+namespace {
+
+// The standard handles that OpenStandardDescriptors put on the null device: they still lead
+// nowhere for UseStartingConsole.
+HANDLE nullStandardHandles[3] = {nullptr, nullptr, nullptr};
+
+}  // namespace
+
 void OpenStandardDescriptors() {
   // A program started without standard handles (a window program, or a console one started
   // detached) gets the null device for each: as its system handle, as its C runtime descriptor
@@ -441,6 +451,7 @@ void OpenStandardDescriptors() {
                                       nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (null == INVALID_HANDLE_VALUE) continue;
     ::SetStdHandle(kHandles[fd], null);
+    nullStandardHandles[fd] = null;
     int error = 0;
     const int opened = Descriptor(null, fd == 0 ? _O_RDONLY : _O_WRONLY, error);
     if (opened >= 0 && opened != fd) {
@@ -453,8 +464,10 @@ void OpenStandardDescriptors() {
 }
 
 ConsoleProgram::ConsoleProgram(int& argc, char**& argv) {
-  ::_setmode(::_fileno(stdout), _O_BINARY);
-  ::_setmode(::_fileno(stderr), _O_BINARY);
+  // A window program started without output has no descriptors behind the streams.
+  for (std::FILE* stream : {stdout, stderr}) {
+    if (::_fileno(stream) >= 0) ::_setmode(::_fileno(stream), _O_BINARY);
+  }
   consoleCodePage_ = ::GetConsoleOutputCP();
   if (consoleCodePage_ != 0) ::SetConsoleOutputCP(CP_UTF8);
   int count = 0;
@@ -508,6 +521,37 @@ StopSignals::~StopSignals() {
 }
 
 int StopSignals::Received() const { return stopSignal.load(); }
+
+namespace {
+
+UINT startingConsoleCodePage = 0;
+
+bool LeadsNowhere(DWORD which) {
+  const HANDLE handle = ::GetStdHandle(which);
+  const int fd = which == STD_OUTPUT_HANDLE ? 1 : which == STD_ERROR_HANDLE ? 2 : 0;
+  return handle == nullptr || handle == INVALID_HANDLE_VALUE || handle == nullStandardHandles[fd] ||
+         ::GetFileType(handle) == FILE_TYPE_UNKNOWN;
+}
+
+}  // namespace
+
+void UseStartingConsole() {
+  if (::GetConsoleWindow() != nullptr) return;  // a console of its own: the streams are on it
+  const bool output = LeadsNowhere(STD_OUTPUT_HANDLE);
+  const bool errors = LeadsNowhere(STD_ERROR_HANDLE);
+  if (!output && !errors) return;
+  if (!::AttachConsole(ATTACH_PARENT_PROCESS)) return;  // started from the desktop
+  for (std::FILE* stream : {output ? stdout : nullptr, errors ? stderr : nullptr}) {
+    if (stream == nullptr || std::freopen("CONOUT$", "w", stream) == nullptr) continue;
+    ::_setmode(::_fileno(stream), _O_BINARY);
+    std::setvbuf(stream, nullptr, _IONBF, 0);
+  }
+  startingConsoleCodePage = ::GetConsoleOutputCP();
+  if (startingConsoleCodePage != 0 && ::SetConsoleOutputCP(CP_UTF8)) {
+    // The console is the starting program's: it gets its own code page back.
+    std::atexit([] { ::SetConsoleOutputCP(startingConsoleCodePage); });
+  }
+}
 
 std::string UserDecimalSeparator() {
   wchar_t separator[8] = {};

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <memory>
 
+#include "signal/platform_file.h"
+
 #ifndef SUITE_VERSION
 #define SUITE_VERSION "0"
 #endif
@@ -148,6 +150,7 @@ std::vector<std::string> ArgumentsOf(int argc, char** argv) {
 }
 
 int Finish(const CommandLine& line) {
+  if (!line.output.empty() || !line.errors.empty()) signalfile::platform::UseStartingConsole();
   std::fwrite(line.output.data(), 1, line.output.size(), stdout);
   std::fwrite(line.errors.data(), 1, line.errors.size(), stderr);
   std::fflush(stdout);

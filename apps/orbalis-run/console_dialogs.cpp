@@ -15,6 +15,7 @@ MessageAnswer ConsoleDialogs::ShowMessage(const std::string& caption, const std:
   if (icon == MessageIcon::Error) ++errors_;
   switch (buttons) {
     case MessageButtons::YesNo:
+    case MessageButtons::YesNoCancel:
       return answerYes_ ? MessageAnswer::Yes : MessageAnswer::No;
     case MessageButtons::OkCancel:
       return answerYes_ ? MessageAnswer::Ok : MessageAnswer::Cancel;

@@ -1,15 +1,19 @@
-// orbalis-run [--yes] [--step N] SCHEME
+// orbalis-run [--yes] [--step N] [--picture FILE] SCHEME
 //
 // Loads a scheme file as the workbench does (settings from "Orbalis.dat" in the current folder,
 // external inputs reconnected), checks the inputs, prepares the run and presses
 // "&Вычислить все", or "В&ычислить пошагово" N times; the watch files are written beside the
-// scheme. Boxes and questions go to standard error. Exit status: 0 the presses ran, 1 the load or
-// the run was refused or an error box appeared (an external input removed, a file not written),
-// 2 a usage error, 130 or 143 stopped by SIGINT or SIGTERM (the earlier watch files kept).
+// scheme. With --picture it writes the scheme's picture instead, as the workbench saves it. Boxes
+// and questions go to standard error. Exit status: 0 the presses ran, 1 the load or the run was
+// refused or an error box appeared (an external input removed, a file not written), 2 a usage
+// error, 130 or 143 stopped by SIGINT or SIGTERM (the earlier watch files kept).
 
 #ifdef ORBALIS_RUN_QT_LOCALE
+#include <QGuiApplication>
 #include <QLocale>
 #include <QString>
+
+#include "orbalis/picture/scheme_picture.h"
 #endif
 #include <atomic>
 #include <csignal>
@@ -48,6 +52,34 @@ char SystemDecimalSeparator() {
 #else
   return signalfile::SystemDecimalSeparator('.');
 #endif
+}
+
+// Writes the picture of `scheme` to `path`, as the workbench's "Сохранить рисунок схемы...";
+// false with the message on standard error when it could not.
+bool WritePicture(const orbalis::Scheme& scheme, const orbalis::Options& options, char separator,
+                  const std::string& path) {
+#ifdef ORBALIS_RUN_QT_LOCALE
+  // The picture's texts need the toolkit's fonts; no window is shown, so no display is needed.
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  // Standard error carries the program's own messages for scripts; the toolkit's notes about
+  // its environment (a missing runtime folder and the like) are none of them.
+  qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
+    if (type == QtFatalMsg) std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
+  });
+  int argc = 1;
+  char name[] = "orbalis-run";
+  char* argv[] = {name, nullptr};
+  const QGuiApplication app(argc, argv);
+  const signalfile::IoResult written =
+      orbalis::WriteSchemePicture(scheme, orbalis::PictureView(options, separator), path);
+  if (written) return true;
+  std::fprintf(stderr, "%s: %s\n", "orbalis-run", written.message.c_str());
+#else
+  (void)scheme, (void)options, (void)separator;
+  std::fprintf(stderr, "%s: --picture %s: эта сборка не рисует схем (собрана без Qt)\n",
+               "orbalis-run", path.c_str());
+#endif
+  return false;
 }
 
 std::string CurrentFolder() {
@@ -91,11 +123,16 @@ int main(int argc, char** argv) try {
   const int errorsBefore = dialogs.errorCount();
   if (!files.LoadSchemeFrom(scheme, args.scheme)) return stop ? stopped() : kRefused;
   if (stop) return stopped();
+  if (!args.picture.empty()) {
+    const bool written = WritePicture(scheme, options, separator, args.picture);
+    return written && dialogs.errorCount() == errorsBefore ? kRan : kRefused;
+  }
 
   inputs.CheckInputFiles(scheme);
   // A status text, a redraw or a panel state has nothing to show without a window.
   orbalis::QuietRunObserver observer;
   orbalis::SimulationRun run(scheme, dialogs, observer, separator);
+  run.SetWorkDir(workDir);
   run.StopWhen(&stop, orbalis::StopAction::KeepEarlierFiles);
   if (!run.PrepareRun()) return stop ? stopped() : kRefused;
   if (args.steps == 0) {

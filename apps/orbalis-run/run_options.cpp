@@ -21,7 +21,8 @@ suite::CommandLine ParseRunArguments(const std::vector<std::string>& args,
   suite::CommandLineApp line(
       "orbalis-run", kRunUsage,
       "Loads a scheme file as the workbench does (settings from Orbalis.dat in the current "
-      "folder), checks its inputs and runs it; the watch files are written beside the scheme.");
+      "folder), checks its inputs and runs it; the watch files are written beside the scheme. "
+      "With --picture it writes the scheme's picture instead, as the workbench saves it.");
   CLI::App& app = line.app();
   std::optional<std::string> steps;
   app.add_flag("--yes", arguments.yes, "answer Yes to the questions (No without it)");
@@ -29,6 +30,10 @@ suite::CommandLine ParseRunArguments(const std::vector<std::string>& args,
                  "press \"В&ычислить пошагово\" N times instead of "
                  "\"&Вычислить все\"")
       ->type_name("N");
+  app.add_option("--picture", arguments.picture,
+                 "write the scheme's picture (PNG, SVG or PDF by the file's ending) to FILE "
+                 "instead of running it")
+      ->type_name("FILE");
   app.add_option("SCHEME", arguments.scheme, "the scheme file")->type_name("")->required();
   suite::CommandLine read = line.Read(args);
   if (!read.run) return read;

@@ -30,6 +30,8 @@ char SystemDecimalSeparator() {
 
 int main(int argc, char* argv[]) try {
   signalfile::platform::OpenStandardDescriptors();
+  // The arguments in UTF-8 on every system (on Windows from the UTF-16 command line).
+  const signalfile::platform::ConsoleProgram console(argc, argv);
   orbalis::OrbalisArguments arguments;
   const suite::CommandLine line =
       orbalis::ParseOrbalisArguments(suite::ArgumentsOf(argc, argv), arguments);

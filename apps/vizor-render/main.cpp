@@ -59,6 +59,8 @@ void QuietQtMessages(QtMsgType type, const QMessageLogContext&, const QString& t
 
 int main(int argc, char** argv) try {
   signalfile::platform::OpenStandardDescriptors();
+  // The arguments in UTF-8 on every system (on Windows from the UTF-16 command line).
+  const signalfile::platform::ConsoleProgram console(argc, argv);
   // The toolkit's painting threads must not fail to start before memory does: it would wait for
   // them for ever.
   signalfile::platform::UseLittleAddressSpacePerThread();
@@ -80,8 +82,12 @@ int main(int argc, char** argv) try {
     std::fprintf(stderr, "%s: %s\n", "vizor-render", signalfile::kOutOfMemoryStartUp);
     return 1;
   }
-  // Text needs a QGuiApplication; no window is ever shown, so the offscreen platform will do.
+  // Text needs a QGuiApplication; no window is ever shown, so the offscreen platform will do. On
+  // Windows the system's own platform, which needs no display there, draws the labels with the
+  // system's fonts, as the oscilloscope window does (the offscreen one would find no fonts).
+#ifndef _WIN32
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+#endif
   qInstallMessageHandler(QuietQtMessages);
   int appArgc = 1;
   char* appArgv[] = {argv[0], nullptr};

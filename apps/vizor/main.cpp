@@ -31,6 +31,8 @@ char SystemDecimalSeparator() {
 
 int main(int argc, char** argv) try {
   signalfile::platform::OpenStandardDescriptors();
+  // The arguments in UTF-8 on every system (on Windows from the UTF-16 command line).
+  const signalfile::platform::ConsoleProgram console(argc, argv);
   vizor::VizorArguments arguments;
   const suite::CommandLine line =
       vizor::ParseVizorArguments(suite::ArgumentsOf(argc, argv), arguments);

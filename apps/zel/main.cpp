@@ -17,6 +17,8 @@
 
 int main(int argc, char** argv) try {
   signalfile::platform::OpenStandardDescriptors();
+  // The arguments in UTF-8 on every system (on Windows from the UTF-16 command line).
+  const signalfile::platform::ConsoleProgram console(argc, argv);
   zel::ZelArguments arguments;
   const suite::CommandLine line = zel::ParseZelArguments(suite::ArgumentsOf(argc, argv), arguments);
   if (!line.run) return suite::Finish(line);

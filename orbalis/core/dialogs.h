@@ -7,7 +7,7 @@
 namespace orbalis {
 
 enum class MessageIcon { None, Error, Exclamation, Information };
-enum class MessageButtons { Ok, OkCancel, YesNo };
+enum class MessageButtons { Ok, OkCancel, YesNo, YesNoCancel };
 enum class MessageAnswer { Ok, Cancel, Yes, No };
 
 /// A standard open or save file dialog. `filter` keeps the workbench's own form,

@@ -64,7 +64,7 @@ std::optional<InputHeader> ReadText(const std::string& path) {
     // A header number beyond the double range is no value at all, never 0.
     bool beyondRange = false;
     if (line.key != signalfile::TextKey::Remark && line.key != signalfile::TextKey::FunctionX) {
-      signalfile::ReadLeadingNumber(line.rest, beyondRange);
+      signalfile::ParseNumber(line.rest, beyondRange);
       if (beyondRange) return std::nullopt;
     }
     switch (line.key) {
@@ -75,10 +75,10 @@ std::optional<InputHeader> ReadText(const std::string& path) {
         header.function = line.rest;
         break;
       case signalfile::TextKey::Type:
-        if (signalfile::ReadLeadingNumber(line.rest) != 0.0) return std::nullopt;
+        if (signalfile::ParseNumber(line.rest) != 0.0) return std::nullopt;
         break;
       case signalfile::TextKey::Freq: {
-        const double frequency = signalfile::ReadLeadingNumber(line.rest);
+        const double frequency = signalfile::ParseNumber(line.rest);
         if (frequency == 0.0) return std::nullopt;
         header.period = signalfile::Round6(1.0 / frequency);
         if (!std::isfinite(header.period)) return std::nullopt;
@@ -86,7 +86,7 @@ std::optional<InputHeader> ReadText(const std::string& path) {
       }
       case signalfile::TextKey::StartTime:
         header.startTime =
-            signalfile::Round6(static_cast<float>(signalfile::ReadLeadingNumber(line.rest)));
+            signalfile::Round6(static_cast<float>(signalfile::ParseNumber(line.rest)));
         break;
     }
   }
@@ -98,8 +98,24 @@ std::optional<InputHeader> ReadText(const std::string& path) {
 
 }  // namespace
 
+std::string InputFilePath(const std::string& fileName, const std::string& schemeFileName,
+                          const std::string& workDir) {
+  if (!signalfile::FolderPart(fileName).empty()) return fileName;
+  const std::string_view schemeFolder = signalfile::FolderPart(schemeFileName);
+  if (!schemeFolder.empty()) {
+    const std::string beside = std::string(schemeFolder) + fileName;
+    if (signalfile::FileExistsWithName(beside)) return beside;
+  }
+  if (!workDir.empty()) {
+    const bool closed = workDir.back() == '/' || signalfile::BareName(workDir).empty();
+    const std::string inWork = workDir + (closed ? "" : "/") + fileName;
+    if (signalfile::FileExistsWithName(inWork)) return inWork;
+  }
+  return fileName;
+}
+
 std::string WrongFormatMessage(const std::string& path) {
-  return "Файл " + UpperText(path) + " имеет неправильный формат.";
+  return "Файл " + FileNameInMessage(path) + " имеет неправильный формат.";
 }
 
 InputFiles::InputFiles(Dialogs& dialogs, const Options& options, std::string workDir,
@@ -149,22 +165,23 @@ bool InputFiles::Ask(const std::string& text) {
 void InputFiles::Reconcile(const Block& block, RunParameters& parameters) {
   const std::string name = "\"" + block.GetBlockName() + "\"";
   auto number = [&](double value) { return signalfile::SystemNumberText(value, separator_); };
+  auto scheme = [&](const std::string& text) { return ShownTime(text, separator_); };
 
   if (block.GetStartTime() != signalfile::ParseNumber(parameters.TStart) &&
       Ask("Начальное время у блока " + name + " (= " + number(block.GetStartTime()) +
-          ") и у схемы (= " + parameters.TStart + ") не совпадают.\r\n" +
+          ") и у схемы (= " + scheme(parameters.TStart) + ") не совпадают.\r\n" +
           "Исправить начальное время схемы ?"))
     parameters.TStart = number(block.GetStartTime());
 
   if (block.GetEndTime() != signalfile::ParseNumber(parameters.TEnd) &&
       Ask("Конечное время у блока " + name + " (= " + number(block.GetEndTime()) +
-          ") и у схемы (= " + parameters.TEnd + ") не совпадают.\r\n" +
+          ") и у схемы (= " + scheme(parameters.TEnd) + ") не совпадают.\r\n" +
           "Исправить конечное время схемы ?"))
     parameters.TEnd = number(block.GetEndTime());
 
   if (block.GetFreq() != signalfile::ParseNumber(parameters.ComputeStep) &&
       Ask("Шаг t для вычислений у блока " + name + " (= " + number(block.GetFreq()) +
-          ") и у схемы (= " + parameters.ComputeStep + ") не совпадают.\r\n" +
+          ") и у схемы (= " + scheme(parameters.ComputeStep) + ") не совпадают.\r\n" +
           "Исправить шаг t для вычислений у схемы ?"))
     parameters.ComputeStep = number(block.GetFreq());
 }
@@ -182,9 +199,13 @@ InputFileStep::Result InputFiles::ChooseAndLoad(Scheme& scheme, int blockNumber)
   return result;
 }
 
+std::string InputFiles::InputPath(const Scheme& scheme, const Block& block) const {
+  return InputFilePath(block.GetFileName(), scheme.SchemeFileName, workDir_);
+}
+
 InputFiles::ChangeOutcome InputFiles::ChangeInputFile(Scheme& scheme, int blockNumber) {
   Block& block = scheme.BlockAt(blockNumber);
-  const std::string folder(signalfile::FolderPart(block.GetFileName()));
+  const std::string folder(signalfile::FolderPart(InputPath(scheme, block)));
   const std::string path = ChooseInputFile(signalfile::FolderExists(folder) ? folder : workDir_);
   if (path.empty()) return ChangeOutcome::Cancelled;
   if (LoadInputFile(block, path, scheme.Parameters)) return ChangeOutcome::Changed;
@@ -196,14 +217,18 @@ int InputFiles::CheckInputFiles(Scheme& scheme) {
   int deleted = 0;
   for (int n = 1; n <= scheme.BlockCount;) {
     const Block& block = scheme.BlockAt(n);
-    if (block.GetBlockType() != BlockType::ExternalInput ||
-        signalfile::FileExistsWithName(block.GetFileName())) {
+    if (block.GetBlockType() != BlockType::ExternalInput) {
+      ++n;
+      continue;
+    }
+    const std::string path = InputPath(scheme, block);
+    if (signalfile::FileExistsWithName(path)) {
       ++n;
       continue;
     }
     ShowRefusal(dialogs_,
-                OperationResult::Refusal("Файл " + UpperText(block.GetFileName()) +
-                                         " не найден.\r\n" + "Соответствующий блок будет удален."));
+                OperationResult::Refusal("Файл " + FileNameInMessage(path) + " не найден.\r\n" +
+                                         "Соответствующий блок будет удален."));
     scheme.DeleteBlock(n, options_.MakeSortLines);
     ++deleted;
   }

@@ -21,8 +21,15 @@ inline constexpr char kInputFileFilter[] =
 /// InputFn of a file that describes no function.
 inline constexpr char kUnknownFunction[] = "Неизвестная функция";
 
-/// "Файл " + the path in upper case + " имеет неправильный формат."
+/// "Файл " + the path (FileNameInMessage) + " имеет неправильный формат."
 std::string WrongFormatMessage(const std::string& path);
+
+/// The path an external input's file `fileName` is read from, the one lookup of the load, the
+/// check before a run and the run: a name with a folder as it is; a name without one beside the
+/// scheme file `schemeFileName` (when it has a folder) first, then in the work folder `workDir`;
+/// a name found in neither comes back as it is, for the messages.
+std::string InputFilePath(const std::string& fileName, const std::string& schemeFileName,
+                          const std::string& workDir);
 
 class InputFiles : public InputFileStep {
  public:
@@ -43,13 +50,17 @@ class InputFiles : public InputFileStep {
 
   enum class ChangeOutcome { Changed, Cancelled, Rejected };
   /// "&Изменить" of the input panel: chooses a new file for block `blockNumber`, starting in the
-  /// folder of its current file. A rejected file is reported and the block keeps its old file
-  /// and every property.
+  /// folder of the file it reads now (InputPath). A rejected file is reported and the block keeps
+  /// its old file and every property.
   ChangeOutcome ChangeInputFile(Scheme& scheme, int blockNumber);
 
-  /// Before a run: every external input whose file no longer exists is reported and deleted.
+  /// Before a run: every external input whose file the lookup (InputPath) does not find is
+  /// reported and deleted.
   /// Returns the number of blocks deleted.
   int CheckInputFiles(Scheme& scheme);
+
+  /// InputFilePath of `block`'s file in `scheme`, with this work folder.
+  std::string InputPath(const Scheme& scheme, const Block& block) const;
 
   const std::string& WorkDir() const { return workDir_; }
   char DecimalSeparator() const { return separator_; }

@@ -58,4 +58,12 @@ std::string UpperText(std::string_view utf8) {
   return out;
 }
 
+std::string FileNameInMessage(std::string_view path) {
+#ifdef _WIN32
+  return UpperText(path);
+#else
+  return std::string(path);
+#endif
+}
+
 }  // namespace orbalis

@@ -1,6 +1,6 @@
 #pragma once
 // What a model operation returns: success, or a refusal with its message for the window to show
-// (caption "Ошибка", error icon), and upper-casing for the file paths those messages quote.
+// (caption "Ошибка", error icon), and the form in which those messages quote file paths.
 
 #include <string>
 #include <string_view>
@@ -33,5 +33,9 @@ void ShowRefusal(Dialogs& dialogs, const OperationResult& result);
 /// The UTF-8 text in upper case: Latin a..z and the Cyrillic letters of Windows-1251
 /// ("файл.dbn" gives "ФАЙЛ.DBN"); every other character unchanged.
 std::string UpperText(std::string_view utf8);
+
+/// A file's path or name as a message quotes it: as it is where file names are case-sensitive,
+/// so that it names the file; upper-cased (UpperText) on Windows, as its messages always were.
+std::string FileNameInMessage(std::string_view path);
 
 }  // namespace orbalis

@@ -26,13 +26,13 @@ int SortKey(int r, int b) {
 
 }  // namespace
 
-void Scheme::NewScheme() {
+void Scheme::NewScheme(char decimalSeparator) {
   BlockTable.fill(Block());
   BlockCount = 0;
   LineCount = 0;
   WatchCount = 0;
   SchemeFileName = kUntitledSchemeFileName;
-  Parameters = RunParameters();
+  Parameters = DefaultRunParameters(decimalSeparator);
 }
 
 OperationResult Scheme::AddBlock(int position, BlockType type, bool makeSortLines,
@@ -69,7 +69,8 @@ OperationResult Scheme::AddBlock(int position, BlockType type, bool makeSortLine
       break;
   }
   DeleteBlock(position, makeSortLines);
-  return OperationResult::Refusal("Файл " + UpperText(step.path) + " имеет неправильный формат.");
+  return OperationResult::Refusal("Файл " + FileNameInMessage(step.path) +
+                                  " имеет неправильный формат.");
 }
 
 void Scheme::FreeSlot(Block& block, int slot) {

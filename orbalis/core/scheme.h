@@ -33,8 +33,8 @@ class Scheme {
   }
 
   /// Discards every block, zeroes the counters, names the scheme "Untitled.skm" and puts the
-  /// run parameters back to their defaults.
-  void NewScheme();
+  /// run parameters back to their defaults, written with the system's `decimalSeparator`.
+  void NewScheme(char decimalSeparator);
 
   /// Inserts a new block of `type` as block `position` (1..BlockCount + 1, BlockCount < 15),
   /// renumbering the blocks after it. For an external input, `inputFile` chooses and loads its

@@ -24,12 +24,7 @@ constexpr char kCannotLoad[] = "Загрузить невозможно.";
 constexpr std::size_t kMaxSchemeFileSize = 13 + 4 * (2 + 32767) + 2 + MaxBlocks * (76 + 2 * 32767);
 
 bool HasSchemeExtension(std::string_view path) {
-  const std::string_view bare = signalfile::BareName(path);
-  if (bare.size() < 4) return false;
-  const std::string_view ext = bare.substr(bare.size() - 4);
-  return std::equal(ext.begin(), ext.end(), kSchemeExtension, [](char a, char b) {
-    return std::tolower(static_cast<unsigned char>(a)) == b;
-  });
+  return signalfile::HasEnding(signalfile::BareName(path), kSchemeExtension);
 }
 
 std::string BlockText(int number) { return "у блока " + std::to_string(number); }
@@ -206,6 +201,14 @@ SchemeFileContents ReadSchemeBytes(std::string_view bytes) {
   return result;
 }
 
+bool MayReplace(Dialogs& dialogs, const std::string& path) {
+  return !signalfile::FileExistsWithName(path) ||
+         dialogs.ShowMessage(
+             kMessageCaption,
+             "Файл " + FileNameInMessage(path) + " уже существует.\r\nПерезаписать его ?",
+             MessageIcon::Exclamation, MessageButtons::YesNo) == MessageAnswer::Yes;
+}
+
 SchemeFiles::SchemeFiles(Dialogs& dialogs, const Options& options, InputFiles& inputs)
     : dialogs_(dialogs), options_(options), inputs_(inputs) {}
 
@@ -231,11 +234,7 @@ bool SchemeFiles::SaveScheme(Scheme& scheme) {
   if (path.empty()) return false;
   // Output files are named after the scheme less its last four characters: keep them ".skm".
   if (!HasSchemeExtension(path)) path += kSchemeExtension;
-  if (signalfile::FileExistsWithName(path) &&
-      dialogs_.ShowMessage(kMessageCaption,
-                           "Файл " + UpperText(path) + " уже существует.\r\nПерезаписать его ?",
-                           MessageIcon::Exclamation, MessageButtons::YesNo) != MessageAnswer::Yes)
-    return false;
+  if (!MayReplace(dialogs_, path)) return false;
   const std::string failure = WriteSchemeFile(scheme, path);
   if (!failure.empty()) {
     ShowError(failure + "\r\nСхема не сохранена.");
@@ -245,7 +244,7 @@ bool SchemeFiles::SaveScheme(Scheme& scheme) {
   SchemeChanged(SchemeChange::Renamed);
   if (options_.MsgOpenSave)
     dialogs_.ShowMessage(kSaveSchemeTitle,
-                         "Файл " + UpperText(SchemeName(path)) + " успешно сохранен.",
+                         "Файл " + FileNameInMessage(SchemeName(path)) + " успешно сохранен.",
                          MessageIcon::Information, MessageButtons::Ok);
   return true;
 }
@@ -280,12 +279,12 @@ bool SchemeFiles::LoadSchemeFrom(Scheme& scheme, const std::string& path) {
     case SchemeFileContents::Status::NotSchemeFile:
       scheme.SchemeFileName = kUntitledSchemeFileName;
       SchemeChanged(SchemeChange::Renamed);
-      ShowError("Загружаемый файл " + UpperText(path) +
+      ShowError("Загружаемый файл " + FileNameInMessage(path) +
                 " либо не файл схемы, либо старого формата.\r\n" + kCannotLoad);
       return false;
     case SchemeFileContents::Status::Damaged:
-      ShowError("Загружаемый файл " + UpperText(path) + " поврежден: " + read.reason + ".\r\n" +
-                kCannotLoad);
+      ShowError("Загружаемый файл " + FileNameInMessage(path) + " поврежден: " + read.reason +
+                ".\r\n" + kCannotLoad);
       return false;
     case SchemeFileContents::Status::Read:
       break;
@@ -296,17 +295,10 @@ bool SchemeFiles::LoadSchemeFrom(Scheme& scheme, const std::string& path) {
   SchemeChanged(SchemeChange::Replaced);
   if (options_.MsgOpenSave)
     dialogs_.ShowMessage(kLoadSchemeTitle,
-                         "Файл " + UpperText(SchemeName(path)) + " успешно загружен.",
+                         "Файл " + FileNameInMessage(SchemeName(path)) + " успешно загружен.",
                          MessageIcon::Information, MessageButtons::Ok);
   ReconnectInputs(scheme);
   return true;
-}
-
-std::string InputFilePath(const std::string& fileName, const std::string& schemeFileName) {
-  if (!signalfile::FolderPart(fileName).empty() || signalfile::FileExistsWithName(fileName))
-    return fileName;
-  const std::string beside = std::string(signalfile::FolderPart(schemeFileName)) + fileName;
-  return signalfile::FileExistsWithName(beside) ? beside : fileName;
 }
 
 void SchemeFiles::ReconnectInputs(Scheme& scheme) {
@@ -317,13 +309,16 @@ void SchemeFiles::ReconnectInputs(Scheme& scheme) {
       continue;
     }
     const std::string storedName = block.GetBlockName();
-    if (inputs_.LoadInputFile(block, InputFilePath(block.GetFileName(), scheme.SchemeFileName),
-                              scheme.Parameters)) {
+    const std::string storedFile = block.GetFileName();
+    const std::string path = inputs_.InputPath(scheme, block);
+    if (inputs_.LoadInputFile(block, path, scheme.Parameters)) {
       if (!storedName.empty()) block.SetBlockName(storedName);
+      // The scheme keeps the name it stores; the lookup finds the file again wherever it is used.
+      block.SetFileName(storedFile);
       ++n;
       continue;
     }
-    ShowError("Файл " + UpperText(block.GetFileName()) +
+    ShowError("Файл " + FileNameInMessage(path) +
               " не существует, либо имеет неправильный формат.\r\nСоответствующий блок \"" +
               block.GetBlockName() + "\" будет удален.");
     scheme.DeleteBlock(n, options_.MakeSortLines);

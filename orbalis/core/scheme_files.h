@@ -44,10 +44,9 @@ struct SchemeFileContents {
 /// number out of range, counters that disagree with the blocks) makes the file Damaged.
 SchemeFileContents ReadSchemeBytes(std::string_view bytes);
 
-/// The path an external input of a loaded scheme is read from: its stored file name, or, for a
-/// name without a folder that the work folder does not hold, the same name beside the scheme
-/// file, so that a scheme copied together with its signal files still finds them.
-std::string InputFilePath(const std::string& fileName, const std::string& schemeFileName);
+/// Whether the file at `path` may be replaced: true when there is none; otherwise the user is
+/// asked "Файл " + the path + " уже существует." / "Перезаписать его ?" and Yes says so.
+bool MayReplace(Dialogs& dialogs, const std::string& path);
 
 /// What a load or save has just changed in the scheme, for the window to show it.
 enum class SchemeChange {

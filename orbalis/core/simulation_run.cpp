@@ -5,6 +5,7 @@
 #include <new>
 #include <optional>
 
+#include "orbalis/core/input_files.h"
 #include "signal/cp1251.h"
 #include "signal/file_names.h"
 #include "signal/number_text.h"
@@ -23,6 +24,9 @@ constexpr const char* kStoppedText = "Вычисления остановлен�
 constexpr double kMaxInt16 = 32767.0;
 // The smallest magnitude that rounds to an infinity as a single: FLT_MAX plus half its last unit.
 constexpr double kSingleOverflow = 0x1.ffffffp+127;
+// How far the display step's quotient by the compute step may lie from a whole number, relative
+// to it, and still count as a multiple.
+constexpr double kMultipleTolerance = 1e-9;
 
 std::optional<signalfile::Layout> InputLayout(const Block& block) {
   switch (block.GetFileNameType()) {
@@ -145,8 +149,8 @@ bool SimulationRun::PrepareRun() {
     if (block.GetBlockType() != BlockType::ExternalInput) continue;
     const auto layout = InputLayout(block);
     if (!layout) continue;  // no file: the input holds its NU
-    const signalfile::IoResult opened =
-        files_->input[static_cast<std::size_t>(n - 1)].Open(block.GetFileName(), *layout);
+    const signalfile::IoResult opened = files_->input[static_cast<std::size_t>(n - 1)].Open(
+        InputFilePath(block.GetFileName(), scheme_.SchemeFileName, workDir_), *layout);
     if (!opened) {
       CloseInputFiles();
       observer_.RedrawScheme();
@@ -188,11 +192,13 @@ bool SimulationRun::CheckRunParameters() {
   if (tStart > tEnd) return Refuse("t конечное меньше чем t начальное !");
   if (tStart < 0) return Refuse("t начальное не должно быть отрицательным !");
   if (computeStep < 0.000001) {
-    return Refuse("Шаг t для вычислений должен быть не меньше 0,000001 !");
+    return Refuse(std::string("Шаг t для вычислений должен быть не меньше 0") + separator_ +
+                  "000001 !");
   }
   if (displayStep <= 0) return Refuse("Шаг t для отображения должен быть больше 0 !");
+  // A multiple within a relative 1e-9: 0,3 / 0,1 is 2.9999999999999996 in doubles.
   const double quotient = displayStep / computeStep;
-  if (quotient != std::nearbyint(quotient)) {
+  if (!(std::fabs(quotient - std::nearbyint(quotient)) <= kMultipleTolerance * quotient)) {
     return Refuse("Шаг t для вычислений должен быть кратен шагу t для отображения !");
   }
   if (quotient > kMaxInt16) {

@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "orbalis/core/dialogs.h"
 #include "orbalis/core/run_observer.h"
@@ -50,6 +51,10 @@ class SimulationRun {
   ~SimulationRun();
   SimulationRun(const SimulationRun&) = delete;
   SimulationRun& operator=(const SimulationRun&) = delete;
+
+  /// The work folder, where an external input's file named without a folder is looked for after
+  /// the scheme's folder (InputFilePath); "" for the current folder.
+  void SetWorkDir(std::string workDir) { workDir_ = std::move(workDir); }
 
   /// Enters NotStarted with t = 0: every output to its NU, the external inputs' files opened
   /// and positioned at their first sample, one zero-length step, canvas redrawn. An input file
@@ -143,6 +148,7 @@ class SimulationRun {
   Dialogs& dialogs_;
   RunObserver& observer_;
   char separator_;
+  std::string workDir_;
 
   RunState runState_ = RunState::NotStarted;
   RunState shownState_ = RunState::NotStarted;  ///< the state the observer was last told

@@ -34,6 +34,8 @@ enum Command : int {
   CmdRunZel = 24,
   CmdRunVizor = 25,
   CmdAbout = 26,
+  CmdSavePicture = 30,
+  CmdPrint = 31,
   CmdStopRun = 40,  ///< "Остановить": a run computing away from the window's thread ends
   CmdRepeatRuns = 41,  ///< "Повторять расчёт при изменениях", a checked item
 };
@@ -123,14 +125,19 @@ inline constexpr char kLineDeleteTargetPrompt[] = "Выберите блок, в
 /// their index.
 inline constexpr CommandInfo kCommands[] = {
     // &Файл
-    {CmdNewScheme, "mnuNewScheme", "С&оздать новую схему", Menu::File, false, "", Toolbar::Mode, 1,
-     "Создать новую схему", false, 1, Enabling::Always, InCalculation::Off, nullptr, ""},
-    {CmdLoadScheme, "mnuLoadScheme", "&Загрузить схему из файла", Menu::File, false, "",
+    {CmdNewScheme, "mnuNewScheme", "С&оздать новую схему", Menu::File, false, "Ctrl+N",
+     Toolbar::Mode, 1, "Создать новую схему", false, 1, Enabling::Always, InCalculation::Off,
+     nullptr, ""},
+    {CmdLoadScheme, "mnuLoadScheme", "&Загрузить схему из файла", Menu::File, false, "Ctrl+O",
      Toolbar::Mode, 2, "Восстановить схему из файла", false, 2, Enabling::Always,
      InCalculation::Off, nullptr, ""},
-    {CmdSaveScheme, "mnuSaveScheme", "&Сохранить схему в файле", Menu::File, false, "",
+    {CmdSaveScheme, "mnuSaveScheme", "&Сохранить схему в файле", Menu::File, false, "Ctrl+S",
      Toolbar::Mode, 3, "Сохранить схему в файле", false, 3, Enabling::Always, InCalculation::Off,
      nullptr, ""},
+    {CmdSavePicture, "mnuSavePicture", "Сохранить &рисунок схемы...", Menu::File, true, "",
+     Toolbar::None, 0, "", false, 0, Enabling::AnyBlock, InCalculation::Kept, nullptr, ""},
+    {CmdPrint, "mnuPrint", "&Печать...", Menu::File, false, "Ctrl+P", Toolbar::None, 0, "", false,
+     0, Enabling::AnyBlock, InCalculation::Kept, nullptr, ""},
     {CmdOptions, "mnuOptions", "&Настройка", Menu::File, true, "", Toolbar::Mode, 20, "Настройка",
      false, 15, Enabling::Always, InCalculation::Off, nullptr, ""},
     {CmdExit, "mnuExit", "&Выход", Menu::File, true, "", Toolbar::None, 0, "", false, 0,

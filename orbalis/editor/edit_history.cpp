@@ -3,6 +3,9 @@
 #include <new>
 #include <utility>
 
+#include "orbalis/core/scheme_files.h"
+#include "signal/number_text.h"
+
 namespace orbalis {
 namespace {
 
@@ -41,6 +44,37 @@ void RestoreScheme(Scheme& scheme, const Scheme& from) {
   std::string fileName = std::move(scheme.SchemeFileName);
   scheme = from;
   scheme.SchemeFileName = std::move(fileName);
+}
+
+std::string SavedForm(const Scheme& scheme) {
+  Scheme stored = scheme;
+  RunParameters& p = stored.Parameters;
+  for (std::string* text : {&p.TStart, &p.TEnd, &p.ComputeStep, &p.DisplayStep}) {
+    bool beyondRange = false;
+    const double value = signalfile::ParseNumber(*text, beyondRange);
+    if (!beyondRange) *text = signalfile::SystemNumberText(value, '.');
+  }
+  return SchemeFileBytes(stored);
+}
+
+void EditHistory::MarkSaved(const Scheme& scheme) {
+  try {
+    saved_ = SavedForm(scheme);
+    savedKept_ = true;
+  } catch (const std::bad_alloc&) {
+    // Without the mark every scheme counts as unsaved: the question is asked rather than not.
+    saved_.clear();
+    savedKept_ = false;
+  }
+}
+
+bool EditHistory::DiffersFromSaved(const Scheme& scheme) const {
+  if (!savedKept_) return true;
+  try {
+    return SavedForm(scheme) != saved_;
+  } catch (const std::bad_alloc&) {
+    return true;
+  }
 }
 
 void EditHistory::Reset(const Scheme& scheme) {

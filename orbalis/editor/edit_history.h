@@ -3,10 +3,12 @@
 // block whose panel was open while the step was made. The scheme file's name is no part of a
 // snapshot (saving changes no step), nor are the run's current values. A snapshot is small (at
 // most 15 blocks), so 100 steps take little memory unless the blocks carry texts of thousands of
-// characters.
+// characters. It also keeps what the scheme file last loaded, saved or made new holds, so that
+// the window can tell unsaved work.
 
 #include <cstddef>
 #include <deque>
+#include <string>
 
 #include "orbalis/core/scheme.h"
 
@@ -37,6 +39,12 @@ class EditHistory {
   /// Replaces the current state's snapshot without making a step (what showing a panel wrote).
   void Amend(const Scheme& scheme);
 
+  /// `scheme` is what its file holds now (loaded, saved or made new).
+  void MarkSaved(const Scheme& scheme);
+  /// True when `scheme`'s file would differ from the one marked saved: anything a scheme file
+  /// stores, the four times by their values. Also true when the mark could not be kept.
+  bool DiffersFromSaved(const Scheme& scheme) const;
+
   bool CanUndo() const { return current_ > 0; }
   bool CanRedo() const { return current_ + 1 < states_.size(); }
   /// One step back: the state before the step.
@@ -52,7 +60,13 @@ class EditHistory {
   /// states_[0] is the start; states_[i] for i ≥ 1 is the scheme after step i.
   std::deque<State> states_{State{}};
   std::size_t current_ = 0;
+  std::string saved_;       ///< SavedForm of the scheme marked saved
+  bool savedKept_ = false;  ///< saved_ holds it
 };
+
+/// The bytes of `scheme`'s file with the four times written as their values, so that two
+/// schemes compare equal exactly when saving them would store the same scheme.
+std::string SavedForm(const Scheme& scheme);
 
 /// Copies `from` into `scheme` as a snapshot holds it: every block, counter and run parameter,
 /// keeping `scheme`'s file name.

@@ -27,7 +27,7 @@ SchemeEditor::SchemeEditor(Scheme& scheme, const Options& options, Dialogs& dial
       dialogs_(dialogs),
       inputFiles_(inputFiles),
       separator_(decimalSeparator) {
-  history_.Reset(scheme_);
+  ResetHistory();
 }
 
 // ---- DoCommand ----------------------------------------------------------------------------
@@ -97,7 +97,7 @@ EditorUpdate SchemeEditor::FinishCommand(int c) {
 }
 
 EditorUpdate SchemeEditor::NewScheme() {
-  scheme_.NewScheme();
+  scheme_.NewScheme(separator_);
   EditorUpdate update = Replaced();
   ResetHistory();
   return update;
@@ -122,7 +122,29 @@ EditorUpdate SchemeEditor::Replaced() {
   return update;
 }
 
-void SchemeEditor::ResetHistory() { history_.Reset(scheme_); }
+void SchemeEditor::ResetHistory() {
+  history_.Reset(scheme_);
+  MarkSaved();
+}
+
+void SchemeEditor::MarkSaved() { history_.MarkSaved(scheme_); }
+
+bool SchemeEditor::Unsaved() const {
+  return scheme_.BlockCount > 0 && history_.DiffersFromSaved(scheme_);
+}
+
+SchemeEditor::UnsavedWork SchemeEditor::AskToSave() {
+  if (!Unsaved()) return UnsavedWork::Drop;
+  switch (dialogs_.ShowMessage("Сообщение", "Схема изменена. Сохранить изменения?",
+                               MessageIcon::Exclamation, MessageButtons::YesNoCancel)) {
+    case MessageAnswer::Yes:
+      return UnsavedWork::Save;
+    case MessageAnswer::No:
+      return UnsavedWork::Drop;
+    default:
+      return UnsavedWork::Keep;
+  }
+}
 
 void SchemeEditor::EnterCalculation() {
   workMode_ = CmdCalculate;

@@ -83,8 +83,19 @@ class SchemeEditor {
   EditorUpdate NewScheme();
   /// A load replaced the scheme: the editing mode, no selection; the history starts again.
   EditorUpdate SchemeReplaced();
-  /// The history starts again from the scheme as it is.
+  /// The history starts again from the scheme as it is, which is also what its file holds (the
+  /// scheme made new at start-up, or loaded).
   void ResetHistory();
+  /// The scheme as it is has just been saved.
+  void MarkSaved();
+  /// True when the scheme has blocks and differs from the one last loaded, saved or made new
+  /// (EditHistory::DiffersFromSaved): closing it would lose work. An empty scheme is never
+  /// unsaved: there is nothing to save.
+  bool Unsaved() const;
+  enum class UnsavedWork { Drop, Save, Keep };
+  /// Before the scheme is dropped: Drop when nothing is unsaved; otherwise asks "Схема изменена.
+  /// Сохранить изменения?" (Да / Нет / Отмена): Save for Да, Drop for Нет, Keep for Отмена.
+  UnsavedWork AskToSave();
   void EnterCalculation();
   /// The calculation mode ends: the editing mode; what changed in it becomes a step.
   void LeaveCalculation();

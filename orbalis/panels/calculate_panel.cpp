@@ -56,6 +56,10 @@ CalculatePanel::CalculatePanel(const PanelContext& context, SimulationRun& run, 
       *ParameterText(index) = text.toStdString();
     });
     connect(txtT(index), &QLineEdit::editingFinished, this, &CalculatePanel::editFinished);
+    // Enter in a time field presses "Вычислить все", while the button is on.
+    connect(txtT(index), &QLineEdit::returnPressed, this, [this] {
+      if (cmdStart_->isEnabled()) cmdStart_->click();
+    });
   }
 
   chkSaveData_ = new WrappingCheckBox(
@@ -86,7 +90,8 @@ CalculatePanel::CalculatePanel(const PanelContext& context, SimulationRun& run, 
   connect(optFBinary_, &QRadioButton::clicked, this, &CalculatePanel::editFinished);
   connect(optFText_, &QRadioButton::clicked, this, &CalculatePanel::editFinished);
 
-  cmdStart_ = AddButton(this, "cmdStart", QStringLiteral("&Вычислить все"), 200);
+  // Alt+В is the "&Вычислить" menu's: the button has a letter of its own.
+  cmdStart_ = AddButton(this, "cmdStart", QStringLiteral("Вы&числить все"), 200);
   cmdStep_ = AddButton(this, "cmdStep", QStringLiteral("В&ычислить пошагово"), 520);
   cmdStop_ = AddButton(this, "cmdStop", QStringLiteral("&Отмена"), 840);
   connect(cmdStart_, &QPushButton::clicked, this, [this] { RunPressed(true); });

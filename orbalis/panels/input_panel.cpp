@@ -91,7 +91,10 @@ void InputPanel::FillInputPanel(int number) {
   cmbInput_->setCurrentIndex(index >= 0 && index < cmbInput_->count() ? index : -1);
   txtInputName_->setText(QString::fromStdString(block->GetBlockName()));
   txtInputFn_->setText(QString::fromStdString(block->GetInputFn()));
+  // The name the scheme stores; its hint the path in use, found by the one lookup of a run.
   txtInputFileName_->setText(QString::fromStdString(block->GetFileName()));
+  txtInputFileName_->setToolTip(
+      QString::fromStdString(inputFiles_.InputPath(*context_.scheme, *block)));
   txtTBeg_->setText(NumberText(block->GetStartTime()));
   txtTDelta_->setText(NumberText(block->GetFreq()));
   txtTEnd_->setText(NumberText(block->GetEndTime()));

@@ -1,6 +1,6 @@
 #pragma once
-// `fraInput`: the property panel of a selected external input. It shows the block's signal file,
-// function and time base, renames the block, and "&Изменить" chooses another file for it
+// `fraInput`: the property panel of a selected external input. It shows the block's signal file
+// (the name the scheme stores, with the path in use as its hint), function and time base, renames the block, and "&Изменить" chooses another file for it
 // (ChangeInputFile), refilling the panel when the file was taken. Changes go straight into the
 // block the panel was filled for (`SelectedBlock`) and are announced with blockChanged.
 //

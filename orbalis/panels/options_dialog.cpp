@@ -12,6 +12,7 @@
 #include "orbalis/core/operation_result.h"
 #include "orbalis/panels/panel_layout.h"
 #include "orbalis/panels/wrapping_check_box.h"
+#include "signal/platform_file.h"
 #include "widgets/file_system_paths.h"
 
 namespace orbalis {
@@ -198,7 +199,7 @@ void frmOptions::ChooseProgram(QLineEdit* field, const std::string& filter) {
   if (!path.empty()) field->setText(widgets::PathToQt(path));
   if (!context_.workDir.empty()) {
     std::error_code error;
-    std::filesystem::current_path(context_.workDir, error);
+    std::filesystem::current_path(signalfile::platform::FileSystemPath(context_.workDir), error);
   }
 }
 

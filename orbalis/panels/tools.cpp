@@ -5,11 +5,18 @@
 #include <system_error>
 
 #include "signal/file_names.h"
+#include "signal/platform_file.h"
 #include "widgets/file_system_paths.h"
 #include "widgets/programs.h"
 
 namespace orbalis {
 namespace {
+
+// Paths go through UTF-8 both ways: a narrow path is in the ANSI code page on Windows.
+std::string Utf8(const std::filesystem::path& path) {
+  const std::u8string utf8 = path.u8string();
+  return std::string(utf8.begin(), utf8.end());
+}
 
 bool SameNameIgnoringCase(std::string_view a, std::string_view b) {
   return QString::fromUtf8(a.data(), static_cast<qsizetype>(a.size()))
@@ -21,17 +28,18 @@ bool SameNameIgnoringCase(std::string_view a, std::string_view b) {
 
 std::string ToolPath(const std::string& path, const std::string& workDir,
                      const std::string& programFolder) {
-  const std::filesystem::path given(path);
+  const std::filesystem::path given = signalfile::platform::FileSystemPath(path);
   if (path.empty() || given.is_absolute()) return path;
   std::error_code error;
-  const std::filesystem::path base =
-      workDir.empty() ? std::filesystem::current_path(error) : std::filesystem::path(workDir);
-  const std::string inWorkDir = (base / given).string();
+  const std::filesystem::path base = workDir.empty()
+                                         ? std::filesystem::current_path(error)
+                                         : signalfile::platform::FileSystemPath(workDir);
+  const std::filesystem::path inWorkDir = base / given;
   if (programFolder.empty() || !signalfile::FolderPart(path).empty() ||
       std::filesystem::exists(inWorkDir, error))
-    return inWorkDir;
-  const std::string beside = (std::filesystem::path(programFolder) / given).string();
-  return std::filesystem::exists(beside, error) ? beside : inWorkDir;
+    return Utf8(inWorkDir);
+  const std::filesystem::path beside = signalfile::platform::FileSystemPath(programFolder) / given;
+  return Utf8(std::filesystem::exists(beside, error) ? beside : inWorkDir);
 }
 
 bool ToolAvailable(const std::string& path, const std::string& executableName,
@@ -71,7 +79,7 @@ ToolAvailability StartTool(int k, const Options& options, const std::string& wor
   }
   if (!workDir.empty()) {
     std::error_code error;
-    std::filesystem::current_path(workDir, error);
+    std::filesystem::current_path(signalfile::platform::FileSystemPath(workDir), error);
   }
   // Always an absolute path: a bare name would otherwise be looked up along PATH instead of
   // in the work folder.

@@ -2,7 +2,10 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QMenuBar>
+#include <QPainter>
+#include <QPrinter>
 #include <QScrollBar>
 
 #include "orbalis/canvas/scheme_canvas.h"
@@ -13,6 +16,7 @@
 #include "orbalis/panels/number_line_edit.h"
 #include "orbalis/panels/options_dialog.h"
 #include "orbalis/panels/pictures.h"
+#include "orbalis/picture/scheme_picture.h"
 #include "orbalis/ui/client_area.h"
 #include "orbalis/ui/mode_status_bar.h"
 #include "orbalis/ui/pixmap_surface.h"
@@ -47,10 +51,11 @@ MainWindow::MainWindow(Dialogs& dialogs, ToolLauncher& launcher, std::string wor
   setWindowIcon(icon);
   RunObserver& observer = *this;
   run_ = std::make_unique<SimulationRun>(scheme_, dialogs_, observer, separator_);
+  run_->SetWorkDir(workDir_);
 
   // Start-up: the settings, an empty scheme, the window and its commands.
   if (!LoadOptions(workDir_, options_)) SetDefaultOptions(options_);
-  scheme_.NewScheme();
+  scheme_.NewScheme(separator_);
   editor_.ResetHistory();
   actions_ = new WindowActions(*this, [this](int c) { CarryOut(c); });
   actions_->CreateMenus();
@@ -295,8 +300,7 @@ void MainWindow::StartTool(int k) {
 void MainWindow::CarryOut(int c) {
   switch (c) {
     case CmdExit:
-      close();
-      QCoreApplication::quit();
+      if (close()) QCoreApplication::quit();
       break;
     case CmdRunZel:
       StartTool(1);
@@ -306,6 +310,13 @@ void MainWindow::CarryOut(int c) {
       break;
     case CmdAbout:
       ShowAbout();
+      break;
+    case CmdSavePicture:
+      SaveSchemePicture(dialogs_, scheme_, PictureView(options_, separator_), workDir_);
+      break;
+    case CmdPrint:
+      preview_->Preview(QString::fromStdString(SchemeName(scheme_.SchemeFileName)),
+                        [this](QPrinter& printer) { PrintScheme(printer); });
       break;
     case CmdStopRun:
       StopRun();
@@ -344,10 +355,10 @@ void MainWindow::CarryOutCommand(int c) {
   // 4. The commands without a mode.
   switch (c) {
     case CmdNewScheme:
-      NewScheme();
+      if (UnsavedWorkKept()) NewScheme();
       break;
     case CmdLoadScheme:
-      LoadScheme();
+      if (UnsavedWorkKept()) LoadScheme();
       break;
     case CmdSaveScheme:
       SaveScheme();
@@ -400,13 +411,36 @@ void MainWindow::ShowChangedScheme(SchemeChange change) {
   SetTitle();
 }
 
-void MainWindow::SaveScheme() {
-  if (scheme_.BlockCount > 0) {
-    schemeFiles_.SaveScheme(scheme_);
-    SetTitle();
-  } else {
+bool MainWindow::SaveScheme() {
+  if (scheme_.BlockCount == 0) {
     dialogs_.ShowMessage("Предупреждение", "Схема не составлена. Сохранение не требуется.",
                          MessageIcon::Exclamation, MessageButtons::Ok);
+    return false;
+  }
+  const bool saved = schemeFiles_.SaveScheme(scheme_);
+  if (saved) editor_.MarkSaved();
+  SetTitle();
+  return saved;
+}
+
+bool MainWindow::UnsavedWorkKept() {
+  switch (editor_.AskToSave()) {
+    case SchemeEditor::UnsavedWork::Save:
+      return SaveScheme();
+    case SchemeEditor::UnsavedWork::Drop:
+      return true;
+    case SchemeEditor::UnsavedWork::Keep:
+      break;
+  }
+  return false;
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+  StopComputing();
+  if (UnsavedWorkKept()) {
+    event->accept();
+  } else {
+    event->ignore();
   }
 }
 
@@ -457,6 +491,14 @@ void MainWindow::OpenOptions() {
   DisabledWhileModal disabled(this);
   dialog.setEnabled(true);
   dialog.exec();
+}
+
+void MainWindow::PrintScheme(QPrinter& printer) {
+  QPainter painter(&printer);
+  // The painter's origin is the printable area's corner.
+  const QRect area = printer.pageLayout().paintRectPixels(printer.resolution());
+  PaintSchemePage(painter, QRectF(QPointF(0, 0), QSizeF(area.size())), scheme_,
+                  PictureView(options_, separator_), PrintedParameters(scheme_, separator_));
 }
 
 void MainWindow::ShowAbout() {

@@ -33,8 +33,10 @@
 #include "orbalis/editor/scheme_editor.h"
 #include "orbalis/panels/panel_context.h"
 #include "orbalis/panels/tools.h"
+#include "orbalis/ui/print_preview.h"
 
 class QAction;
+class QPrinter;
 class QScrollBar;
 class QTimer;
 
@@ -84,6 +86,11 @@ class MainWindow : public QMainWindow, private RunObserver {
   void UpdateScrollRange(int extra);
   void PlaceClickTargets();
 
+  /// Where "Печать..." shows its preview; the window's own QPrintPreviewDialog until set.
+  void SetPrintPreview(PrintPreview& preview) { preview_ = &preview; }
+  /// The printed page on `printer`: the scheme's picture, its file and the run parameters.
+  void PrintScheme(QPrinter& printer);
+
   Scheme& GetScheme() { return scheme_; }
   Options& GetOptions() { return options_; }
   SimulationRun& Run() { return *run_; }
@@ -103,7 +110,8 @@ class MainWindow : public QMainWindow, private RunObserver {
   static constexpr std::chrono::milliseconds kPatience{500};
 
  protected:
-  /// A run still computing stops at once and the window closes; its files hold what it wrote.
+  /// Closing the window asks about unsaved work first and stays open on "Отмена". A run still
+  /// computing is stopped before, and ends as a stopped one.
   void closeEvent(QCloseEvent* event) override;
 
  private:
@@ -133,7 +141,11 @@ class MainWindow : public QMainWindow, private RunObserver {
   void ShowTargets(int count);
   void NewScheme();
   void LoadScheme();
-  void SaveScheme();
+  /// "Сохранить схему": true when the scheme was written.
+  bool SaveScheme();
+  /// Before the scheme is dropped: asks whether to save unsaved work. True to go on (saved, or
+  /// "Нет"); false for "Отмена" or a save that was cancelled or failed.
+  bool UnsavedWorkKept();
   void EnterCalculationMode();
   void LeaveCalculationMode();
   void OpenOptions();
@@ -152,6 +164,8 @@ class MainWindow : public QMainWindow, private RunObserver {
   /// at once or, after the window was serviced meanwhile, when the work has ended.
   void ComputeAway(SimulationRun& run, std::function<void()> work, std::function<void()> then);
   void CheckComputing();
+  /// A run computing away stops at once and ends as "Остановить" ends it.
+  void StopComputing();
   /// The stop flag, the progress timer and the press handler of the calculation panel.
   void SetUpRuns();
   /// Nothing can be edited while a run computes: only "Остановить", the tools, About and Exit.
@@ -174,6 +188,8 @@ class MainWindow : public QMainWindow, private RunObserver {
   std::unique_ptr<SimulationRun> run_;
   SchemeEditor editor_;
   WindowActions* actions_ = nullptr;
+  QtPrintPreview ownPreview_{this};
+  PrintPreview* preview_ = &ownPreview_;
 
   /// The scheme file LoadSchemeFile names while its command runs; none for the file dialog.
   std::optional<std::string> givenScheme_;

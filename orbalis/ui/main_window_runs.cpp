@@ -4,7 +4,6 @@
 // bar, and "Остановить" (Esc, or the calculation panel's third button) to end the run where it
 // is. Only one run computes at a time, and while it does the window leaves its data alone.
 
-#include <QCloseEvent>
 #include <QTimer>
 
 #include "orbalis/panels/block_panel.h"
@@ -26,6 +25,8 @@ constexpr int kProgressMilliseconds = 100;
 void MainWindow::SetUpRuns() {
   run_->StopWhen(&stop_, StopAction::FinishHere);
   repeat_.Run().StopWhen(&stop_, StopAction::FinishHere);
+  repeat_.Run().SetWorkDir(
+      workDir_);  // inputs named without a folder, as the mode's run finds them
   progressTimer_ = new QTimer(this);
   progressTimer_->setInterval(kProgressMilliseconds);
   connect(progressTimer_, &QTimer::timeout, this, &MainWindow::CheckComputing);
@@ -100,21 +101,11 @@ void MainWindow::StopRun() {
   if (Computing()) stop_ = true;
 }
 
-void MainWindow::closeEvent(QCloseEvent* event) {
-  if (Computing()) {
-    // Stopped where it is, its files take their names, without a box.
-    stop_ = true;
-    background_.Collect();
-    progressTimer_->stop();
-    afterRun_ = nullptr;
-    if (computing_ == run_.get()) {
-      run_->CancelRun();
-    } else {
-      repeat_.End(nullptr);
-    }
-    computing_ = nullptr;
-  }
-  QMainWindow::closeEvent(event);
+void MainWindow::StopComputing() {
+  if (!Computing()) return;
+  stop_ = true;
+  background_.Collect();
+  CheckComputing();
 }
 
 // ---- repeated runs ------------------------------------------------------------------------

@@ -52,6 +52,11 @@ MessageAnswer QtDialogs::ShowMessage(const std::string& caption, const std::stri
       box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
       box.setDefaultButton(QMessageBox::Yes);
       break;
+    case MessageButtons::YesNoCancel:
+      box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+      box.setDefaultButton(QMessageBox::Yes);
+      box.setEscapeButton(QMessageBox::Cancel);
+      break;
   }
   int result = 0;
   {
@@ -69,7 +74,8 @@ MessageAnswer QtDialogs::ShowMessage(const std::string& caption, const std::stri
     default:
       break;
   }
-  // Closing the box without a button counts as its negative answer.
+  // Closing the box without a button counts as its negative answer; with a Cancel button, as
+  // Cancel, which loses nothing.
   if (buttons == MessageButtons::YesNo) return MessageAnswer::No;
   if (buttons == MessageButtons::Ok) return MessageAnswer::Ok;
   return MessageAnswer::Cancel;
@@ -85,6 +91,20 @@ std::string QtDialogs::RunFileDialog(const FileDialogRequest& request, bool save
   dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
   dialog.setOption(QFileDialog::ReadOnly, false);
   widgets::ShowFileDetailsInRussian(dialog);
+  if (save) {
+    // A name typed without an ending gets the one of the file type chosen.
+    auto ending = [](const QString& filter) {
+      const qsizetype star = filter.indexOf(QStringLiteral("*."));
+      if (star < 0) return QString();
+      qsizetype end = star + 2;
+      while (end < filter.size() && filter.at(end).isLetterOrNumber()) ++end;
+      return filter.mid(star + 2, end - star - 2);
+    };
+    dialog.setDefaultSuffix(ending(dialog.selectedNameFilter()));
+    QObject::connect(
+        &dialog, &QFileDialog::filterSelected, &dialog,
+        [&dialog, ending](const QString& filter) { dialog.setDefaultSuffix(ending(filter)); });
+  }
   if (!request.fileName.empty()) {
     dialog.selectFile(widgets::PathToQt(request.fileName));
   }

@@ -9,6 +9,7 @@
 #include <set>
 #include <string>
 
+#include "tests/support/process.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -30,9 +31,9 @@ bool Written(const std::string& relative) {
 
 TEST(LabFiles, CommittedFilesAreThoseTheGeneratorWrites) {
   testsupport::TempDir out;
-  const std::string command =
-      "'" + std::string(LAB_FILES_PATH) + "' '" + ZEL_TABLE_DIR + "' '" + out.path().string() + "'";
-  ASSERT_EQ(std::system(command.c_str()), 0);
+  const testsupport::ProcessOutcome run =
+      testsupport::RunProcess(LAB_FILES_PATH, {ZEL_TABLE_DIR, out.path().string()});
+  ASSERT_EQ(run.exitCode, 0) << run.errors;
 
   const std::set<std::string> generated = FilesUnder(out.path());
   EXPECT_FALSE(generated.empty());

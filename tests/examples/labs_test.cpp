@@ -21,7 +21,6 @@
 // function's value is rounded to single once.
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <QImage>
 #include <algorithm>
@@ -37,6 +36,7 @@
 #include "orbalis/core/scheme_files.h"
 #include "orbalis/panels/number_field_keys.h"
 #include "signal/number_text.h"
+#include "tests/support/process.h"
 #include "tests/support/temp_dir.h"
 #include "zel/description/formula_description.h"
 
@@ -62,13 +62,16 @@ double ClockDrift(long j, double frequency) {
   return static_cast<double>(j) * stepError + kUnit * sums;
 }
 
-std::string Quoted(const std::string& text) { return "'" + text + "'"; }
-
-int RunIn(const fs::path& folder, const std::string& program, const std::string& arguments) {
-  const std::string command = "cd " + Quoted(folder.string()) + " && LC_ALL=C " + Quoted(program) +
-                              " " + arguments + " >/dev/null 2>>stderr.txt";
-  const int raw = std::system(command.c_str());
-  return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+// Runs `program` in `folder` as a script there would, in the C locale (and, where fonts come
+// from fontconfig, with the committed pictures' font alone).
+testsupport::ProcessOutcome RunIn(const fs::path& folder, const std::string& program,
+                                  const std::vector<std::string>& arguments) {
+#ifdef LAB_FONTS_CONF
+  return testsupport::RunProcess(program, arguments, folder.string(),
+                                 {"LC_ALL=C", "FONTCONFIG_FILE=" LAB_FONTS_CONF});
+#else
+  return testsupport::RunProcess(program, arguments, folder.string(), {"LC_ALL=C"});
+#endif
 }
 
 // A binary signal file: frequency, start time and samples.
@@ -260,11 +263,33 @@ void GenerateAt(const fs::path& folder, const std::string& name, double frequenc
   ASSERT_TRUE(read.ok) << read.message;
   const zel::FormulaDescription& d = read.description;
   const std::string end = std::to_string(std::stod(d.EndText) + 1 / frequency);
-  const std::string args = "--remark " + Quoted(d.Remark) + " --freq " +
-                           std::to_string(std::lround(frequency)) + " --start " +
-                           Quoted(d.StartText) + " --end " + end + " " + Quoted(d.FormulaX) + " " +
-                           Quoted(name + ".dbn");
-  ASSERT_EQ(RunIn(folder, ZEL_GEN_PATH, args), 0);
+  const std::vector<std::string> args = {
+      "--remark", d.Remark,     "--freq", std::to_string(std::lround(frequency)),
+      "--start",  d.StartText,  "--end",  end,
+      d.FormulaX, name + ".dbn"};
+  const testsupport::ProcessOutcome run = RunIn(folder, ZEL_GEN_PATH, args);
+  ASSERT_EQ(run.exitCode, 0) << run.errors;
+}
+
+// The committed pictures were drawn on Linux. On Windows the labels' glyphs come from another
+// font rasterizer, so there the traces alone are compared: every pixel that is not black (the
+// labels, axes and ticks) nor white, pixel for pixel.
+QImage Traces(const QImage& picture) {
+  QImage traces = picture.convertToFormat(QImage::Format_RGB32);
+#ifdef _WIN32
+  for (int y = 0; y < traces.height(); ++y) {
+    auto* line = reinterpret_cast<QRgb*>(traces.scanLine(y));
+    for (int x = 0; x < traces.width(); ++x) {
+      if (qRed(line[x]) == qGreen(line[x]) && qGreen(line[x]) == qBlue(line[x]))
+        line[x] = qRgb(255, 255, 255);
+    }
+  }
+#endif
+  return traces;
+}
+
+bool SamePicture(const QImage& drawn, const QImage& committed) {
+  return drawn.size() == committed.size() && Traces(drawn) == Traces(committed);
 }
 
 class LabTest : public ::testing::TestWithParam<Lab> {
@@ -279,8 +304,8 @@ class LabTest : public ::testing::TestWithParam<Lab> {
     const double h = std::stod(Point(contents.scheme.Parameters.ComputeStep));
     const double display = std::stod(Point(contents.scheme.Parameters.DisplayStep));
     const double end = std::stod(Point(contents.scheme.Parameters.TEnd));
-    EXPECT_EQ(RunIn(work, ORBALIS_RUN_PATH, Quoted(skm)), 0)
-        << ReadFileBytes((work / "stderr.txt").string());
+    const testsupport::ProcessOutcome run = RunIn(work, ORBALIS_RUN_PATH, {skm});
+    EXPECT_EQ(run.exitCode, 0) << run.errors;
 
     for (const WatchSolution& watch : GetParam().watches) {
       const std::string file = scheme + "-" + std::to_string(watch.watch) + ".dbn";
@@ -358,16 +383,15 @@ TEST_P(LabTest, WatchesFollowTheExactSolutionWithinTheMethodsBound) {
 TEST_P(LabTest, ReadmePictureIsDrawnFromTheRun) {
   const Lab& lab = GetParam();
   CopyLab(lab.name, run.path());
-  ASSERT_EQ(RunIn(run.path(), ORBALIS_RUN_PATH, Quoted(std::string(lab.name) + ".skm")), 0);
-  std::string args = "--window=" + std::string(lab.window) + " -o picture.png";
-  for (const char* file : lab.picture) args += " " + Quoted(file);
-  ASSERT_EQ(RunIn(run.path(), VIZOR_RENDER_PATH, args), 0);
+  ASSERT_EQ(RunIn(run.path(), ORBALIS_RUN_PATH, {std::string(lab.name) + ".skm"}).exitCode, 0);
+  std::vector<std::string> args = {"--window=" + std::string(lab.window), "-o", "picture.png"};
+  for (const char* file : lab.picture) args.push_back(file);
+  ASSERT_EQ(RunIn(run.path(), VIZOR_RENDER_PATH, args).exitCode, 0);
   const QImage drawn((run.path() / "picture.png").string().c_str());
   const QImage committed((fs::path(EXAMPLES_DIR) / lab.name / "oscilloscope.png").string().c_str());
   ASSERT_FALSE(drawn.isNull());
   ASSERT_FALSE(committed.isNull()) << lab.name << "/oscilloscope.png";
-  EXPECT_TRUE(drawn.convertToFormat(QImage::Format_RGB32) ==
-              committed.convertToFormat(QImage::Format_RGB32));
+  EXPECT_TRUE(SamePicture(drawn, committed)) << lab.name;
 }
 
 INSTANTIATE_TEST_SUITE_P(Labs, LabTest, ::testing::ValuesIn(kLabs),
@@ -428,11 +452,10 @@ TEST(LissajousLab, GeneratorGivesTheCommittedFigureOnTheExactCurve) {
   ASSERT_TRUE(read.ok) << read.message;
   const zel::FormulaDescription& d = read.description;
   ASSERT_TRUE(d.TwoVariables);
-  const std::string args = "--y " + Quoted(d.FormulaY) + " --remark " + Quoted(d.Remark) +
-                           " --freq " + Quoted(d.FrequencyText) + " --start " +
-                           Quoted(d.StartText) + " --end " + Quoted(d.EndText) + " " +
-                           Quoted(d.FormulaX) + " figure.dbn";
-  ASSERT_EQ(RunIn(run.path(), ZEL_GEN_PATH, args), 0);
+  const std::vector<std::string> args = {"--y",    d.FormulaY,      "--remark", d.Remark,
+                                         "--freq", d.FrequencyText, "--start",  d.StartText,
+                                         "--end",  d.EndText,       d.FormulaX, "figure.dbn"};
+  ASSERT_EQ(RunIn(run.path(), ZEL_GEN_PATH, args).exitCode, 0);
   EXPECT_EQ(ReadFileBytes(run.File("figure.dbn")), ReadFileBytes(run.File("lissajous.dbn")));
 
   const Signal figure = ReadSignal(run.File("figure.dbn"));
@@ -456,14 +479,14 @@ TEST(LissajousLab, GeneratorGivesTheCommittedFigureOnTheExactCurve) {
   EXPECT_EQ(beyond, 0) << "first beyond the bound: " << first;
 
   ASSERT_EQ(RunIn(run.path(), VIZOR_RENDER_PATH,
-                  "--window=-1.25,1.25,1.25,-1.25 -o picture.png figure.dbn"),
+                  {"--window=-1.25,1.25,1.25,-1.25", "-o", "picture.png", "figure.dbn"})
+                .exitCode,
             0);
   const QImage drawn(run.File("picture.png").c_str());
   const QImage committed(
       (fs::path(EXAMPLES_DIR) / "lissajous" / "oscilloscope.png").string().c_str());
   ASSERT_FALSE(committed.isNull());
-  EXPECT_TRUE(drawn.convertToFormat(QImage::Format_RGB32) ==
-              committed.convertToFormat(QImage::Format_RGB32));
+  EXPECT_TRUE(SamePicture(drawn, committed));
 }
 
 // ---- The harmonic lab measured with vizor-calc ----------------------------------------------
@@ -477,7 +500,7 @@ class HarmonicMeasures : public ::testing::Test {
  protected:
   void SetUp() override {
     CopyLab("harmonic", run.path());
-    ASSERT_EQ(RunIn(run.path(), ORBALIS_RUN_PATH, "harmonic.skm"), 0);
+    ASSERT_EQ(RunIn(run.path(), ORBALIS_RUN_PATH, {"harmonic.skm"}).exitCode, 0);
     const orbalis::SchemeFileContents contents =
         orbalis::ReadSchemeBytes(ReadFileBytes(run.File("harmonic.skm")));
     ASSERT_EQ(contents.status, orbalis::SchemeFileContents::Status::Read);
@@ -492,7 +515,9 @@ class HarmonicMeasures : public ::testing::Test {
 
 TEST_F(HarmonicMeasures, XLessAGeneratedCosineStaysWithinTheLabsBound) {
   ASSERT_EQ(RunIn(run.path(), ZEL_GEN_PATH,
-                  "--remark 'cos t' --freq 10 --start 0 --end 10.05 'Cos(t)' cos.dbn"),
+                  {"--remark", "cos t", "--freq", "10", "--start", "0", "--end", "10.05", "Cos(t)",
+                   "cos.dbn"})
+                .exitCode,
             0);
   auto bound = [&](long k) {
     const double t = k / 10.0;
@@ -502,10 +527,10 @@ TEST_F(HarmonicMeasures, XLessAGeneratedCosineStaysWithinTheLabsBound) {
   for (long k = 0; k <= 100; ++k) largest = std::max(largest, bound(k));
   EXPECT_LT(largest, 0.0055);  // "около h/2 = 0,005", as the README says
   const std::string tolerance = std::to_string(std::ceil(largest * 1e6) / 1e6);
-  ASSERT_EQ(RunIn(run.path(), VIZOR_CALC_PATH,
-                  "--tolerance " + tolerance + " --difference -o diff.dbn harmonic-1.dbn cos.dbn"),
-            0)
-      << ReadFileBytes(run.File("stderr.txt"));
+  const testsupport::ProcessOutcome within =
+      RunIn(run.path(), VIZOR_CALC_PATH,
+            {"--tolerance", tolerance, "--difference", "-o", "diff.dbn", "harmonic-1.dbn", "cos.dbn"});
+  ASSERT_EQ(within.exitCode, 0) << within.errors;
   const Signal difference = ReadSignal(run.File("diff.dbn"));
   ASSERT_TRUE(difference.read);
   ASSERT_EQ(difference.values.size(), 101u);
@@ -517,14 +542,15 @@ TEST_F(HarmonicMeasures, XLessAGeneratedCosineStaysWithinTheLabsBound) {
   EXPECT_GT(seen, 0.004);  // the method's error is there to see
   // A tolerance the run does not keep fails it.
   EXPECT_EQ(RunIn(run.path(), VIZOR_CALC_PATH,
-                  "--tolerance " + std::to_string(seen / 2) + " harmonic-1.dbn cos.dbn"),
+                  {"--tolerance", std::to_string(seen / 2), "harmonic-1.dbn", "cos.dbn"})
+                .exitCode,
             1);
 }
 
 TEST_F(HarmonicMeasures, PhasePlaneOfXAndItsDerivativeIsTheUnitCircle) {
-  ASSERT_EQ(
-      RunIn(run.path(), VIZOR_CALC_PATH, "--phase -o phase.dbn harmonic-1.dbn harmonic-2.dbn"), 0)
-      << ReadFileBytes(run.File("stderr.txt"));
+  const testsupport::ProcessOutcome phaseRun = RunIn(
+      run.path(), VIZOR_CALC_PATH, {"--phase", "-o", "phase.dbn", "harmonic-1.dbn", "harmonic-2.dbn"});
+  ASSERT_EQ(phaseRun.exitCode, 0) << phaseRun.errors;
   const Signal phase = ReadSignal(run.File("phase.dbn"));
   ASSERT_TRUE(phase.read);
   ASSERT_EQ(phase.values.size(), 2u * 101);

@@ -20,7 +20,7 @@ inline void WriteRampScheme(const std::string& path, const std::string& tEnd,
                             orbalis::FileFormat format, const std::string& computeStep = "0,01",
                             const std::string& displayStep = "0,01") {
   orbalis::Scheme scheme;
-  scheme.NewScheme();
+  scheme.NewScheme(',');
   scheme.AddBlock(1, orbalis::BlockType::Integrator, true, nullptr);
   scheme.AddBlock(2, orbalis::BlockType::Invertor, true, nullptr);
   scheme.AddLine(2, 1, true);

@@ -24,7 +24,7 @@ using testsupport::WriteFileBytes;
 
 Scheme WatchedIntegrator(const std::string& schemeFile) {
   Scheme scheme;
-  scheme.NewScheme();
+  scheme.NewScheme(',');
   scheme.AddBlock(1, BlockType::Integrator, true, nullptr);
   scheme.AddLine(1, 1, true);
   scheme.AddWatch(1);
@@ -107,7 +107,7 @@ TEST_F(WorkbenchFaults, ReadOnlySchemeAndSettingsFilesAreRefusedNotReplaced) {
     return std::string(ok ? "saved" : "refused") + "|" + saved.SchemeFileName + "|" +
            Messages(dialogs) + "|" + SaveOptions(dir_.path().string(), options_);
   });
-  EXPECT_EQ(answer, "refused|Untitled.skm|Сообщение: Файл " + UpperText(scheme) +
+  EXPECT_EQ(answer, "refused|Untitled.skm|Сообщение: Файл " + FileNameInMessage(scheme) +
                         " уже существует.\r\nПерезаписать его ?\nОшибка: Не удалось создать файл " +
                         scheme + ": нет прав на запись.\r\nСхема не сохранена.\n|" +
                         "Не удалось создать файл " + settings + ": нет прав на запись.");

@@ -33,6 +33,14 @@ TEST(Cp1251, LeftCharsCutsWholeCharacters) {
   EXPECT_EQ(LeftChars("ab", 5), "ab");
 }
 
+TEST(FileNames, EndingsIgnoreLetterCase) {
+  EXPECT_TRUE(HasEnding("/home/u/Рисунок.SVG", ".svg"));
+  EXPECT_TRUE(HasEnding("a.Pdf", ".pdf"));
+  EXPECT_FALSE(HasEnding("a.pdf.png", ".pdf"));
+  EXPECT_FALSE(HasEnding("df", ".pdf"));
+  EXPECT_TRUE(HasEnding("x", ""));
+}
+
 TEST(FileNames, SplitsAtTheLastSeparator) {
   EXPECT_EQ(BareName("/home/u/lab1.skm"), "lab1.skm");
   EXPECT_EQ(FolderPart("/home/u/lab1.skm"), "/home/u/");

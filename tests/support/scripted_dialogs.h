@@ -18,8 +18,8 @@ struct RecordedMessage {
 
 class ScriptedDialogs : public orbalis::Dialogs {
  public:
-  /// Answers for the next boxes, in order; when none is left, Yes/No boxes get No,
-  /// OK/Cancel boxes Cancel and OK boxes OK.
+  /// Answers for the next boxes, in order; when none is left, Yes/No and Yes/No/Cancel boxes
+  /// get No, OK/Cancel boxes Cancel and OK boxes OK.
   std::deque<orbalis::MessageAnswer> answers;
   /// Paths for the next file dialogs, in order; "" stands for cancel. Empty queue: cancel.
   std::deque<std::string> paths;
@@ -39,6 +39,7 @@ class ScriptedDialogs : public orbalis::Dialogs {
     }
     switch (buttons) {
       case orbalis::MessageButtons::YesNo:
+      case orbalis::MessageButtons::YesNoCancel:
         return orbalis::MessageAnswer::No;
       case orbalis::MessageButtons::OkCancel:
         return orbalis::MessageAnswer::Cancel;

@@ -32,7 +32,7 @@ TEST(RussianTexts, FileDialogNamesSizesTypesAndDatesInRussian) {
   testsupport::WriteFileBytes(dir.File("notes.txt"), "text");
   std::filesystem::create_directory(dir.path() / "lab");
 
-  QFileDialog dialog(nullptr, QStringLiteral("Открыть"), QString::fromStdString(dir.path()));
+  QFileDialog dialog(nullptr, QStringLiteral("Открыть"), QString::fromStdU16String(dir.path().u16string()));
   dialog.setOption(QFileDialog::DontUseNativeDialog);
   dialog.setViewMode(QFileDialog::Detail);
   widgets::ShowFileDetailsInRussian(dialog);

@@ -1,15 +1,21 @@
 // suite_icons OUTPUT_FOLDER: writes the three programs' icons into a hicolor icon theme tree,
-// drawn by the same code the windows use: OUTPUT_FOLDER/hicolor/scalable/apps/NAME.svg and
-// OUTPUT_FOLDER/hicolor/SIZExSIZE/apps/NAME.png for every size the desktop asks for.
+// drawn by the same code the windows use: OUTPUT_FOLDER/hicolor/scalable/apps/NAME.svg (where Qt
+// SVG is there) and OUTPUT_FOLDER/hicolor/SIZExSIZE/apps/NAME.png for every size the desktop asks
+// for; and OUTPUT_FOLDER/windows/NAME.ico, the icon the Windows programs carry.
 
 #include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QPainter>
 #include <QString>
+#ifdef SUITE_ICONS_SVG
 #include <QSvgGenerator>
+#endif
 #include <cstdio>
+#include <vector>
 
 #include "orbalis/panels/pictures.h"
+#include "tools/suite_icons/ico_file.h"
 #include "vizor/drawing/program_icon.h"
 #include "zel/ui/program_icon.h"
 
@@ -28,9 +34,12 @@ constexpr ProgramIcon kIcons[] = {
 };
 
 constexpr int kSizes[] = {16, 22, 24, 32, 48, 64, 128, 256};
+// The sizes Windows shows (lists, menus, the desktop, large views).
+constexpr int kWindowsSizes[] = {16, 20, 24, 32, 40, 48, 64, 256};
 // The drawing size of the scalable icon, in its own units.
 constexpr int kScalableSize = 256;
 
+#ifdef SUITE_ICONS_SVG
 bool WriteSvg(const ProgramIcon& icon, const QString& folder) {
   if (!QDir().mkpath(folder)) return false;
   QSvgGenerator svg;
@@ -43,17 +52,30 @@ bool WriteSvg(const ProgramIcon& icon, const QString& folder) {
   icon.paint(painter, kScalableSize);
   return painter.end();
 }
+#endif
+
+QImage Picture(const ProgramIcon& icon, int size) {
+  QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
+  image.fill(Qt::transparent);
+  QPainter painter(&image);
+  icon.paint(painter, size);
+  return image;
+}
 
 bool WritePng(const ProgramIcon& icon, int size, const QString& folder) {
   if (!QDir().mkpath(folder)) return false;
-  QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
-  image.fill(Qt::transparent);
-  {
-    QPainter painter(&image);
-    icon.paint(painter, size);
-  }
-  return image.save(folder + QLatin1Char('/') + QLatin1String(icon.name) + QStringLiteral(".png"),
-                    "PNG");
+  return Picture(icon, size)
+      .save(folder + QLatin1Char('/') + QLatin1String(icon.name) + QStringLiteral(".png"), "PNG");
+}
+
+bool WriteIco(const ProgramIcon& icon, const QString& folder) {
+  if (!QDir().mkpath(folder)) return false;
+  std::vector<QImage> pictures;
+  for (const int size : kWindowsSizes) pictures.push_back(Picture(icon, size));
+  const QByteArray bytes = suite_icons::IcoFile(pictures);
+  QFile file(folder + QLatin1Char('/') + QLatin1String(icon.name) + QStringLiteral(".ico"));
+  return !bytes.isEmpty() && file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() &&
+         file.flush();
 }
 
 }  // namespace
@@ -64,18 +86,25 @@ int main(int argc, char** argv) {
     return 2;
   }
   // Shapes and fills only, painted on images and into SVG: no application object, no platform.
-  const QString theme = QString::fromLocal8Bit(argv[1]) + QStringLiteral("/hicolor");
+  const QString output = QString::fromLocal8Bit(argv[1]);
+  const QString theme = output + QStringLiteral("/hicolor");
   for (const ProgramIcon& icon : kIcons) {
+#ifdef SUITE_ICONS_SVG
     if (!WriteSvg(icon, theme + QStringLiteral("/scalable/apps"))) {
       std::fprintf(stderr, "suite_icons: could not write the scalable icon %s\n", icon.name);
       return 1;
     }
+#endif
     for (const int size : kSizes) {
       const QString folder = theme + QStringLiteral("/%1x%1/apps").arg(size);
       if (!WritePng(icon, size, folder)) {
         std::fprintf(stderr, "suite_icons: could not write the %d px icon %s\n", size, icon.name);
         return 1;
       }
+    }
+    if (!WriteIco(icon, output + QStringLiteral("/windows"))) {
+      std::fprintf(stderr, "suite_icons: could not write the Windows icon %s\n", icon.name);
+      return 1;
     }
   }
   return 0;

@@ -4,6 +4,7 @@
 #include <QByteArray>
 #include <string_view>
 
+#include "signal/file_names.h"
 #include "signal/output_file.h"
 #include "vizor/drawing/picture.h"
 #include "vizor/drawing/vector_picture.h"
@@ -18,15 +19,6 @@ QImage RenderPicture(const TField& field) {
 
 namespace {
 
-bool EndsWith(const std::string& path, std::string_view ending) {
-  if (path.size() < ending.size()) return false;
-  for (std::size_t i = 0; i < ending.size(); ++i) {
-    const char c = path[path.size() - ending.size() + i];
-    if ((c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c) != ending[i]) return false;
-  }
-  return true;
-}
-
 signalfile::IoResult Replace(const std::string& path, const QByteArray& bytes) {
   return signalfile::ReplaceFile(
       path, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
@@ -35,8 +27,8 @@ signalfile::IoResult Replace(const std::string& path, const QByteArray& bytes) {
 }  // namespace
 
 signalfile::IoResult WritePicture(const TField& field, const std::string& path) {
-  if (EndsWith(path, ".svg")) return Replace(path, PictureSvg(field));
-  if (EndsWith(path, ".pdf")) return Replace(path, PicturePdf(field));
+  if (signalfile::HasEnding(path, ".svg")) return Replace(path, PictureSvg(field));
+  if (signalfile::HasEnding(path, ".pdf")) return Replace(path, PicturePdf(field));
   return WritePicturePng(RenderPicture(field), path);
 }
 

@@ -96,6 +96,39 @@ TEST_F(InputFilesTest, TwoQuestionsInOrderAndYesTakesTheBlockValues) {
   EXPECT_EQ(parameters.TStart, "0");
 }
 
+// On a system whose separator is a point the questions and the corrected texts use the point,
+// also for a scheme written on a Russian system, whose texts hold commas.
+TEST_F(InputFilesTest, QuestionsAndCorrectionsFollowTheSystemSeparator) {
+  InputFiles pointInputs(dialogs, options, dir.path().string(), '.');
+  const std::string path = Write("fast.dbn", BinarySignal("fast", "SIN(t)", 1000, 0.5f, 1001));
+  for (const char* stored : {"0.01", "0,01"}) {
+    SCOPED_TRACE(stored);
+    RunParameters point = DefaultRunParameters('.');
+    EXPECT_EQ(point.ComputeStep, "0.01");
+    EXPECT_EQ(point.DisplayStep, "0.1");
+    point.ComputeStep = stored;
+    point.TEnd = "2,5";
+    dialogs.messages.clear();
+    dialogs.answers = {Yes, No, Yes};
+    ASSERT_TRUE(pointInputs.LoadInputFile(block, path, point));
+    ASSERT_EQ(dialogs.messages.size(), 3u);
+    EXPECT_EQ(dialogs.messages[0].text,
+              "Начальное время у блока \"fast\" (= 0.5) и у схемы (= 0) не совпадают.\r\n"
+              "Исправить начальное время схемы ?");
+    EXPECT_EQ(dialogs.messages[1].text,
+              "Конечное время у блока \"fast\" (= 1.5) и у схемы (= 2.5) не совпадают.\r\n"
+              "Исправить конечное время схемы ?");
+    EXPECT_EQ(dialogs.messages[2].text,
+              "Шаг t для вычислений у блока \"fast\" (= 0.001) и у схемы (= 0.01) не совпадают."
+              "\r\nИсправить шаг t для вычислений у схемы ?");
+    EXPECT_EQ(point.TStart, "0.5");
+    EXPECT_EQ(point.TEnd, "2,5");  // No keeps the text as typed
+    EXPECT_EQ(point.ComputeStep, "0.001");
+  }
+  EXPECT_EQ(DefaultRunParameters(',').ComputeStep, "0,01");
+  EXPECT_EQ(DefaultRunParameters(',').DisplayStep, "0,1");
+}
+
 TEST_F(InputFilesTest, NoKeepsTheRunParameters) {
   parameters.TStart = "0,5";
   parameters.TEnd = "5";
@@ -202,13 +235,39 @@ TEST_F(InputFilesTest, LowerCaseTextHeaderIsReadTheSame) {
   EXPECT_EQ(block.GetEndTime(), 0.52);
 }
 
-TEST_F(InputFilesTest, TextNumbersStopAtAComma) {
+struct HeaderNumbers {
+  const char* freq;
+  const char* startTime;
+  double period;
+  double start;
+};
+
+class TextHeaderNumbersTest : public InputFilesTest,
+                              public ::testing::WithParamInterface<HeaderNumbers> {};
+
+// The header's numbers take a comma or a point alike, as every number the suite reads: a file
+// written on a Russian system ("Freq=33,3333333333333", the workbench's own text output) is read
+// as written.
+TEST_P(TextHeaderNumbersTest, TakeACommaOrAPoint) {
+  const HeaderNumbers& c = GetParam();
   const std::string path =
-      Write("c.dxt", Lines({"[Init]", "Freq=33,3", "StartTime=1,5", "[Data]"}));
+      Write("c.dxt", Lines({"[Init]", "Type=0,0", std::string("Freq=") + c.freq,
+                            std::string("StartTime=") + c.startTime, "", "[Data]", "1", "2"}));
   ASSERT_TRUE(inputs.LoadInputFile(block, path, parameters));
-  EXPECT_EQ(block.GetFreq(), 0.030303);
-  EXPECT_EQ(block.GetStartTime(), 1.0);
-  EXPECT_EQ(block.GetEndTime(), 1.0);
+  EXPECT_EQ(block.GetFreq(), c.period);
+  EXPECT_EQ(block.GetStartTime(), c.start);
+  EXPECT_EQ(block.GetEndTime(), signalfile::Round6(c.start + c.period));
+}
+
+INSTANTIATE_TEST_SUITE_P(Separators, TextHeaderNumbersTest,
+                         ::testing::Values(HeaderNumbers{"33,3", "1,5", 0.03003, 1.5},
+                                           HeaderNumbers{"33.3", "1.5", 0.03003, 1.5},
+                                           HeaderNumbers{"33,3333333333333", "0,015", 0.03, 0.015},
+                                           HeaderNumbers{" 2,5E+1", "-,25", 0.04, -0.25}));
+
+TEST_F(InputFilesTest, TextTypeWithACommaIsReadAsANumber) {
+  const std::string path = Write("t.dxt", Lines({"[Init]", "Type=0,5", "[Data]", "1"}));
+  EXPECT_FALSE(inputs.LoadInputFile(block, path, parameters));
 }
 
 TEST_F(InputFilesTest, TextWithoutSectionsTakesTheDefaults) {
@@ -348,8 +407,8 @@ TEST_F(AddInputTest, RefusedFileRemovesTheBlockWithTheWrongFormatMessage) {
   dialogs.paths = {path};
   const OperationResult result = scheme.AddBlock(2, BlockType::ExternalInput, true, &inputs);
   EXPECT_FALSE(result.ok);
-  EXPECT_EQ(result.message,
-            "Файл " + UpperText(dir.path().string()) + "/ДАННЫЕ.TXT имеет неправильный формат.");
+  EXPECT_EQ(result.message, "Файл " + FileNameInMessage(dir.path().string() + "/данные.txt") +
+                                " имеет неправильный формат.");
   EXPECT_EQ(scheme.BlockCount, 1);
 }
 
@@ -368,7 +427,8 @@ TEST_F(InputFilesTest, ChangeInputFileStartsInTheFileFolderAndKeepsTheBlockOnRej
   ASSERT_EQ(dialogs.messages.size(), 1u);
   EXPECT_EQ(dialogs.messages[0].caption, "Ошибка");
   EXPECT_EQ(dialogs.messages[0].icon, MessageIcon::Error);
-  EXPECT_EQ(dialogs.messages[0].text, "Файл " + UpperText(bad) + " имеет неправильный формат.");
+  EXPECT_EQ(dialogs.messages[0].text,
+            "Файл " + FileNameInMessage(bad) + " имеет неправильный формат.");
   const Block& kept = scheme.BlockAt(1);
   EXPECT_EQ(kept.GetFileName(), dir.File("sine.dbn"));
   EXPECT_EQ(kept.GetBlockName(), "sine");
@@ -425,9 +485,9 @@ TEST_F(InputFilesTest, CheckInputFilesRemovesMissingInputsOneByOne) {
   EXPECT_EQ(inputs.CheckInputFiles(scheme), 2);
   ASSERT_EQ(dialogs.messages.size(), 2u);
   EXPECT_EQ(dialogs.messages[0].text,
-            "Файл " + UpperText(a) + " не найден.\r\nСоответствующий блок будет удален.");
+            "Файл " + FileNameInMessage(a) + " не найден.\r\nСоответствующий блок будет удален.");
   EXPECT_EQ(dialogs.messages[1].text,
-            "Файл " + UpperText(b) + " не найден.\r\nСоответствующий блок будет удален.");
+            "Файл " + FileNameInMessage(b) + " не найден.\r\nСоответствующий блок будет удален.");
   EXPECT_EQ(dialogs.messages[1].caption, "Ошибка");
   EXPECT_EQ(dialogs.messages[1].icon, MessageIcon::Error);
   ASSERT_EQ(scheme.BlockCount, 2);

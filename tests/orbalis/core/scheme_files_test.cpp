@@ -161,8 +161,62 @@ TEST_F(SchemeFilesTest, SavingAddsTheExtensionAndReportsSuccessWhenAsked) {
   EXPECT_TRUE(std::filesystem::exists(testsupport::Utf8Path(dir.File("лаб.skm"))));
   ASSERT_EQ(dialogs.messages.size(), 1u);
   EXPECT_EQ(dialogs.messages[0].caption, "Сохранение схемы в файле");
-  EXPECT_EQ(dialogs.messages[0].text, "Файл ЛАБ успешно сохранен.");
+  EXPECT_EQ(dialogs.messages[0].text, "Файл " + FileNameInMessage("лаб") + " успешно сохранен.");
   EXPECT_EQ(dialogs.messages[0].icon, MessageIcon::Information);
+}
+
+// A message names a file as the file system does where names are case-sensitive; on Windows,
+// whose names are not, in upper case as the workbench has always shown them there.
+std::string AsShown(const std::string& path) {
+#ifdef _WIN32
+  return UpperText(path);
+#else
+  return path;
+#endif
+}
+
+TEST_F(SchemeFilesTest, MessagesNameFilesAsTheFileSystemDoes) {
+  options.MsgOpenSave = true;
+  const std::string path = dir.File("Лаб.skm");
+  WriteFileBytes(path, "old");
+  Scheme scheme = Sample();
+  WriteFileBytes(dir.File("Синус.dbn"), SineFile("s"));
+  dialogs.paths = {dir.File("Синус.dbn")};
+  ASSERT_TRUE(scheme.AddBlock(5, BlockType::ExternalInput, false, &inputs));
+  dialogs.messages.clear();
+  dialogs.paths = {path};
+  dialogs.answers = {MessageAnswer::Yes};
+  ASSERT_TRUE(files.SaveScheme(scheme));
+  ASSERT_TRUE(files.LoadSchemeFrom(scheme, path));
+  WriteFileBytes(dir.File("Junk.skm"), "not a scheme");
+  EXPECT_FALSE(files.LoadSchemeFrom(scheme, dir.File("Junk.skm")));
+  std::filesystem::remove(testsupport::Utf8Path(dir.File("Синус.dbn")));
+  EXPECT_EQ(inputs.CheckInputFiles(scheme), 1);
+  ASSERT_TRUE(files.LoadSchemeFrom(scheme, path));
+  const std::string bad = dir.File("Данные.txt");
+  WriteFileBytes(bad, "1");
+  dialogs.paths = {bad};
+  EXPECT_EQ(scheme.AddBlock(1, BlockType::ExternalInput, false, &inputs).message,
+            "Файл " + AsShown(bad) + " имеет неправильный формат.");
+
+  std::vector<std::string> texts;
+  for (const auto& m : dialogs.messages) texts.push_back(m.text);
+  const std::string shownName = AsShown("Лаб");
+  EXPECT_EQ(texts, (std::vector<std::string>{
+                       "Файл " + AsShown(path) + " уже существует.\r\nПерезаписать его ?",
+                       "Файл " + shownName + " успешно сохранен.",
+                       "Файл " + shownName + " успешно загружен.",
+                       "Загружаемый файл " + AsShown(dir.File("Junk.skm")) +
+                           " либо не файл схемы, либо старого формата.\r\nЗагрузить невозможно.",
+                       "Файл " + AsShown(dir.File("Синус.dbn")) +
+                           " не найден.\r\nСоответствующий блок будет удален.",
+                       "Файл " + shownName + " успешно загружен.",
+                       "Файл " + AsShown(dir.File("Синус.dbn")) +
+                           " не существует, либо имеет неправильный формат.\r\n"
+                           "Соответствующий блок \"s\" будет удален."}));
+#ifndef _WIN32
+  EXPECT_EQ(texts[1], "Файл Лаб успешно сохранен.");
+#endif
 }
 
 TEST_F(SchemeFilesTest, OverwriteQuestionAndNoTraceOfTheOldFile) {
@@ -178,7 +232,7 @@ TEST_F(SchemeFilesTest, OverwriteQuestionAndNoTraceOfTheOldFile) {
   EXPECT_EQ(dialogs.messages[0].icon, MessageIcon::Exclamation);
   EXPECT_EQ(dialogs.messages[0].buttons, MessageButtons::YesNo);
   EXPECT_EQ(dialogs.messages[0].text,
-            "Файл " + UpperText(path) + " уже существует.\r\nПерезаписать его ?");
+            "Файл " + FileNameInMessage(path) + " уже существует.\r\nПерезаписать его ?");
   EXPECT_EQ(ReadFileBytes(path), std::string(5000, 'z'));
   EXPECT_EQ(scheme.SchemeFileName, "Untitled.skm");
 
@@ -238,7 +292,7 @@ TEST_F(SchemeFilesTest, LoadSortsWhenAskedAndReportsSuccess) {
   EXPECT_EQ(loaded.BlockAt(2).GetK(5), 9.0);
   ASSERT_EQ(dialogs.messages.size(), 1u);
   EXPECT_EQ(dialogs.messages[0].caption, "Восстановление схемы из файла");
-  EXPECT_EQ(dialogs.messages[0].text, "Файл SORTED успешно загружен.");
+  EXPECT_EQ(dialogs.messages[0].text, "Файл " + FileNameInMessage("sorted") + " успешно загружен.");
   EXPECT_EQ(dialogs.messages[0].icon, MessageIcon::Information);
 }
 
@@ -264,7 +318,7 @@ TEST_F(SchemeFilesTest, FileWithoutTheSignatureKeepsTheBlocksUnderUntitled) {
   EXPECT_EQ(dialogs.messages[0].caption, "Ошибка");
   EXPECT_EQ(dialogs.messages[0].icon, MessageIcon::Error);
   EXPECT_EQ(dialogs.messages[0].text,
-            "Загружаемый файл " + UpperText(path) +
+            "Загружаемый файл " + FileNameInMessage(path) +
                 " либо не файл схемы, либо старого формата.\r\nЗагрузить невозможно.");
 }
 
@@ -290,7 +344,7 @@ TEST_P(SignatureRefused, KeepsTheBlocksUnderUntitled) {
   EXPECT_EQ(scheme.SchemeFileName, "Untitled.skm");
   ASSERT_EQ(dialogs.messages.size(), 1u);
   EXPECT_EQ(dialogs.messages[0].text,
-            "Загружаемый файл " + UpperText(path) +
+            "Загружаемый файл " + FileNameInMessage(path) +
                 " либо не файл схемы, либо старого формата.\r\nЗагрузить невозможно.");
 }
 
@@ -354,8 +408,9 @@ TEST_P(SchemeFileDamaged, LeavesTheSchemeUntouched) {
   EXPECT_EQ(scheme.SchemeFileName, dir.File("mine.skm"));
   ASSERT_EQ(dialogs.messages.size(), 1u);
   EXPECT_EQ(dialogs.messages[0].caption, "Ошибка");
-  EXPECT_EQ(
-      dialogs.messages[0].text.rfind("Загружаемый файл " + UpperText(path) + " поврежден: ", 0), 0u)
+  EXPECT_EQ(dialogs.messages[0].text.rfind(
+                "Загружаемый файл " + FileNameInMessage(path) + " поврежден: ", 0),
+            0u)
       << dialogs.messages[0].text;
 }
 
@@ -438,10 +493,10 @@ TEST_F(SchemeFilesTest, InputsWhoseFilesAreGoneAreReportedAndRemoved) {
   Scheme loaded;
   ASSERT_TRUE(files.LoadSchemeFrom(loaded, path));
   ASSERT_EQ(dialogs.messages.size(), 2u);
-  EXPECT_EQ(dialogs.messages[0].text, "Файл " + UpperText(dir.File("a.dbn")) +
+  EXPECT_EQ(dialogs.messages[0].text, "Файл " + FileNameInMessage(dir.File("a.dbn")) +
                                           " не существует, либо имеет неправильный формат.\r\n"
                                           "Соответствующий блок \"вход А\" будет удален.");
-  EXPECT_EQ(dialogs.messages[1].text, "Файл " + UpperText(dir.File("b.dbn")) +
+  EXPECT_EQ(dialogs.messages[1].text, "Файл " + FileNameInMessage(dir.File("b.dbn")) +
                                           " не существует, либо имеет неправильный формат.\r\n"
                                           "Соответствующий блок \"B-remark\" будет удален.");
   EXPECT_EQ(dialogs.messages[1].caption, "Ошибка");
@@ -493,27 +548,106 @@ TEST_F(SchemeFilesTest, ReconnectionAsksAgainstTheLoadedRunParameters) {
   EXPECT_EQ(loaded.Parameters.TEnd, "10");
 }
 
-TEST_F(SchemeFilesTest, InputNamedWithoutAFolderIsFoundBesideTheScheme) {
-  WriteFileBytes(dir.File("s.dbn"), SineFile("s"));
-  Scheme scheme;
-  dialogs.paths = {dir.File("s.dbn")};
-  ASSERT_TRUE(scheme.AddBlock(1, BlockType::ExternalInput, false, &inputs));
-  scheme.BlockAt(1).SetFileName("s.dbn");
-  const std::string path = dir.File("beside.skm");
-  ASSERT_EQ(files.WriteSchemeFile(scheme, path), "");
-  dialogs.messages.clear();
+// Where a file named without a folder lies: beside the scheme, in the work folder, in both (two
+// different files of that name), or nowhere.
+enum class Lies { Beside, InWorkFolder, Both, Nowhere };
 
-  // The work folder (the test's current folder) holds no s.dbn.
+struct LookupCase {
+  Lies lies;
+  const char* found;  ///< the remark of the file taken ("" for none)
+};
+
+class BareNameLookup : public ::testing::TestWithParam<LookupCase> {
+ protected:
+  // A scheme in its own folder whose external input is stored as "s.dbn", the work folder
+  // elsewhere; the file beside the scheme has the remark "рядом", the work folder's "работа".
+  void SetUp() override {
+    options.MakeSortLines = false;
+    Scheme scheme;
+    ASSERT_TRUE(scheme.AddBlock(1, BlockType::Invertor, false, nullptr));
+    scheme.BlockAt(1).SetBlockType(BlockType::ExternalInput);
+    scheme.BlockAt(1).SetFileName("s.dbn");
+    scheme.BlockAt(1).SetBlockName("");
+    ASSERT_TRUE(scheme.AddBlock(2, BlockType::Integrator, false, nullptr));
+    ASSERT_EQ(files.WriteSchemeFile(scheme, schemePath), "");
+  }
+  void Place(Lies lies) {
+    std::filesystem::remove(beside);
+    std::filesystem::remove(inWork);
+    if (lies == Lies::Beside || lies == Lies::Both) WriteFileBytes(beside, SineFile("рядом"));
+    if (lies == Lies::InWorkFolder || lies == Lies::Both)
+      WriteFileBytes(inWork, SineFile("работа"));
+  }
+  std::string Expected(const LookupCase& c) const {
+    if (c.lies == Lies::Nowhere) return "s.dbn";
+    return c.lies == Lies::InWorkFolder ? inWork : beside;
+  }
+
+  TempDir schemeFolder;
+  TempDir workFolder;
+  const std::string schemePath = schemeFolder.File("lab.skm");
+  const std::string beside = schemeFolder.File("s.dbn");
+  const std::string inWork = workFolder.File("s.dbn");
+  testsupport::ScriptedDialogs dialogs;
+  Options options;
+  InputFiles inputs{dialogs, options, workFolder.path().string(), ','};
+  SchemeFiles files{dialogs, options, inputs};
+};
+
+// At the load: the file beside the scheme first, then the work folder's; the block keeps the
+// name stored, so a saved scheme still holds "s.dbn".
+TEST_P(BareNameLookup, AtTheLoad) {
+  const LookupCase& c = GetParam();
+  Place(c.lies);
   Scheme loaded;
-  ASSERT_TRUE(files.LoadSchemeFrom(loaded, path));
+  ASSERT_TRUE(files.LoadSchemeFrom(loaded, schemePath));
+  if (c.lies == Lies::Nowhere) {
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0].text, "Файл " + FileNameInMessage("s.dbn") +
+                                            " не существует, либо имеет неправильный формат.\r\n"
+                                            "Соответствующий блок \"\" будет удален.");
+    EXPECT_EQ(loaded.BlockCount, 1);
+    return;
+  }
   EXPECT_TRUE(dialogs.messages.empty());
-  ASSERT_EQ(loaded.BlockCount, 1);
-  EXPECT_EQ(loaded.BlockAt(1).GetFileName(), dir.File("s.dbn"));
+  ASSERT_EQ(loaded.BlockCount, 2);
+  EXPECT_EQ(loaded.BlockAt(1).GetBlockName(), c.found);
+  EXPECT_EQ(loaded.BlockAt(1).GetFileName(), "s.dbn");
+  EXPECT_EQ(inputs.InputPath(loaded, loaded.BlockAt(1)), Expected(c));
+  EXPECT_NE(SchemeFileBytes(loaded).find(Le16(5) + "s.dbn"), std::string::npos);
+}
 
-  // A name with a folder is kept as stored, and so is a bare name found nowhere.
-  EXPECT_EQ(InputFilePath(dir.File("gone.dbn"), path), dir.File("gone.dbn"));
-  EXPECT_EQ(InputFilePath("gone.dbn", path), "gone.dbn");
-  EXPECT_EQ(InputFilePath("s.dbn", "beside.skm"), "s.dbn");
+// At the check of "Вычислить": the same lookup, whatever was found at the load.
+TEST_P(BareNameLookup, AtTheCheck) {
+  const LookupCase& c = GetParam();
+  Place(Lies::Both);
+  Scheme loaded;
+  ASSERT_TRUE(files.LoadSchemeFrom(loaded, schemePath));
+  Place(c.lies);
+  EXPECT_EQ(inputs.CheckInputFiles(loaded), c.lies == Lies::Nowhere ? 1 : 0);
+  if (c.lies == Lies::Nowhere) {
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0].text, "Файл " + FileNameInMessage("s.dbn") +
+                                            " не найден.\r\nСоответствующий блок будет удален.");
+    return;
+  }
+  EXPECT_TRUE(dialogs.messages.empty());
+  EXPECT_EQ(inputs.InputPath(loaded, loaded.BlockAt(1)), Expected(c));
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, BareNameLookup,
+                         ::testing::Values(LookupCase{Lies::Beside, "рядом"},
+                                           LookupCase{Lies::InWorkFolder, "работа"},
+                                           LookupCase{Lies::Both, "рядом"},
+                                           LookupCase{Lies::Nowhere, ""}));
+
+TEST(InputFilePathTest, ANameWithAFolderIsKeptAndAnUnsavedSchemeLooksInTheWorkFolder) {
+  TempDir work;
+  WriteFileBytes(work.File("w.dbn"), "x");
+  EXPECT_EQ(InputFilePath("/nowhere/s.dbn", "/a/lab.skm", work.path().string()), "/nowhere/s.dbn");
+  EXPECT_EQ(InputFilePath("w.dbn", "Untitled.skm", work.path().string()), work.File("w.dbn"));
+  EXPECT_EQ(InputFilePath("w.dbn", "/nowhere/lab.skm", work.path().string()), work.File("w.dbn"));
+  EXPECT_EQ(InputFilePath("gone.dbn", "/nowhere/lab.skm", work.path().string()), "gone.dbn");
 }
 
 }  // namespace

@@ -93,7 +93,7 @@ TEST(SchemeTest, NewSchemeEmptiesEverythingAndResetsTheRunParameters) {
   scheme.Parameters.TEnd = "5";
   scheme.Parameters.SaveData = false;
   scheme.Parameters.OutputFormat = FileFormat::Text;
-  scheme.NewScheme();
+  scheme.NewScheme(',');
   EXPECT_EQ(scheme.BlockCount, 0);
   EXPECT_EQ(scheme.LineCount, 0);
   EXPECT_EQ(scheme.WatchCount, 0);
@@ -361,7 +361,8 @@ TEST(SchemeTest, AddExternalInputLoadsDeletesOnCancelAndReportsAFailedFile) {
   FakeInputStep failed({InputFileStep::Outcome::Failed, "/data/синус.txt"});
   const OperationResult failure = scheme.AddBlock(4, BlockType::ExternalInput, false, &failed);
   EXPECT_FALSE(failure);
-  EXPECT_EQ(failure.message, "Файл /DATA/СИНУС.TXT имеет неправильный формат.");
+  EXPECT_EQ(failure.message,
+            "Файл " + FileNameInMessage("/data/синус.txt") + " имеет неправильный формат.");
   EXPECT_EQ(scheme.BlockCount, 3);
   EXPECT_EQ(scheme.BlockAt(4).GetBlockName(), "");
   ExpectConsistent(scheme);

@@ -260,6 +260,20 @@ TEST_F(RunTest, DisplayStepThatDoesNotDivideTheRangeEndsWithASampleAtTEnd) {
   EXPECT_NEAR(samples[3], 0.5, 1e-6);
 }
 
+TEST_F(RunTest, DisplayStepAMultipleOnlyWithinRoundingRecordsEveryThirdStep) {
+  // 0,3 / 0,1 is 2.9999999999999996 in doubles; the samples follow round6 as for any multiple.
+  MakeRamp();
+  SetTimes("0", "1", "0,1", "0,3");
+  ASSERT_TRUE(run.PrepareRun());
+  run.CalculateAll();
+  EXPECT_EQ(MessageTexts(), std::vector<std::string>{"Вычисления закончены."});
+  const auto samples = BinarySamples(ReadFileBytes(Output()));
+  ASSERT_EQ(samples.size(), 5u);
+  const float expected[] = {0.0f, 0.3f, 0.6f, 0.9f, 1.0f};
+  for (std::size_t i = 0; i < samples.size(); ++i) EXPECT_NEAR(samples[i], expected[i], 1e-6) << i;
+  EXPECT_EQ(ReadFileBytes(Output()).substr(100, 2), testsupport::Le16(3));  // 1 / 0,3 rounded
+}
+
 TEST_F(RunTest, StepPressesWriteTheStartSampleOnceAndCalculateAllContinues) {
   MakeRamp();
   SetTimes("0", "1", "0,01", "0,1");
@@ -427,10 +441,17 @@ INSTANTIATE_TEST_SUITE_P(
                   kBin,
                   "Шаг t для отображения должен быть больше 0 !",
                   {"0", "1", "0,1", "-1"}},
-        CheckCase{{"0", "1", "0,1", "0,3"},
+        // 0,3 / 0,1 is 2.9999999999999996 in doubles: a multiple within a relative 1e-9.
+        CheckCase{{"0", "1", "0,1", "0,3"}, kBin, "", {"0", "1", "0,1", "0,3"}},
+        CheckCase{{"0", "1", "0,1", "0,7"}, kBin, "", {"0", "1", "0,1", "0,7"}},
+        CheckCase{{"0", "1", "0,1", "0,25"},
                   kBin,
                   "Шаг t для вычислений должен быть кратен шагу t для отображения !",
-                  {"0", "1", "0,1", "0,3"}},
+                  {"0", "1", "0,1", "0,25"}},
+        CheckCase{{"0", "1", "0,001", "0,3000001"},
+                  kBin,
+                  "Шаг t для вычислений должен быть кратен шагу t для отображения !",
+                  {"0", "1", "0,001", "0,3000001"}},
         CheckCase{{"0", "1", "0,01", "0,3"}, kBin, "", {"0", "1", "0,01", "0,3"}},
         CheckCase{{"0", "1", "0,000001", "0,04"},
                   kBin,
@@ -547,9 +568,21 @@ INSTANTIATE_TEST_SUITE_P(
                    0,
                    "Неправильное значение шаг t для вычислений (= 1e400): число вне диапазона !"}));
 
+TEST_F(RunTest, MessagesFollowTheSystemSeparator) {
+  SimulationRun pointRun(scheme, dialogs, observer, '.');
+  MakeRamp();
+  SetTimes("0", "1", "0,0000009", "0,1");
+  ASSERT_TRUE(pointRun.PrepareRun());
+  EXPECT_FALSE(pointRun.CheckRunParameters());
+  EXPECT_EQ(MessageTexts(),
+            std::vector<std::string>{"Шаг t для вычислений должен быть не меньше 0.000001 !"});
+  EXPECT_EQ(scheme.Parameters.ComputeStep, "9E-07");
+  EXPECT_EQ(scheme.Parameters.DisplayStep, "0.1");
+}
+
 TEST_F(RunTest, FailedCheckLeavesTheRunNotStartedAndALaterPressStarts) {
   MakeRamp();
-  SetTimes("0", "1", "0,1", "0,3");
+  SetTimes("0", "1", "0,1", "0,25");
   ASSERT_TRUE(run.PrepareRun());
   run.CalculateAll();
   EXPECT_EQ(run.GetRunState(), RunState::NotStarted);

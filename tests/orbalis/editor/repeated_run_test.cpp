@@ -28,7 +28,7 @@ class RepeatedRunTest : public ::testing::Test {
  protected:
   // The harmonic lab: x (watch 1) and x' (watch 2) integrated in a ring through −x'.
   RepeatedRunTest() {
-    scheme.NewScheme();
+    scheme.NewScheme(',');
     scheme.SchemeFileName = dir.File("lab.skm");
     for (const BlockType type : {BlockType::Integrator, BlockType::Integrator, BlockType::Invertor})
       EXPECT_TRUE(scheme.AddBlock(scheme.BlockCount + 1, type, false, nullptr));

@@ -410,6 +410,47 @@ TEST_F(EditorTest, NewAndALoadStartTheHistoryAndASaveKeepsIt) {
   EXPECT_FALSE(editor.CanUndo());
 }
 
+// Whether the scheme differs from the one last loaded, saved or made new: what a scheme file
+// would hold, the times by their values (a run's normalising is no change), and an undo back to
+// the saved state is no change either, however many steps lie between.
+TEST_F(EditorTest, TheSchemeIsUnsavedWhenItsFileWouldDiffer) {
+  Build({N});
+  editor.MarkSaved();
+  EXPECT_FALSE(editor.Unsaved());
+  Command(CmdAddWatch);
+  Press(1);
+  EXPECT_TRUE(editor.Unsaved());
+  Command(CmdUndo);
+  EXPECT_FALSE(editor.Unsaved());
+  Command(CmdRedo);
+  EXPECT_TRUE(editor.Unsaved());
+  scheme.SchemeFileName = "/work/lab.skm";
+  editor.MarkSaved();
+  EXPECT_FALSE(editor.Unsaved());
+
+  scheme.Parameters.ComputeStep = "0.010";  // normalised by a run, or typed so: the same time
+  scheme.BlockAt(1).SetCurState(4.0);       // a run's value
+  EXPECT_FALSE(editor.Unsaved());
+  scheme.Parameters.ComputeStep = "0,02";
+  EXPECT_TRUE(editor.Unsaved()) << "a field edited and not yet left counts too";
+  scheme.Parameters.ComputeStep = "0,01";
+  for (int step = 0; step < 150; ++step) {
+    scheme.BlockAt(1).SetNU(step + 1);
+    editor.Commit();
+  }
+  scheme.BlockAt(1).SetNU(0.0);
+  EXPECT_FALSE(editor.Unsaved()) << "back where it was saved, beyond the undo history";
+  scheme.BlockAt(1).SetBlockName("другое");
+  EXPECT_TRUE(editor.Unsaved());
+
+  editor.NewScheme();
+  EXPECT_FALSE(editor.Unsaved());
+  Build({N, N});
+  EXPECT_FALSE(editor.Unsaved()) << "Build stands for a load here";
+  editor.SchemeReplaced();
+  EXPECT_FALSE(editor.Unsaved());
+}
+
 TEST_F(EditorTest, AHundredStepsAreKept) {
   for (int step = 1; step <= 120; ++step) {
     scheme.Parameters.TEnd = std::to_string(step);

@@ -12,6 +12,15 @@
 namespace orbalis {
 namespace {
 
+// A program's file name on this system: the name the cases give, with ".exe" on Windows.
+std::string Program(const char* name) {
+#ifdef _WIN32
+  return *name == '\0' ? std::string() : std::string(name) + ".exe";
+#else
+  return name;
+#endif
+}
+
 struct AvailabilityCase {
   const char* existing;  ///< the file made in the work folder ("" for none)
   const char* path;      ///< ZelPath; relative to the work folder unless it starts with "/"
@@ -23,10 +32,11 @@ class ToolAvailabilityTest : public ::testing::TestWithParam<AvailabilityCase> {
 TEST_P(ToolAvailabilityTest, ExistingFileOfTheProgramNameIgnoringCase) {
   testsupport::TempDir dir;
   const AvailabilityCase& c = GetParam();
-  if (*c.existing != '\0') testsupport::WriteFileBytes(dir.File(c.existing), "#!/bin/sh\n");
-  std::filesystem::create_directory(dir.path() / "sub");
+  if (*c.existing != '\0')
+    testsupport::WriteFileBytes(dir.File(Program(c.existing)), "#!/bin/sh\n");
+  std::filesystem::create_directory(dir.path() / Program("sub"));
   Options options;
-  options.ZelPath = c.path;
+  options.ZelPath = Program(c.path);
   EXPECT_EQ(CheckTbrCall(options, dir.path().string()).zel, c.available);
 }
 
@@ -41,9 +51,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ToolAvailability, AbsolutePathInAnyFolder) {
   testsupport::TempDir dir;
-  testsupport::WriteFileBytes(dir.File("Vizor"), "");
+  testsupport::WriteFileBytes(dir.File(Program("Vizor")), "");
   Options options;
-  options.VizorPath = dir.File("Vizor");
+  options.VizorPath = dir.File(Program("Vizor"));
   const ToolAvailability found = CheckTbrCall(options, "/");
   EXPECT_TRUE(found.vizor);
   EXPECT_FALSE(found.zel);
@@ -66,10 +76,10 @@ TEST_P(ToolBesideTheWorkbench, BareNamesMissingFromTheWorkFolderAreLookedUpBesid
   testsupport::TempDir bin;
   const std::filesystem::path savedFolder = std::filesystem::current_path();
   std::filesystem::create_directory(work.path() / "sub");
-  if (*c.inWorkDir != '\0') testsupport::WriteFileBytes(work.File(c.inWorkDir), "");
-  if (*c.beside != '\0') testsupport::WriteFileBytes(bin.File(c.beside), "");
+  if (*c.inWorkDir != '\0') testsupport::WriteFileBytes(work.File(Program(c.inWorkDir)), "");
+  if (*c.beside != '\0') testsupport::WriteFileBytes(bin.File(Program(c.beside)), "");
   Options options;
-  options.ZelPath = c.path;
+  options.ZelPath = Program(c.path);
   const Options before = options;
   RecordingLauncher launcher;
   launcher.programFolder = bin.path().string();
@@ -85,7 +95,8 @@ TEST_P(ToolBesideTheWorkbench, BareNamesMissingFromTheWorkFolderAreLookedUpBesid
   } else {
     ASSERT_EQ(launcher.started.size(), 1u);
     const std::string folder = where == "work" ? work.path().string() : bin.path().string();
-    EXPECT_EQ(launcher.started[0].first, folder + "/" + c.path);
+    EXPECT_EQ(testsupport::Utf8Path(launcher.started[0].first),
+              testsupport::Utf8Path(folder + "/" + Program(c.path)));
     EXPECT_EQ(launcher.started[0].second, work.path().string());
   }
   // The settings keep the path as it was: nothing to save, no bytes of the file change.
@@ -119,9 +130,40 @@ TEST_F(StartToolTest, StartsTheAvailableProgramByItsFullPathInTheWorkFolder) {
   const ToolAvailability found = StartTool(1, options, dir.path().string(), dialogs, launcher);
   EXPECT_TRUE(found.zel);
   ASSERT_EQ(launcher.started.size(), 1u);
-  EXPECT_EQ(launcher.started[0].first, dir.File(kZelExecutable));
+  EXPECT_EQ(testsupport::Utf8Path(launcher.started[0].first),
+            testsupport::Utf8Path(dir.File(kZelExecutable)));
   EXPECT_EQ(launcher.started[0].second, dir.path().string());
   EXPECT_EQ(std::filesystem::current_path(), dir.path());
+  EXPECT_TRUE(dialogs.messages.empty());
+}
+
+// Folders are named in the user's language: the work folder, the program's folder and the path
+// handed on keep their letters (UTF-8 in, UTF-8 out, whatever the system's code page).
+TEST(StartToolInFolders, CyrillicWorkAndProgramFoldersKeepTheirNames) {
+  testsupport::TempDir dir;
+  const std::filesystem::path savedFolder = std::filesystem::current_path();
+  const std::string work = dir.File("Работа");
+  const std::string bin = dir.File("Программы");
+  std::filesystem::create_directory(testsupport::Utf8Path(work));
+  std::filesystem::create_directory(testsupport::Utf8Path(bin));
+  testsupport::WriteFileBytes(work + "/" + kZelExecutable, "");
+  testsupport::WriteFileBytes(bin + "/" + kVizorExecutable, "");
+  Options options;
+  RecordingLauncher launcher;
+  launcher.programFolder = bin;
+  testsupport::ScriptedDialogs dialogs;
+  EXPECT_TRUE(StartTool(1, options, work, dialogs, launcher).zel);
+  EXPECT_TRUE(StartTool(3, options, work, dialogs, launcher).vizor);
+  const std::filesystem::path current = std::filesystem::current_path();
+  std::filesystem::current_path(savedFolder);
+
+  ASSERT_EQ(launcher.started.size(), 2u);
+  EXPECT_EQ(testsupport::Utf8Path(launcher.started[0].first),
+            testsupport::Utf8Path(work + "/" + kZelExecutable));
+  EXPECT_EQ(testsupport::Utf8Path(launcher.started[1].first),
+            testsupport::Utf8Path(bin + "/" + kVizorExecutable));
+  EXPECT_EQ(launcher.started[0].second, work);
+  EXPECT_EQ(current, testsupport::Utf8Path(work));
   EXPECT_TRUE(dialogs.messages.empty());
 }
 
@@ -150,9 +192,11 @@ TEST_F(StartToolTest, UnavailableProgramOrOtherButtonDoesNothing) {
 TEST(ProcessToolLauncherTest, ReportsWhetherTheProgramStarted) {
   testsupport::TempDir dir;
   ProcessToolLauncher launcher;
+#ifndef _WIN32  // a program that starts and ends at once, as POSIX has it
   EXPECT_TRUE(launcher.StartDetached("/bin/true", dir.path().string()));
-  testsupport::WriteFileBytes(dir.File("zel"), "not a program");  // not executable
-  EXPECT_FALSE(launcher.StartDetached(dir.File("zel"), dir.path().string()));
+#endif
+  testsupport::WriteFileBytes(dir.File(Program("zel")), "not a program");  // not executable
+  EXPECT_FALSE(launcher.StartDetached(dir.File(Program("zel")), dir.path().string()));
 }
 
 }  // namespace

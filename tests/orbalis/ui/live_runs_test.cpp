@@ -116,13 +116,15 @@ class LiveRunsTest : public ::testing::Test {
     return ReadFileBytes(other.File("lab-" + std::to_string(n) + ".dbn"));
   }
 
-  // Types `text` over the text of field `name` and finishes the edit with Enter.
+  // Types `text` over the text of the calculation panel's field `name` and finishes the edit by
+  // leaving the field with Tab (Enter there presses "Вычислить все").
   void Type(const char* name, const char* text) {
     auto* field = Find<QLineEdit>(name);
     field->setFocus();
     field->selectAll();
     QTest::keyClicks(field, QString::fromUtf8(text));
-    QTest::keyClick(field, Qt::Key_Return);
+    QTest::keyClick(field, Qt::Key_Tab);
+    EXPECT_FALSE(field->hasFocus()) << name;
   }
 
   // Run parameters of about 10^9 steps: minutes of computing.

@@ -323,7 +323,7 @@ TEST_F(MainWindowTest, LoadAndSaveShowTheSchemeBeforeTheirMessages) {
   dialogs.paths.push_back(lab);
   Button(orbalis::CmdSaveScheme)->trigger();
   ASSERT_EQ(seen.size(), 1u);
-  EXPECT_EQ(seen[0].text, "Файл LAB успешно сохранен.");
+  EXPECT_EQ(seen[0].text, "Файл " + orbalis::FileNameInMessage("lab") + " успешно сохранен.");
   EXPECT_EQ(seen[0].title, "Orbalis - [lab]");
   const QImage twoBlocks = canvas->Surface().Pixmap().toImage();
 
@@ -341,7 +341,7 @@ TEST_F(MainWindowTest, LoadAndSaveShowTheSchemeBeforeTheirMessages) {
   dialogs.paths.push_back(lab);
   Button(orbalis::CmdLoadScheme)->trigger();
   ASSERT_EQ(seen.size(), 1u);
-  EXPECT_EQ(seen[0].text, "Файл LAB успешно загружен.");
+  EXPECT_EQ(seen[0].text, "Файл " + orbalis::FileNameInMessage("lab") + " успешно загружен.");
   EXPECT_EQ(seen[0].title, "Orbalis - [lab]");
   EXPECT_EQ(seen[0].shownTargets, 2);
   EXPECT_EQ(seen[0].canvas, twoBlocks);
@@ -351,7 +351,7 @@ TEST_F(MainWindowTest, LoadAndSaveShowTheSchemeBeforeTheirMessages) {
   dialogs.paths.push_back(lost);
   Button(orbalis::CmdLoadScheme)->trigger();
   ASSERT_EQ(seen.size(), 2u);
-  EXPECT_EQ(seen[0].text, "Файл LOST успешно загружен.");
+  EXPECT_EQ(seen[0].text, "Файл " + orbalis::FileNameInMessage("lost") + " успешно загружен.");
   EXPECT_NE(seen[1].text.find(" не существует, либо имеет неправильный формат."),
             std::string::npos);
   for (const Seen& box : seen) {
@@ -837,7 +837,8 @@ TEST(MainWindowTools, StartButtonsFollowTheProgramsInTheWorkFolder) {
   EXPECT_FALSE(runVizor->isEnabled());
   callZel->trigger();
   ASSERT_EQ(launcher.started.size(), 1u);
-  EXPECT_EQ(launcher.started[0].first, folder.File(orbalis::kZelExecutable));
+  EXPECT_EQ(testsupport::Utf8Path(launcher.started[0].first),
+            testsupport::Utf8Path(folder.File(orbalis::kZelExecutable)));
   runVizor->trigger();
   EXPECT_EQ(launcher.started.size(), 1u);
   EXPECT_TRUE(dialogs.messages.empty());

@@ -5,8 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDir>
+#include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 
 namespace {
@@ -43,6 +46,55 @@ TEST(QtDialogs, MessageBoxIsModalWithItsWindowDisabled) {
   EXPECT_EQ(icon, QMessageBox::Critical);
   EXPECT_EQ(buttons, static_cast<int>(QMessageBox::Ok | QMessageBox::Cancel));
   EXPECT_TRUE(window.isEnabled());
+}
+
+// The question before unsaved work is dropped: Да, Нет and Отмена, Да the default every time,
+// Escape (or closing the box) Отмена, which loses nothing.
+TEST(QtDialogs, YesNoCancelBoxDefaultsToYesAndEscapesToCancel) {
+  QWidget window;
+  window.show();
+  orbalis::QtDialogs dialogs(&window);
+  for (const int key : {Qt::Key_Return, Qt::Key_Escape}) {
+    int buttons = 0;
+    bool yesIsDefault = false;
+    QTimer::singleShot(0, [&] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      ASSERT_NE(box, nullptr);
+      buttons = static_cast<int>(box->standardButtons());
+      yesIsDefault = box->defaultButton() == box->button(QMessageBox::Yes);
+      QTest::keyClick(box, static_cast<Qt::Key>(key));
+    });
+    const auto answer = dialogs.ShowMessage("Сообщение", "Схема изменена. Сохранить изменения?",
+                                            orbalis::MessageIcon::Exclamation,
+                                            orbalis::MessageButtons::YesNoCancel);
+    EXPECT_EQ(buttons, static_cast<int>(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel));
+    EXPECT_TRUE(yesIsDefault);
+    EXPECT_EQ(answer,
+              key == Qt::Key_Return ? orbalis::MessageAnswer::Yes : orbalis::MessageAnswer::Cancel);
+  }
+}
+
+// A name typed without an ending in the save dialog gets the ending of the file type chosen.
+TEST(QtDialogs, SaveDialogGivesATypedNameTheChosenTypesEnding) {
+  QWidget window;
+  window.show();
+  orbalis::QtDialogs dialogs(&window);
+  orbalis::FileDialogRequest request;
+  request.title = "Сохранение рисунка схемы";
+  request.filter = "Рисунок PNG (*.png)|*.png|Рисунок SVG (*.svg)|*.svg|";
+  request.folder = QDir::tempPath().toStdString();
+  request.fileName = "lab.png";
+  QTimer::singleShot(0, [&] {
+    auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->defaultSuffix(), QStringLiteral("png"));
+    dialog->selectNameFilter(dialog->nameFilters().at(1));
+    emit dialog->filterSelected(dialog->nameFilters().at(1));
+    dialog->selectFile(QStringLiteral("рисунок"));
+    QMetaObject::invokeMethod(dialog, "accept");
+  });
+  const std::string path = dialogs.SaveFile(request);
+  EXPECT_EQ(path, QDir(QDir::tempPath()).filePath(QStringLiteral("рисунок.svg")).toStdString());
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "tests/support/process.h"
 #include "tests/support/scripted_window_dialogs.h"
 #include "tests/support/temp_dir.h"
 #include "vizor/drawing/picture.h"
@@ -375,8 +376,6 @@ TEST_F(TForm1Test, ALegendCutShortShowsTheWholeRemarkAsItsHint) {
   EXPECT_TRUE(cut->toolTip().isEmpty());
 }
 
-std::string Quoted(const std::string& s) { return "'" + s + "'"; }
-
 TEST_F(TForm1Test, SaveWritesThePictureThatVizorRenderGives) {
   EXPECT_EQ(Find<QAction>("N4")->statusTip(),
             QStringLiteral("Сохранить изображение в файл PNG, SVG или PDF..."));
@@ -397,9 +396,8 @@ TEST_F(TForm1Test, SaveWritesThePictureThatVizorRenderGives) {
   EXPECT_TRUE(dialogs.errors.empty());
 
   const std::string rendered = dir.File("rendered.png");
-  const std::string command = Quoted(VIZOR_RENDER) + " --fit 1 -o " + Quoted(rendered) + " " +
-                              Quoted(signal) + " 2>/dev/null";
-  ASSERT_EQ(std::system(command.c_str()), 0);
+  ASSERT_EQ(testsupport::RunProcess(VIZOR_RENDER, {"--fit", "1", "-o", rendered, signal}).exitCode,
+            0);
   const QImage ours = QImage(QString::fromStdString(saved)).convertToFormat(QImage::Format_RGB32);
   const QImage theirs =
       QImage(QString::fromStdString(rendered)).convertToFormat(QImage::Format_RGB32);
@@ -417,7 +415,7 @@ TEST_F(TForm1Test, SaveWritesThePictureThatVizorRenderGives) {
 }
 
 TEST_F(TForm1Test, GenerateStartsTheGeneratorBesideTheOscilloscope) {
-  const std::string generator = dir.File("zel");
+  const std::string generator = dir.File(vizor::kGeneratorFileName);
   form->SetGeneratorPath(generator);
   EXPECT_FALSE(Find<QAction>("N3")->isEnabled());
   EXPECT_EQ(Find<QAction>("N3")->statusTip(),

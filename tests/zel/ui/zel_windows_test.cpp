@@ -426,10 +426,10 @@ TEST_F(ZelWindowsTest, MainWindowCarriesTheInstalledIconAsItsWindowIcon) {
 TEST_F(ZelWindowsTest, TablesFromTheInstalledDataFolderWhenNotBesideTheProgram) {
   // An installed tree: the program in bin/, its tables in share/analog-suite.
   const std::string bin = dir.File("bin");
-  const std::string data = dir.File("share/analog-suite");
+  const std::string data = zel::InstalledDataFolder(bin);
+  EXPECT_EQ(testsupport::Utf8Path(data), testsupport::Utf8Path(dir.File("share/analog-suite")));
   std::filesystem::create_directories(bin);
   std::filesystem::create_directories(data);
-  EXPECT_EQ(zel::InstalledDataFolder(bin), data);
   for (const char* table : {zel::kSyntaxFileName, zel::kSemanticFileName}) {
     std::filesystem::copy_file(std::string(ZEL_TABLE_DIR) + "/" + table, data + "/" + table);
   }

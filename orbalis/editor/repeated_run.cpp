@@ -13,6 +13,7 @@ MessageAnswer RepeatedRun::QuietDialogs::ShowMessage(const std::string&, const s
     case MessageButtons::Ok:
       return MessageAnswer::Ok;
     case MessageButtons::OkCancel:
+    case MessageButtons::YesNoCancel:
       return MessageAnswer::Cancel;
     case MessageButtons::YesNo:
       break;

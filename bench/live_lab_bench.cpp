@@ -37,8 +37,9 @@ class BenchDialogs : public orbalis::Dialogs {
                                      orbalis::MessageIcon icon,
                                      orbalis::MessageButtons buttons) override {
     if (icon == orbalis::MessageIcon::Error) ++errors;
-    return buttons == orbalis::MessageButtons::YesNo ? orbalis::MessageAnswer::No
-                                                     : orbalis::MessageAnswer::Ok;
+    const bool question = buttons == orbalis::MessageButtons::YesNo ||
+                          buttons == orbalis::MessageButtons::YesNoCancel;
+    return question ? orbalis::MessageAnswer::No : orbalis::MessageAnswer::Ok;
   }
   std::string OpenFile(const orbalis::FileDialogRequest&) override { return {}; }
   std::string SaveFile(const orbalis::FileDialogRequest&) override { return {}; }

@@ -43,7 +43,8 @@ MainWindow::MainWindow(Dialogs& dialogs, ToolLauncher& launcher, std::string wor
       separator_(decimalSeparator),
       inputFiles_(dialogs_, options_, workDir_, decimalSeparator),
       schemeFiles_(dialogs_, options_, inputFiles_),
-      editor_(scheme_, options_, dialogs_, inputFiles_, decimalSeparator) {
+      editor_(scheme_, options_, dialogs_, inputFiles_, decimalSeparator),
+      repeat_(decimalSeparator) {
   setObjectName(QStringLiteral("frmMain"));
   QIcon icon;
   for (const int size : {16, 32, 48, 64}) icon.addPixmap(QPixmap::fromImage(WorkbenchIcon(size)));
@@ -76,6 +77,7 @@ MainWindow::MainWindow(Dialogs& dialogs, ToolLauncher& launcher, std::string wor
   UpdateScrollRange(0);
   fraCalculate_->ShowRunParameters();
   schemeFiles_.OnSchemeChanged([this](SchemeChange change) { ShowChangedScheme(change); });
+  SetUpRuns();
 
   const int menuHeight = menuBar()->sizeHint().height();
   const int statusHeight = statusBar()->sizeHint().height();
@@ -86,6 +88,9 @@ MainWindow::MainWindow(Dialogs& dialogs, ToolLauncher& launcher, std::string wor
 }
 
 MainWindow::~MainWindow() {
+  // A run still computing ends first; its files keep what it wrote.
+  stop_ = true;
+  background_.Collect();
   // The panels refer to the scheme and the run: they go before the members they use.
   delete client_;
 }
@@ -169,9 +174,15 @@ void MainWindow::ShowTargets(int count) {
 // ---- drawing ------------------------------------------------------------------------------
 
 void MainWindow::RefreshScreen() {
+  // While the window's own run computes away, its outputs are the run's: the canvas shows them as
+  // they were when it began.
+  const bool away = computing_ != nullptr && computing_ == run_.get();
   CanvasView view;
   view.WorkMode = WorkMode();
-  view.CurrentTime = run_->CurrentTime();
+  view.RunValues = repeating_ && repeatShown_;
+  view.CurrentTime = away                         ? canvasTime_
+                     : WorkMode() == CmdCalculate ? run_->CurrentTime()
+                                                  : repeat_.Time();
   view.VisibleLeft = visibleLeft_;
   view.MakeBlocksFill = options_.MakeBlocksFill;
   view.KShowAlways = options_.KShowAlways;
@@ -182,7 +193,7 @@ void MainWindow::RefreshScreen() {
   view.Background = FromQColor(palette().color(QPalette::Active, QPalette::Button));
   PixmapSurface& surface = pbScheme_->Surface();
   surface.SetVisibleLeft(visibleLeft_);
-  orbalis::RefreshScreen(surface, scheme_, view);
+  orbalis::RefreshScreen(surface, away ? canvasScheme_ : scheme_, view);
   pbScheme_->update();
 }
 
@@ -200,9 +211,10 @@ void MainWindow::PanelChangedBlock(int number) {
 }
 
 void MainWindow::PanelEditFinished() {
-  if (showing_) return;
+  if (showing_ || Computing()) return;
   editor_.Commit();
   UpdateHistoryCommands();
+  RepeatIfChanged();
 }
 
 // ---- what the editor's steps show ---------------------------------------------------------
@@ -306,6 +318,12 @@ void MainWindow::CarryOut(int c) {
       preview_->Preview(QString::fromStdString(SchemeName(scheme_.SchemeFileName)),
                         [this](QPrinter& printer) { PrintScheme(printer); });
       break;
+    case CmdStopRun:
+      StopRun();
+      break;
+    case CmdRepeatRuns:
+      SetRepeating(actions_->MenuItem(CmdRepeatRuns)->isChecked());
+      break;
     default:
       DoCommand(c);
       break;
@@ -319,6 +337,14 @@ void MainWindow::LoadSchemeFile(const std::string& path) {
 }
 
 void MainWindow::DoCommand(int c) {
+  if (Computing()) return;  // nothing is edited while a run computes
+  ++handling_;
+  CarryOutCommand(c);
+  --handling_;
+  RepeatIfChanged();
+}
+
+void MainWindow::CarryOutCommand(int c) {
   // 1. End the current mode; 2. the same mode chosen again switches it off; 3. the toolbar's
   // state; 4. the commands that enter a mode.
   Show(editor_.EndMode(c));
@@ -410,6 +436,7 @@ bool MainWindow::UnsavedWorkKept() {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
+  StopComputing();
   if (UnsavedWorkKept()) {
     event->accept();
   } else {
@@ -448,6 +475,10 @@ void MainWindow::LeaveCalculationMode() {
   ShowModeText();
   RefreshScreen();
   RestoreHighlights();
+  // The calculation mode's run wrote the watch files and the outputs: a repeated run puts its
+  // own back.
+  repeat_.Forget();
+  RepeatIfChanged();
 }
 
 void MainWindow::OpenOptions() {
@@ -480,7 +511,11 @@ void MainWindow::ShowAbout() {
 // ---- mouse editing ------------------------------------------------------------------------
 
 void MainWindow::BlockPressed(int n, Qt::MouseButton button) {
+  if (Computing()) return;
+  ++handling_;
   Show(editor_.BlockPressed(n, button == Qt::LeftButton));
+  --handling_;
+  RepeatIfChanged();
 }
 
 // ---- the run's observer -------------------------------------------------------------------

@@ -60,14 +60,6 @@ class SilentDialogs : public orbalis::Dialogs {
   std::string last;
 };
 
-class SilentObserver : public orbalis::RunObserver {
- public:
-  void ShowStatusText(const std::string&) override {}
-  void RedrawScheme() override {}
-  void RunStateChanged(orbalis::RunState) override {}
-  void RunParametersNormalised() override {}
-};
-
 std::string BenchFolder() {
   const auto folder = std::filesystem::temp_directory_path() / "orbalis_bench";
   std::filesystem::create_directories(folder);
@@ -77,7 +69,7 @@ std::string BenchFolder() {
 // Prepares and runs `scheme` to its end for every iteration; `items` per iteration.
 void RunToTheEnd(benchmark::State& state, orbalis::Scheme& scheme, std::int64_t items) {
   SilentDialogs dialogs;
-  SilentObserver observer;
+  orbalis::QuietRunObserver observer;
   orbalis::SimulationRun run(scheme, dialogs, observer, ',');
   for (auto _ : state) {
     run.PrepareRun();

@@ -35,14 +35,6 @@ class QuietDialogs : public Dialogs {
   std::string next;
 };
 
-class QuietObserver : public RunObserver {
- public:
-  void ShowStatusText(const std::string&) override {}
-  void RedrawScheme() override {}
-  void RunStateChanged(RunState) override {}
-  void RunParametersNormalised() override {}
-};
-
 class BenchFolder {
  public:
   BenchFolder() {
@@ -136,7 +128,7 @@ void BM_OrbalisRunFullScheme(benchmark::State& state) {
   const std::string path = folder.File("full.skm");
   const Scheme scheme = FullBenchScheme(path);
   files.WriteSchemeFile(scheme, path);
-  QuietObserver observer;
+  QuietRunObserver observer;
   for (auto _ : state) {
     Scheme loaded;
     files.LoadSchemeFrom(loaded, path);

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "bench/vizor_bare_loops.h"
+#include "bench/vizor_silent_dialogs.h"
 #include "signal/output_file.h"
 #include "signal/signal_writer.h"
 #include "vizor/drawing/picture.h"
@@ -32,6 +33,8 @@
 #include "vizor/ui/window_dialogs.h"
 
 namespace {
+
+using vizorbench::SilentDialogs;
 
 constexpr int kSamples = 1048576;
 
@@ -75,37 +78,6 @@ std::unique_ptr<vizor::TFunction> SlotSignal(Shape shape, int slot) {
   }
   return function;
 }
-
-class SilentDialogs : public vizor::WindowDialogs {
- public:
-  void ShowError(const std::string&) override { ++errors; }
-  std::optional<std::string> ChooseSignalFile() override { return path; }
-  bool AskRescale() override {
-    asked = std::chrono::steady_clock::now();
-    return false;
-  }
-  void ShowSignalInfo(const vizor::SignalInfoTexts&) override {}
-  void PopUpMenu(QMenu&, const QPoint&) override {}
-  std::optional<std::string> ChoosePictureFile() override { return std::nullopt; }
-  bool StartProgram(const std::string&, const std::string&) override { return false; }
-  void PrintPicture(const std::function<void(QPrinter&)>&) override {}
-  std::vector<std::string> ChooseSignalFiles() override {
-    if (path) return {*path};
-    return {};
-  }
-  std::optional<vizor::SlotPair> ChooseSlotPair(const vizor::SlotPairQuestion&) override {
-    return std::nullopt;
-  }
-  std::optional<std::string> ChooseSignalSaveFile(const std::string&) override {
-    return std::nullopt;
-  }
-  void ShowNotice(const std::string&) override { ++errors; }
-  void ShowAbout() override {}
-
-  std::optional<std::string> path;
-  std::chrono::steady_clock::time_point asked;
-  int errors = 0;
-};
 
 // One shown window over its own store.
 struct Window {

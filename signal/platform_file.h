@@ -5,6 +5,7 @@
 // descriptor over the file's handle on Windows); files are binary, so no CR LF is added or
 // removed on the way; failures are errno values on both systems.
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -160,6 +161,22 @@ class ConsoleProgram {
   std::vector<std::string> texts_;
   std::vector<char*> pointers_;
   [[maybe_unused]] unsigned consoleCodePage_ = 0;  ///< the console's own, given back at the end
+};
+
+/// While it lives, the signals that ask a program to end (SIGINT and SIGTERM; on Windows Ctrl+C
+/// and Ctrl+Break too) set `flag` instead of ending it, so that a long loop can stop between its
+/// steps; system calls under way go on. A signal the program was started with ignored stays
+/// ignored (a background job of a shell). Only one may live at a time.
+class StopSignals {
+ public:
+  explicit StopSignals(std::atomic<bool>& flag);
+  ~StopSignals();
+  StopSignals(const StopSignals&) = delete;
+  StopSignals& operator=(const StopSignals&) = delete;
+
+  /// The number of the first signal caught (SIGINT 2, SIGTERM 15), 0 for none: a program that
+  /// stopped for it exits with 128 + that number, as a shell reports a program the signal ended.
+  int Received() const;
 };
 
 /// Called by a window program before it prints (--help, --version, a usage error): where its

@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -330,6 +331,47 @@ void OpenStandardDescriptors() {
 ConsoleProgram::ConsoleProgram(int&, char**&) {}
 
 ConsoleProgram::~ConsoleProgram() = default;
+
+namespace {
+
+constexpr int kStopSignals[] = {SIGINT, SIGTERM};
+static_assert(std::atomic<bool>::is_always_lock_free, "a signal handler sets the flag");
+std::atomic<bool>* stopFlag = nullptr;
+volatile std::sig_atomic_t stopSignal = 0;
+bool stopHandled[2] = {};
+
+void OnStopSignal(int number) {
+  if (stopSignal == 0) stopSignal = number;
+  if (stopFlag != nullptr) stopFlag->store(true, std::memory_order_relaxed);
+}
+
+}  // namespace
+
+StopSignals::StopSignals(std::atomic<bool>& flag) {
+  stopFlag = &flag;
+  stopSignal = 0;
+  for (int i = 0; i < 2; ++i) {
+    struct sigaction before {};
+    stopHandled[i] = false;
+    if (::sigaction(kStopSignals[i], nullptr, &before) != 0 || before.sa_handler == SIG_IGN)
+      continue;
+    struct sigaction caught {};
+    caught.sa_handler = OnStopSignal;
+    ::sigemptyset(&caught.sa_mask);
+    caught.sa_flags = SA_RESTART;  // reads and writes under way are not cut short
+    stopHandled[i] = ::sigaction(kStopSignals[i], &caught, nullptr) == 0;
+  }
+}
+
+StopSignals::~StopSignals() {
+  for (int i = 0; i < 2; ++i) {
+    if (stopHandled[i]) ::signal(kStopSignals[i], SIG_DFL);
+    stopHandled[i] = false;
+  }
+  stopFlag = nullptr;
+}
+
+int StopSignals::Received() const { return stopSignal; }
 
 void UseStartingConsole() {}
 

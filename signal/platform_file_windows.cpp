@@ -11,6 +11,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cwchar>
@@ -391,7 +392,8 @@ std::wstring QuotedArgument(const std::wstring& argument) {
 bool StartDetached(const std::string& program, const std::string& folder,
                    const std::vector<std::string>& arguments) {
   std::wstring commandLine = QuotedArgument(Utf16(program));
-  for (const std::string& argument : arguments) commandLine += L" " + QuotedArgument(Utf16(argument));
+  for (const std::string& argument : arguments)
+    commandLine += L" " + QuotedArgument(Utf16(argument));
   const std::wstring where = Utf16(folder);
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
@@ -482,6 +484,43 @@ ConsoleProgram::ConsoleProgram(int& argc, char**& argv) {
 ConsoleProgram::~ConsoleProgram() {
   if (consoleCodePage_ != 0) ::SetConsoleOutputCP(consoleCodePage_);
 }
+
+namespace {
+
+// Ctrl+Break (SIGBREAK) counts as Ctrl+C. The runtime calls the handler on a thread of its own
+// and puts the default back before, so a second Ctrl+C ends the program at once.
+constexpr int kStopSignals[] = {SIGINT, SIGBREAK, SIGTERM};
+std::atomic<bool>* stopFlag = nullptr;
+std::atomic<int> stopSignal{0};
+bool stopHandled[3] = {};
+
+void OnStopSignal(int number) {
+  int none = 0;
+  stopSignal.compare_exchange_strong(none, number == SIGBREAK ? SIGINT : number);
+  if (stopFlag != nullptr) stopFlag->store(true, std::memory_order_relaxed);
+}
+
+}  // namespace
+
+StopSignals::StopSignals(std::atomic<bool>& flag) {
+  stopFlag = &flag;
+  stopSignal = 0;
+  for (int i = 0; i < 3; ++i) {
+    const auto before = std::signal(kStopSignals[i], OnStopSignal);
+    stopHandled[i] = before != SIG_ERR && before != SIG_IGN;
+    if (before == SIG_IGN) std::signal(kStopSignals[i], SIG_IGN);
+  }
+}
+
+StopSignals::~StopSignals() {
+  for (int i = 0; i < 3; ++i) {
+    if (stopHandled[i]) std::signal(kStopSignals[i], SIG_DFL);
+    stopHandled[i] = false;
+  }
+  stopFlag = nullptr;
+}
+
+int StopSignals::Received() const { return stopSignal.load(); }
 
 namespace {
 

@@ -6,7 +6,7 @@
 // scheme. With --picture it writes the scheme's picture instead, as the workbench saves it. Boxes
 // and questions go to standard error. Exit status: 0 the presses ran, 1 the load or the run was
 // refused or an error box appeared (an external input removed, a file not written), 2 a usage
-// error.
+// error, 130 or 143 stopped by SIGINT or SIGTERM (the earlier watch files kept).
 
 #ifdef ORBALIS_RUN_QT_LOCALE
 #include <QGuiApplication>
@@ -15,6 +15,8 @@
 
 #include "orbalis/picture/scheme_picture.h"
 #endif
+#include <atomic>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <new>
@@ -38,15 +40,7 @@ namespace {
 
 constexpr int kRan = 0;
 constexpr int kRefused = 1;
-
-// A status text, a redraw or a panel state has nothing to show without a window.
-class SilentObserver : public orbalis::RunObserver {
- public:
-  void ShowStatusText(const std::string&) override {}
-  void RedrawScheme() override {}
-  void RunStateChanged(orbalis::RunState) override {}
-  void RunParametersNormalised() override {}
-};
+constexpr int kSignalled = 128;  // + the signal's number, as a shell reports a program it ended
 
 // The system number format's decimal separator. Where Qt is at hand it is asked, as the
 // workbench window asks it, so that both write the same texts; elsewhere the system is asked.
@@ -104,6 +98,16 @@ int main(int argc, char** argv) try {
   orbalis::RunArguments args;
   const suite::CommandLine line = orbalis::ParseRunArguments(suite::ArgumentsOf(argc, argv), args);
   if (!line.run) return suite::Finish(line);
+  // SIGINT and SIGTERM stop the run between its steps; its files are dropped.
+  std::atomic<bool> stop{false};
+  const signalfile::platform::StopSignals stopSignals(stop);
+  const auto stopped = [&stopSignals] {
+    const int number = stopSignals.Received();
+    std::fprintf(stderr,
+                 "orbalis-run: расчёт остановлен сигналом %s, прежние файлы меток сохранены.\n",
+                 number == SIGTERM ? "SIGTERM" : "SIGINT");
+    return kSignalled + number;
+  };
 
   const std::string workDir = CurrentFolder();
   orbalis::Options options;
@@ -117,26 +121,34 @@ int main(int argc, char** argv) try {
   // An external input removed because its file could not be loaded, at the load or at the
   // input check, is an error box like any other: the run goes on without it and ends in 1.
   const int errorsBefore = dialogs.errorCount();
-  if (!files.LoadSchemeFrom(scheme, args.scheme)) return kRefused;
+  if (!files.LoadSchemeFrom(scheme, args.scheme)) return stop ? stopped() : kRefused;
+  if (stop) return stopped();
   if (!args.picture.empty()) {
     const bool written = WritePicture(scheme, options, separator, args.picture);
     return written && dialogs.errorCount() == errorsBefore ? kRan : kRefused;
   }
 
   inputs.CheckInputFiles(scheme);
-  SilentObserver observer;
+  // A status text, a redraw or a panel state has nothing to show without a window.
+  orbalis::QuietRunObserver observer;
   orbalis::SimulationRun run(scheme, dialogs, observer, separator);
   run.SetWorkDir(workDir);
-  if (!run.PrepareRun()) return kRefused;
+  run.StopWhen(&stop, orbalis::StopAction::KeepEarlierFiles);
+  if (!run.PrepareRun()) return stop ? stopped() : kRefused;
   if (args.steps == 0) {
     run.CalculateAll();
   } else {
-    for (long long press = 0; press < args.steps; ++press) {
+    for (long long press = 0; press < args.steps && !stop; ++press) {
       run.CalculateStep();
       // The window disables both run buttons once the run has finished.
       if (run.GetRunState() == orbalis::RunState::Finished) break;
       if (dialogs.errorCount() != errorsBefore) break;
     }
+  }
+  // A signal that came after the run had finished has nothing left to stop.
+  if (run.Stopped() || (stop && run.GetRunState() != orbalis::RunState::Finished)) {
+    run.DropRun();
+    return stopped();
   }
   run.CancelRun();
   return dialogs.errorCount() == errorsBefore ? kRan : kRefused;

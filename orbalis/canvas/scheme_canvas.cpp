@@ -125,7 +125,7 @@ void DrawBlockName(DrawSurface& s, const Block& block, double x0, const CanvasVi
 
 void DrawBlockValue(DrawSurface& s, const Block& block, double x0, const CanvasView& v) {
   std::string text;
-  if (v.WorkMode == kCalculationMode) {
+  if (v.WorkMode == kCalculationMode || v.RunValues) {
     text = BlockValueText(block.GetCurState(), v);
   } else {
     if (block.GetBlockType() != BlockType::Integrator) return;
@@ -347,7 +347,7 @@ void RefreshScreen(DrawSurface& s, const Scheme& scheme, const CanvasView& v) {
     }
   }
   DrawLines(s, scheme, v);
-  if (v.WorkMode == kCalculationMode) DrawTimeLabel(s, v);
+  if (v.WorkMode == kCalculationMode || v.RunValues) DrawTimeLabel(s, v);
 }
 
 void DrawBlockFrame(DrawSurface& s, int n, Rgb color) { DrawFrame(s, n, color, LineStyle::Dash); }

@@ -26,6 +26,9 @@ inline constexpr char kOutOfRangeMark[] = "вне диапазона";
 /// What the drawing depends on besides the scheme.
 struct CanvasView {
   int WorkMode = 0;
+  /// Values show CurState and the time label is drawn in any mode, as in the calculation mode
+  /// (the result of a repeated run).
+  bool RunValues = false;
   double CurrentTime = 0.0;
   double VisibleLeft = 0.0;  ///< the scroll bar's value: the scheme x at the canvas's left edge
   bool MakeBlocksFill = true;

@@ -26,4 +26,13 @@ class RunObserver {
   virtual void FocusRunParameter(int index) { (void)index; }
 };
 
+/// Shows nothing of a run: for runs without a window (orbalis-run, the repeated runs).
+class QuietRunObserver : public RunObserver {
+ public:
+  void ShowStatusText(const std::string&) override {}
+  void RedrawScheme() override {}
+  void RunStateChanged(RunState) override {}
+  void RunParametersNormalised() override {}
+};
+
 }  // namespace orbalis

@@ -17,8 +17,8 @@ namespace orbalis {
 namespace {
 
 constexpr const char* kMessageCaption = "Сообщение";
-constexpr const char* kBusyText = "Идут вычисления. Пожалуйста, ждите...";
 constexpr const char* kFinishedText = "Вычисления закончены.";
+constexpr const char* kStoppedText = "Вычисления остановлены при t = ";
 // Both the display-step quotient and the binary header's frequency pass through a signed
 // 16-bit field.
 constexpr double kMaxInt16 = 32767.0;
@@ -114,7 +114,13 @@ SimulationRun::~SimulationRun() {
 
 void SimulationRun::SetState(RunState state) {
   runState_ = state;
+  shownState_ = state;
   observer_.RunStateChanged(state);
+}
+
+void SimulationRun::StopWhen(const std::atomic<bool>* flag, StopAction action) {
+  stopFlag_ = flag;
+  stopAction_ = action;
 }
 
 void SimulationRun::ShowError(const std::string& message) {
@@ -131,6 +137,9 @@ bool SimulationRun::PrepareRun() {
   t_ = 0.0;
   lastRecordTime_ = 0.0;
   overflowBlock_ = 0;
+  stopped_ = false;
+  failure_.reset();
+  progress_.store(0.0, std::memory_order_relaxed);
   prepared_ = true;
   ready_ = false;
   SetState(RunState::NotStarted);
@@ -372,7 +381,7 @@ bool SimulationRun::WriteAndCheck() {
     for (int n = 1; n <= scheme_.BlockCount; ++n) {
       const Block& block = scheme_.BlockAt(n);
       if (block.GetWatchNum() != 0 && std::fabs(block.GetCurState()) >= kSingleOverflow) {
-        FailRun(OverflowMessage(block), true);
+        Fail(OverflowMessage(block), true);
         return false;
       }
     }
@@ -380,7 +389,7 @@ bool SimulationRun::WriteAndCheck() {
   WriteSamples();
   for (const auto& writer : files_->output) {
     if (writer.failed()) {
-      FailRun(writer.status().message, false);
+      Fail(writer.status().message, false);
       return false;
     }
   }
@@ -393,12 +402,12 @@ bool SimulationRun::CheckOverflow() {
   const Block& block = scheme_.BlockAt(overflowBlock_);
   if (files_->input[static_cast<std::size_t>(overflowBlock_ - 1)].beyondRange()) {
     // A sample text beyond the double range: no value the input could hold.
-    FailRun("Файл внешнего входа \"" + block.GetBlockName() + "\" (" + block.GetFileName() +
-                ") содержит число вне диапазона чисел при t = " +
-                signalfile::SystemNumberText(t_, separator_) + ".\r\nВычисления остановлены.",
-            true);
+    Fail("Файл внешнего входа \"" + block.GetBlockName() + "\" (" + block.GetFileName() +
+             ") содержит число вне диапазона чисел при t = " +
+             signalfile::SystemNumberText(t_, separator_) + ".\r\nВычисления остановлены.",
+         true);
   } else {
-    FailRun(OverflowMessage(block), true);
+    Fail(OverflowMessage(block), true);
   }
   return false;
 }
@@ -434,8 +443,10 @@ bool SimulationRun::Start() {
     SetState(RunState::Approaching);
   } else {
     SetState(RunState::Recording);
-    if (!CheckOverflow()) return false;
-    if (!WriteAndCheck()) return false;
+    if (!CheckOverflow() || !WriteAndCheck()) {
+      ReportFailure();
+      return false;
+    }
   }
   return true;
 }
@@ -443,14 +454,21 @@ bool SimulationRun::Start() {
 bool SimulationRun::Approach() {
   LoadPlan();
   while (tStart_ > t_) {
+    if (StopRequested()) {
+      stopped_ = true;
+      StorePlan();
+      return false;
+    }
     if (!AdvanceTowards(tStart_)) return false;
+    progress_.store(t_, std::memory_order_relaxed);
   }
   StorePlan();
   return true;
 }
 
 bool SimulationRun::BeginRecording() {
-  SetState(RunState::Recording);
+  // The observer learns of the state in EndPress.
+  runState_ = RunState::Recording;
   lastRecordTime_ = t_;
   return CheckOverflow() && WriteAndCheck();
 }
@@ -467,76 +485,129 @@ bool SimulationRun::RecordingPass() {
   return true;
 }
 
-void SimulationRun::EndPress() {
+void SimulationRun::EndRecordingPress() {
   observer_.ShowStatusText("");
   observer_.RedrawScheme();
   // t lands exactly on TEnd; it can pass it only when TEnd is not a six-decimal time and lies
   // exactly one step ahead, and the run must still end then.
   if (t_ >= tEnd_) Finish();
-  if (runState_ == RunState::Finished) {
-    dialogs_.ShowMessage(kMessageCaption, kFinishedText, MessageIcon::Exclamation,
-                         MessageButtons::Ok);
-  }
+  if (runState_ == RunState::Finished) ShowFinished();
+}
+
+void SimulationRun::ShowFinished() {
+  dialogs_.ShowMessage(kMessageCaption, kFinishedText, MessageIcon::Exclamation,
+                       MessageButtons::Ok);
 }
 
 void SimulationRun::CalculateAll() {
-  try {
-    RunToEnd();
-  } catch (const std::bad_alloc&) {
-    OutOfMemory();
-  }
+  if (!BeginPress(true)) return;
+  Compute();
+  EndPress();
 }
 
 void SimulationRun::CalculateStep() {
+  if (!BeginPress(false)) return;
+  Compute();
+  EndPress();
+}
+
+bool SimulationRun::BeginPress(bool all) {
+  pressAll_ = all;
+  approached_ = false;
+  stopped_ = false;
+  failure_.reset();
   try {
-    RunOnePress();
+    if (runState_ == RunState::NotStarted && !Start()) return false;
   } catch (const std::bad_alloc&) {
-    OutOfMemory();
+    StorePlan();
+    FailRun(signalfile::kOutOfMemoryRun, false);
+    return false;
   }
+  progress_.store(t_, std::memory_order_relaxed);
+  if (runState_ == RunState::Finished) {
+    ShowFinished();
+    return false;
+  }
+  if (runState_ != RunState::Approaching && runState_ != RunState::Recording) return false;
+  observer_.ShowStatusText(kBusyText);
+  return true;
 }
 
-void SimulationRun::OutOfMemory() {
-  // The samples written so far stay in the output files, as when a run stops at an overflow.
-  StorePlan();
-  FailRun(signalfile::kOutOfMemoryRun, false);
-}
-
-void SimulationRun::RunToEnd() {
-  if (runState_ == RunState::NotStarted && !Start()) return;
-  if (runState_ == RunState::Approaching) {
-    observer_.ShowStatusText(kBusyText);
-    if (!Approach() || !BeginRecording()) return;
-  }
-  if (runState_ == RunState::Recording) {
-    observer_.ShowStatusText(kBusyText);
-    while (tEnd_ > t_) {
-      if (!RecordingPass()) return;
+void SimulationRun::Compute() {
+  try {
+    if (pressAll_) {
+      ComputeAll();
+    } else {
+      ComputeStep();
     }
-    EndPress();
-  } else if (runState_ == RunState::Finished) {
-    dialogs_.ShowMessage(kMessageCaption, kFinishedText, MessageIcon::Exclamation,
-                         MessageButtons::Ok);
+  } catch (const std::bad_alloc&) {
+    // The run's files are dropped, as after a failed write: the earlier files stay.
+    StorePlan();
+    Fail(signalfile::kOutOfMemoryRun, false);
   }
 }
 
-void SimulationRun::RunOnePress() {
-  if (runState_ == RunState::NotStarted && !Start()) return;
+void SimulationRun::ComputeAll() {
+  if (runState_ == RunState::Approaching && (!Approach() || !BeginRecording())) return;
+  if (runState_ != RunState::Recording) return;
+  while (tEnd_ > t_) {
+    if (StopRequested()) {
+      stopped_ = true;
+      return;
+    }
+    if (!RecordingPass()) return;
+    progress_.store(t_, std::memory_order_relaxed);
+  }
+}
+
+void SimulationRun::ComputeStep() {
   if (runState_ == RunState::Approaching) {
-    observer_.ShowStatusText(kBusyText);
     if (!Approach()) return;
-    observer_.ShowStatusText("");
-    observer_.RedrawScheme();
+    approached_ = true;
     BeginRecording();
     return;
   }
-  if (runState_ == RunState::Recording) {
-    observer_.ShowStatusText(kBusyText);
-    if (tEnd_ > t_ && !RecordingPass()) return;
-    EndPress();
-  } else if (runState_ == RunState::Finished) {
-    dialogs_.ShowMessage(kMessageCaption, kFinishedText, MessageIcon::Exclamation,
-                         MessageButtons::Ok);
+  if (runState_ == RunState::Recording && tEnd_ > t_) {
+    if (StopRequested()) {
+      stopped_ = true;
+      return;
+    }
+    RecordingPass();
   }
+}
+
+void SimulationRun::EndPress() {
+  try {
+    if (failure_) return ReportFailure();
+    // A stop asked for while the last steps ran ends the run as one that came between them.
+    if (stopped_ || StopRequested()) return EndStopped();
+    if (runState_ != shownState_) SetState(runState_);  // Recording from the end of approaching
+    if (approached_) {
+      observer_.ShowStatusText("");
+      observer_.RedrawScheme();
+    } else if (runState_ == RunState::Recording) {
+      EndRecordingPress();
+    }
+  } catch (const std::bad_alloc&) {
+    FailRun(signalfile::kOutOfMemoryRun, false);
+  }
+}
+
+void SimulationRun::EndStopped() {
+  stopped_ = true;
+  if (stopAction_ == StopAction::KeepEarlierFiles) {
+    AbandonOutputFiles();
+    SetState(RunState::Finished);
+    observer_.ShowStatusText("");
+    observer_.RedrawScheme();
+    return;
+  }
+  observer_.ShowStatusText("");
+  observer_.RedrawScheme();
+  Finish();
+  dialogs_.ShowMessage(kMessageCaption,
+                       kStoppedText + signalfile::SystemNumberText(t_, separator_) + ".",
+                       MessageIcon::Exclamation, MessageButtons::Ok);
 }
 
 void SimulationRun::Finish() {
@@ -545,12 +616,25 @@ void SimulationRun::Finish() {
 }
 
 void SimulationRun::FailRun(const std::string& message, bool keepFiles) {
+  Fail(message, keepFiles);
+  ReportFailure();
+}
+
+void SimulationRun::Fail(const std::string& message, bool keepFiles) {
   runState_ = RunState::Finished;
   if (keepFiles) {
     for (auto& writer : files_->output) writer.Close();
   } else {
     AbandonOutputFiles();
   }
+  failure_ = message;
+}
+
+void SimulationRun::ReportFailure() {
+  if (!failure_) return;
+  const std::string message = std::move(*failure_);
+  failure_.reset();
+  shownState_ = RunState::Finished;
   observer_.RunStateChanged(RunState::Finished);
   observer_.ShowStatusText("");
   observer_.RedrawScheme();
@@ -583,6 +667,11 @@ void SimulationRun::AbandonOutputFiles() {
 void SimulationRun::CloseInputFiles() {
   for (auto& reader : files_->input) reader.Close();
   files_->inputDone = Files::AllDone();
+}
+
+void SimulationRun::DropRun() {
+  AbandonOutputFiles();
+  CancelRun();
 }
 
 void SimulationRun::CancelRun() {

@@ -36,7 +36,9 @@ enum Command : int {
   CmdAbout = 26,
   CmdSavePicture = 30,
   CmdPrint = 31,
-  CmdManual = 40,  ///< the user manual in the browser; well above the others' new numbers
+  CmdStopRun = 40,  ///< "Остановить": a run computing away from the window's thread ends
+  CmdRepeatRuns = 41,  ///< "Повторять расчёт при изменениях", a checked item
+  CmdManual = 50,  ///< "Руководство": the user manual in the browser
 };
 
 /// The number of the last `tbrMode` button.
@@ -44,7 +46,7 @@ inline constexpr int kModeButtonCount = 20;
 
 /// The menus, in the order the menu bar shows them; `Bar` stands for the items that are
 /// themselves menu-bar entries, at their place among the menus.
-enum class Menu { None, File, Editor, Blocks, Lines, Watches, Bar, Run, Help };
+enum class Menu { None, File, Editor, Blocks, Lines, Watches, Bar, Calculate, Run, Help };
 
 struct MenuInfo {
   Menu menu;
@@ -61,7 +63,7 @@ inline constexpr MenuInfo kMenus[] = {
     {Menu::Blocks, "mnuBlocks", nullptr, "&Блоки", Menu::Editor, false},
     {Menu::Lines, "mnuLines", nullptr, "&Соединения", Menu::Editor, false},
     {Menu::Watches, "mnuWatch", nullptr, "&Метки", Menu::Editor, false},
-    {Menu::Bar, nullptr, nullptr, nullptr, Menu::None, false},
+    {Menu::Calculate, "mnuCalculateMenu", nullptr, "&Вычислить", Menu::None, false},
     {Menu::Run, "mnuRun", nullptr, "&Запустить", Menu::None, false},
     {Menu::Help, "mnuHelp", nullptr, "&Справка", Menu::None, false},
 };
@@ -82,6 +84,7 @@ enum class Enabling {
   VizorFound,     ///< the oscilloscope's program is found (CheckTbrCall)
   UndoStep,       ///< the history has a step to undo
   RedoStep,       ///< the history has a step to redo
+  Computing,      ///< a run computes away from the window's thread
 };
 
 /// What the calculation mode does to a command.
@@ -103,7 +106,8 @@ struct CommandInfo {
   int button;  ///< index of the button on its toolbar; its object name is
                ///< "tbrMode" or "tbrCall" followed by the index
   const char* tooltip;
-  bool check;   ///< a check button, pressed while its mode lasts
+  bool check;   ///< a check button, pressed while its mode lasts; without a button, a checked
+                ///< menu item
   int picture;  ///< picture of `imlMode`, 1..17; 0 for none
   Enabling enabling;
   InCalculation inCalculation;
@@ -177,9 +181,13 @@ inline constexpr CommandInfo kCommands[] = {
     {CmdDeleteWatch, "mnuDeleteWatch", "&Удалить метку", Menu::Watches, false, "", Toolbar::Mode,
      16, "Удалить метку", true, 13, Enabling::WatchToDelete, InCalculation::ButtonOff,
      "Удалить метку", "Выберите блок, для которого вы хотите удалить метку"},
-    // &Вычислить, itself on the menu bar
-    {CmdCalculate, "mnuCalculate", "&Вычислить", Menu::Bar, false, "", Toolbar::Mode, 18,
+    // &Вычислить
+    {CmdCalculate, "mnuCalculate", "&Вычислить", Menu::Calculate, false, "", Toolbar::Mode, 18,
      "Вычислить", true, 14, Enabling::AnyBlock, InCalculation::MenuOff, "Вычисление", ""},
+    {CmdStopRun, "mnuStopRun", "Остановить", Menu::Calculate, false, "Esc", Toolbar::None, 0, "",
+     false, 0, Enabling::Computing, InCalculation::Kept, nullptr, ""},
+    {CmdRepeatRuns, "mnuRepeatRuns", "Повторять расчёт при изменениях", Menu::Calculate, true, "",
+     Toolbar::None, 0, "", true, 0, Enabling::Always, InCalculation::Kept, nullptr, ""},
     // &Запустить
     {CmdRunZel, "mnuRunZel", "Вызвать \"&Генератор\"", Menu::Run, false, "", Toolbar::Call, 1,
      "Вызвать \"Генератор\"", false, 16, Enabling::ZelFound, InCalculation::Kept, nullptr, ""},

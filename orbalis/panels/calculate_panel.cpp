@@ -96,7 +96,13 @@ CalculatePanel::CalculatePanel(const PanelContext& context, SimulationRun& run, 
   cmdStop_ = AddButton(this, "cmdStop", QStringLiteral("&Отмена"), 840);
   connect(cmdStart_, &QPushButton::clicked, this, [this] { RunPressed(true); });
   connect(cmdStep_, &QPushButton::clicked, this, [this] { RunPressed(false); });
-  connect(cmdStop_, &QPushButton::clicked, this, &CalculatePanel::cancelRequested);
+  connect(cmdStop_, &QPushButton::clicked, this, [this] {
+    if (computing_) {
+      emit stopRequested();
+    } else {
+      emit cancelRequested();
+    }
+  });
 
   AddEtchedLine(this, Qt::Vertical, 2430, 240, 855);
   AddEtchedLine(this, Qt::Vertical, 4950, 240, 855);
@@ -156,15 +162,31 @@ void CalculatePanel::RestoreRunControls() {
 }
 
 void CalculatePanel::RunPressed(bool all) {
+  if (press_) return press_(all);
   if (all) {
     run_.CalculateAll();
   } else {
     run_.CalculateStep();
   }
+  PressEnded();
+}
+
+void CalculatePanel::PressEnded() {
   // The check writes the normalised times back; the states follow the run even when the
   // window's observer does not pass them on.
   ShowRunParameters();
   ShowRunState(run_.GetRunState());
+}
+
+void CalculatePanel::ShowComputing(bool computing) {
+  computing_ = computing;
+  cmdStop_->setText(computing ? QStringLiteral("Остановить") : QStringLiteral("&Отмена"));
+  if (computing) {
+    for (NumberLineEdit* field : txtT_) field->setReadOnly(true);
+    for (QWidget* control :
+         std::initializer_list<QWidget*>{chkSaveData_, optFBinary_, optFText_, cmdStart_, cmdStep_})
+      control->setEnabled(false);
+  }
 }
 
 void CalculatePanel::showEvent(QShowEvent* event) {

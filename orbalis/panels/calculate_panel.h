@@ -10,6 +10,7 @@
 // cmdStep, cmdStop.
 
 #include <array>
+#include <functional>
 
 #include "orbalis/core/run_observer.h"
 #include "orbalis/core/simulation_run.h"
@@ -41,6 +42,16 @@ class CalculatePanel : public PanelFrame {
   /// Everything editable and enabled again: the end of the calculation mode.
   void RestoreRunControls();
 
+  /// The presses of both run buttons go to `press` (with true for "&Вычислить все"), which may
+  /// compute away from the window's thread and calls PressEnded when the press is over. Without
+  /// it the panel runs each press itself, within the click.
+  void SetPressHandler(std::function<void(bool all)> press) { press_ = std::move(press); }
+  /// A press is over: the normalised times and the states of the run.
+  void PressEnded();
+  /// While a press computes away from the window's thread every control is off but `cmdStop`,
+  /// which reads "Остановить" and asks stopRequested; afterwards it is "&Отмена" again.
+  void ShowComputing(bool computing);
+
   /// `txtT(index)` for index 0..3.
   NumberLineEdit* txtT(int index) const { return txtT_[static_cast<std::size_t>(index)]; }
   QCheckBox* chkSaveData() const { return chkSaveData_; }
@@ -56,6 +67,8 @@ class CalculatePanel : public PanelFrame {
   void cancelRequested();
   /// A field was left or a choice clicked: what the user changed is done.
   void editFinished();
+  /// "Остановить", while a press computes.
+  void stopRequested();
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -66,7 +79,9 @@ class CalculatePanel : public PanelFrame {
 
   PanelContext context_;
   SimulationRun& run_;
-  bool showing_ = false;  ///< the fields are being set from the parameters
+  bool showing_ = false;    ///< the fields are being set from the parameters
+  bool computing_ = false;  ///< ShowComputing is on
+  std::function<void(bool all)> press_;
 
   std::array<NumberLineEdit*, 4> txtT_{};
   QCheckBox* chkSaveData_;

@@ -45,7 +45,8 @@ MainWindow::MainWindow(Dialogs& dialogs, ToolLauncher& launcher, std::string wor
       separator_(decimalSeparator),
       inputFiles_(dialogs_, options_, workDir_, decimalSeparator),
       schemeFiles_(dialogs_, options_, inputFiles_),
-      editor_(scheme_, options_, dialogs_, inputFiles_, decimalSeparator) {
+      editor_(scheme_, options_, dialogs_, inputFiles_, decimalSeparator),
+      repeat_(decimalSeparator) {
   setObjectName(QStringLiteral("frmMain"));
   QIcon icon;
   for (const int size : {16, 32, 48, 64}) icon.addPixmap(QPixmap::fromImage(WorkbenchIcon(size)));
@@ -78,6 +79,7 @@ MainWindow::MainWindow(Dialogs& dialogs, ToolLauncher& launcher, std::string wor
   UpdateScrollRange(0);
   fraCalculate_->ShowRunParameters();
   schemeFiles_.OnSchemeChanged([this](SchemeChange change) { ShowChangedScheme(change); });
+  SetUpRuns();
 
   const int menuHeight = menuBar()->sizeHint().height();
   const int statusHeight = statusBar()->sizeHint().height();
@@ -88,6 +90,9 @@ MainWindow::MainWindow(Dialogs& dialogs, ToolLauncher& launcher, std::string wor
 }
 
 MainWindow::~MainWindow() {
+  // A run still computing ends first; its files keep what it wrote.
+  stop_ = true;
+  background_.Collect();
   // The panels refer to the scheme and the run: they go before the members they use.
   delete client_;
 }
@@ -171,9 +176,15 @@ void MainWindow::ShowTargets(int count) {
 // ---- drawing ------------------------------------------------------------------------------
 
 void MainWindow::RefreshScreen() {
+  // While the window's own run computes away, its outputs are the run's: the canvas shows them as
+  // they were when it began.
+  const bool away = computing_ != nullptr && computing_ == run_.get();
   CanvasView view;
   view.WorkMode = WorkMode();
-  view.CurrentTime = run_->CurrentTime();
+  view.RunValues = repeating_ && repeatShown_;
+  view.CurrentTime = away                         ? canvasTime_
+                     : WorkMode() == CmdCalculate ? run_->CurrentTime()
+                                                  : repeat_.Time();
   view.VisibleLeft = visibleLeft_;
   view.MakeBlocksFill = options_.MakeBlocksFill;
   view.KShowAlways = options_.KShowAlways;
@@ -184,7 +195,7 @@ void MainWindow::RefreshScreen() {
   view.Background = FromQColor(palette().color(QPalette::Active, QPalette::Button));
   PixmapSurface& surface = pbScheme_->Surface();
   surface.SetVisibleLeft(visibleLeft_);
-  orbalis::RefreshScreen(surface, scheme_, view);
+  orbalis::RefreshScreen(surface, away ? canvasScheme_ : scheme_, view);
   pbScheme_->update();
 }
 
@@ -202,9 +213,10 @@ void MainWindow::PanelChangedBlock(int number) {
 }
 
 void MainWindow::PanelEditFinished() {
-  if (showing_) return;
+  if (showing_ || Computing()) return;
   editor_.Commit();
   UpdateHistoryCommands();
+  RepeatIfChanged();
 }
 
 // ---- what the editor's steps show ---------------------------------------------------------
@@ -308,6 +320,12 @@ void MainWindow::CarryOut(int c) {
       preview_->Preview(QString::fromStdString(SchemeName(scheme_.SchemeFileName)),
                         [this](QPrinter& printer) { PrintScheme(printer); });
       break;
+    case CmdStopRun:
+      StopRun();
+      break;
+    case CmdRepeatRuns:
+      SetRepeating(actions_->MenuItem(CmdRepeatRuns)->isChecked());
+      break;
     case CmdManual:
       ShowManual();
       break;
@@ -324,6 +342,14 @@ void MainWindow::LoadSchemeFile(const std::string& path) {
 }
 
 void MainWindow::DoCommand(int c) {
+  if (Computing()) return;  // nothing is edited while a run computes
+  ++handling_;
+  CarryOutCommand(c);
+  --handling_;
+  RepeatIfChanged();
+}
+
+void MainWindow::CarryOutCommand(int c) {
   // 1. End the current mode; 2. the same mode chosen again switches it off; 3. the toolbar's
   // state; 4. the commands that enter a mode.
   Show(editor_.EndMode(c));
@@ -415,6 +441,7 @@ bool MainWindow::UnsavedWorkKept() {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
+  StopComputing();
   if (UnsavedWorkKept()) {
     event->accept();
   } else {
@@ -453,6 +480,10 @@ void MainWindow::LeaveCalculationMode() {
   ShowModeText();
   RefreshScreen();
   RestoreHighlights();
+  // The calculation mode's run wrote the watch files and the outputs: a repeated run puts its
+  // own back.
+  repeat_.Forget();
+  RepeatIfChanged();
 }
 
 void MainWindow::OpenOptions() {
@@ -491,7 +522,11 @@ void MainWindow::ShowManual() {
 // ---- mouse editing ------------------------------------------------------------------------
 
 void MainWindow::BlockPressed(int n, Qt::MouseButton button) {
+  if (Computing()) return;
+  ++handling_;
   Show(editor_.BlockPressed(n, button == Qt::LeftButton));
+  --handling_;
+  RepeatIfChanged();
 }
 
 // ---- the run's observer -------------------------------------------------------------------

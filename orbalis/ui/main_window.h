@@ -3,7 +3,8 @@
 // the client area: the canvas with its scrolling and redraw, the property panels, the status
 // bar, the resize layout, the dialogs, and the run's observer. The editing of the scheme is the
 // SchemeEditor's, whose updates the window shows; the actions, menus and toolbars, built from
-// the command table, and their enabling are the WindowActions'.
+// the command table, and their enabling are the WindowActions'. A run that takes long computes
+// away from the window's thread (main_window_runs.cpp), and so do the repeated runs.
 //
 // Object names: frmMain; tbrMode with the actions tbrMode1 .. tbrMode20 (4, 11, 14, 17 and 19 are
 // separators), tbrCall with tbrCall1 and tbrCall3; the menu actions by their names (mnuFile,
@@ -12,10 +13,14 @@
 // and imgInfo.
 
 #include <QMainWindow>
+#include <atomic>
+#include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 
+#include "orbalis/core/background_work.h"
 #include "orbalis/core/dialogs.h"
 #include "orbalis/core/input_files.h"
 #include "orbalis/core/options.h"
@@ -24,6 +29,7 @@
 #include "orbalis/core/scheme_files.h"
 #include "orbalis/core/simulation_run.h"
 #include "orbalis/editor/commands.h"
+#include "orbalis/editor/repeated_run.h"
 #include "orbalis/editor/scheme_editor.h"
 #include "orbalis/panels/panel_context.h"
 #include "orbalis/panels/tools.h"
@@ -32,6 +38,7 @@
 class QAction;
 class QPrinter;
 class QScrollBar;
+class QTimer;
 
 namespace orbalis {
 
@@ -94,9 +101,17 @@ class MainWindow : public QMainWindow, private RunObserver {
   const std::string& WorkDir() const { return workDir_; }
   /// Button `index` (1..20) of `tbrMode`.
   QAction* ModeButton(int index) const;
+  /// True while a run computes away from the window's thread: it took longer than kPatience.
+  bool Computing() const { return background_.Busy(); }
+  /// "Повторять расчёт при изменениях" is on.
+  bool Repeating() const { return repeating_; }
+  /// How long a press or a repeated run computes with the window waiting, as it always did;
+  /// beyond that the window is serviced again and shows the run's progress until it ends.
+  static constexpr std::chrono::milliseconds kPatience{500};
 
  protected:
-  /// Closing the window asks about unsaved work first and stays open on "Отмена".
+  /// Closing the window asks about unsaved work first and stays open on "Отмена". A run still
+  /// computing is stopped before, and ends as a stopped one.
   void closeEvent(QCloseEvent* event) override;
 
  private:
@@ -142,6 +157,27 @@ class MainWindow : public QMainWindow, private RunObserver {
   /// A panel's field was left or chosen: what it changed becomes a step of the history.
   void PanelEditFinished();
   void UpdateHistoryCommands();
+  void CarryOutCommand(int c);
+
+  // The runs away from the window's thread and the repeated runs (main_window_runs.cpp).
+  /// A press of a run button of the calculation panel.
+  void RunPress(bool all);
+  /// Runs `work`, the computing of `run`, with the window waiting up to kPatience; then `then`,
+  /// at once or, after the window was serviced meanwhile, when the work has ended.
+  void ComputeAway(SimulationRun& run, std::function<void()> work, std::function<void()> then);
+  void CheckComputing();
+  /// A run computing away stops at once and ends as "Остановить" ends it.
+  void StopComputing();
+  /// The stop flag, the progress timer and the press handler of the calculation panel.
+  void SetUpRuns();
+  /// Nothing can be edited while a run computes: only "Остановить", the tools, About and Exit.
+  void SetBusy(bool busy);
+  void ShowProgress();
+  void StopRun();
+  void SetRepeating(bool on);
+  /// At the end of every handler that may change the scheme: a repeated run when it changed.
+  void RepeatIfChanged();
+  void ShowRepeat(const RepeatedRun::Result& result);
 
   Dialogs& dialogs_;
   ToolLauncher& launcher_;
@@ -162,6 +198,19 @@ class MainWindow : public QMainWindow, private RunObserver {
   bool schemeReplaced_ = false;  ///< a load replaced the scheme while its command ran
   bool showing_ = false;         ///< an update is being shown: the panels' edits are the window's
   double visibleLeft_ = 0.0;
+  int handling_ = 0;  ///< handlers under way that RepeatIfChanged waits for
+
+  RepeatedRun repeat_;
+  bool repeating_ = false;
+  bool repeatShown_ = false;   ///< the canvas shows the last repeated run's values
+  std::string repeatFailure_;  ///< the prompt that tells of its failure
+  std::atomic<bool> stop_{false};
+  SimulationRun* computing_ = nullptr;  ///< the run computing away from the window's thread
+  /// The scheme and time the canvas shows while the window's own run computes away.
+  Scheme canvasScheme_;
+  double canvasTime_ = 0.0;
+  std::function<void()> afterRun_;
+  QTimer* progressTimer_ = nullptr;
 
   ClientArea* client_ = nullptr;
   SchemeView* pbScheme_ = nullptr;
@@ -171,6 +220,8 @@ class MainWindow : public QMainWindow, private RunObserver {
   CalculatePanel* fraCalculate_ = nullptr;
   QWidget* imgInfo_ = nullptr;
   ModeStatusBar* status_ = nullptr;
+  /// Last: its thread uses the members above, which must outlive it.
+  BackgroundWork background_;
 };
 
 }  // namespace orbalis

@@ -19,6 +19,9 @@ ModeStatusBar::ModeStatusBar(QWidget* parent) : QStatusBar(parent) {
   prompt_->setObjectName(QStringLiteral("sbrModePanel2"));
   prompt_->setToolTip(QStringLiteral("Подсказка"));
   prompt_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+  // A long prompt (a run's progress, a failure) is cut at the window's edge; it does not widen
+  // the window.
+  prompt_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   addWidget(mode_);
   addWidget(prompt_, 1);
 }

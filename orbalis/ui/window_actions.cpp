@@ -47,6 +47,7 @@ WindowActions::WindowActions(QMainWindow& window, std::function<void(int)> handl
       auto* item = new QAction(QString::fromUtf8(info.menuCaption), &window_);
       item->setObjectName(QString::fromLatin1(info.menuName));
       item->setShortcuts(Shortcuts(info.shortcuts));
+      item->setCheckable(info.check && info.toolbar == Toolbar::None);
       connect(item, &QAction::triggered, this, [this, number] {
         handler_(number);
         // The menu item of the calculation mode leaves its button pressed, as a click would.
@@ -195,6 +196,23 @@ void WindowActions::LeaveCalculationMode() {
   }
   ModeButton(CmdCalculate)->setChecked(false);
   for (QMenu* menu : menusOffInCalculation_) menu->setEnabled(true);
+}
+
+void WindowActions::SetBusy(bool busy) {
+  for (QAction* action : offWhileBusy_) action->setEnabled(true);
+  offWhileBusy_.clear();
+  if (busy) {
+    for (const Entry& entry : entries_) {
+      if (entry.info->inCalculation == InCalculation::Kept) continue;
+      for (QAction* action : {entry.menuItem, entry.button}) {
+        if (action && action->isEnabled()) {
+          action->setEnabled(false);
+          offWhileBusy_.push_back(action);
+        }
+      }
+    }
+  }
+  Enable(Enabling::Computing, busy);
 }
 
 void WindowActions::PressModeButton(int c) {

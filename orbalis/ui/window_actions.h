@@ -58,6 +58,10 @@ class WindowActions : public QObject {
   /// then updates the counters' commands and the history's.
   void LeaveCalculationMode();
 
+  /// While a run computes away from the window's thread: every command that edits, saves or
+  /// switches the mode off, "Остановить" on; afterwards everything as it was.
+  void SetBusy(bool busy);
+
   /// Step 3 of DoCommand: mode button `c` pressed and every other mode button released; any c
   /// that is no mode button releases them all. Button 18 is not touched.
   void PressModeButton(int c);
@@ -79,6 +83,7 @@ class WindowActions : public QObject {
   std::function<void(int)> handler_;
   std::vector<Entry> entries_;
   std::vector<QMenu*> menusOffInCalculation_;
+  std::vector<QAction*> offWhileBusy_;  ///< what SetBusy switched off
   bool calculation_ = false;
 };
 

@@ -1,6 +1,6 @@
 #pragma once
 // The scheme the process tests run: an integrator fed by a constant 1 through an inverter (its
-// output is the time), watched, run from 0 to a given end with both steps 0,01.
+// output is the time), watched, run from 0 to a given end with both steps 0,01 unless told.
 
 #include <gtest/gtest.h>
 
@@ -17,7 +17,8 @@ namespace faulttest {
 
 /// Writes the scheme to `path`; its watch file is "NAME-1" + the layout's extension beside it.
 inline void WriteRampScheme(const std::string& path, const std::string& tEnd,
-                            orbalis::FileFormat format) {
+                            orbalis::FileFormat format, const std::string& computeStep = "0,01",
+                            const std::string& displayStep = "0,01") {
   orbalis::Scheme scheme;
   scheme.NewScheme(',');
   scheme.AddBlock(1, orbalis::BlockType::Integrator, true, nullptr);
@@ -25,7 +26,8 @@ inline void WriteRampScheme(const std::string& path, const std::string& tEnd,
   scheme.AddLine(2, 1, true);
   scheme.AddWatch(1);
   scheme.Parameters.TEnd = tEnd;
-  scheme.Parameters.DisplayStep = "0,01";
+  scheme.Parameters.ComputeStep = computeStep;
+  scheme.Parameters.DisplayStep = displayStep;
   scheme.Parameters.OutputFormat = format;
   testsupport::ScriptedDialogs dialogs;
   orbalis::Options options;

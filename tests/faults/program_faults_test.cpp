@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <random>
@@ -30,10 +31,10 @@
 namespace {
 
 namespace fs = std::filesystem;
-using testsupport::ProcessOutcome;
 using faulttest::ProgramEnd;
 using faulttest::RunProgram;
 using testsupport::NamesIn;
+using testsupport::ProcessOutcome;
 using testsupport::ReadFileBytes;
 using testsupport::RunProcess;
 using testsupport::WriteFileBytes;
@@ -56,9 +57,12 @@ class ProgramFaults : public ::testing::Test {
 
   std::string Folder() const { return dir_.path().string(); }
 
-  // lab.skm: the ramp scheme run from 0 to `tEnd` into the given layout.
-  void WriteScheme(const std::string& tEnd, orbalis::FileFormat format) {
-    faulttest::WriteRampScheme(dir_.File("lab.skm"), tEnd, format);
+  // lab.skm: the ramp scheme run from 0 to `tEnd` into the given layout, with both steps 0,01
+  // unless told.
+  void WriteScheme(const std::string& tEnd, orbalis::FileFormat format,
+                   const std::string& computeStep = "0,01",
+                   const std::string& displayStep = "0,01") {
+    faulttest::WriteRampScheme(dir_.File("lab.skm"), tEnd, format, computeStep, displayStep);
   }
 
   // The writers of the suite; `size` chooses a short or a long write.
@@ -168,6 +172,44 @@ TEST_F(ProgramFaults, AKillAtARandomMomentLeavesTheEarlierFileOrTheWholeNewOne) 
     WriteFileBytes(target, kEarlier);
   }
   EXPECT_GT(killedMidway, 0) << "no kill came before a write ended";
+}
+
+// SIGINT and SIGTERM stop orbalis-run between its steps, whenever they come: it drops its files,
+// keeps the earlier ones byte for byte and exits as a shell reports the signal, 128 + its number.
+TEST_F(ProgramFaults, OrbalisRunStoppedBySigintOrSigtermKeepsTheEarlierFiles) {
+  // A signal the test was started with ignored (a background job) would be ignored by the child.
+  std::signal(SIGINT, SIG_DFL);
+  std::signal(SIGTERM, SIG_DFL);
+  WriteScheme("1000000", orbalis::FileFormat::Binary, "0,0001", "1");  // 10^10 steps
+  const std::string target = dir_.File("lab-1.dbn");
+  struct Stop {
+    int signal;
+    int exitCode;
+    const char* name;
+  };
+  for (const Stop stop : {Stop{SIGINT, 130, "SIGINT"}, Stop{SIGTERM, 143, "SIGTERM"}}) {
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"lab.skm"},
+          std::vector<std::string>{"--step", "100000000", "lab.skm"}}) {
+      for (const int milliseconds : {500, 1500}) {
+        SCOPED_TRACE(std::string(stop.name) + " after " + std::to_string(milliseconds) + " ms, " +
+                     args.front());
+        WriteFileBytes(target, kEarlier);
+        const std::set<std::string> before = NamesIn(dir_.path());
+        const ProcessOutcome end = RunProcess(ORBALIS_RUN_PATH, args,
+                                              {.folder = Folder(),
+                                               .killAfter = std::chrono::milliseconds(milliseconds),
+                                               .killSignal = stop.signal});
+        EXPECT_TRUE(end.killed);
+        EXPECT_EQ(end.exitCode, stop.exitCode) << end.errors;
+        EXPECT_NE(end.errors.find(std::string("остановлен сигналом ") + stop.name),
+                  std::string::npos)
+            << end.errors;
+        EXPECT_EQ(ReadFileBytes(target), kEarlier);
+        EXPECT_EQ(NamesIn(dir_.path()), before) << "no partial file is left";
+      }
+    }
+  }
 }
 
 // Makes a named pipe, a folder or a socket at `path`; returns what the refusal calls it.

@@ -243,7 +243,7 @@ ProcessOutcome RunProcess(const std::string& program, const std::vector<std::str
     if (::wait4(child, &status, WNOHANG, &usage) == child) break;
     const Clock::time_point now = Clock::now();
     if (killAt && now >= *killAt) {
-      outcome.killed = ::kill(child, SIGKILL) == 0;
+      outcome.killed = ::kill(child, options.killSignal) == 0;
       killAt.reset();
     }
     if (now >= deadline) {

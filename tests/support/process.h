@@ -30,6 +30,8 @@ struct ProcessOptions {
   ChildLimits limits;
   /// SIGKILL this long after the start, unless the program has ended by then.
   std::optional<std::chrono::microseconds> killAfter;
+  /// The signal `killAfter` sends (SIGKILL 9 unless told; SIGINT 2, SIGTERM 15 ...).
+  int killSignal = 9;
   /// A program still running after this is killed and reported as timed out.
   int secondsAllowed = 120;
 #endif

@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "signal/number_text.h"
@@ -701,6 +704,155 @@ TEST_F(RunTest, CancelClosesTheFilesAndANewPreparationStartsFromNU) {
   EXPECT_EQ(run.CurrentTime(), 0.0);
   run.CalculateAll();
   EXPECT_EQ(BinarySamples(ReadFileBytes(Output())).size(), 101u);
+}
+
+// ---- presses computed on a thread of their own, and stopped ----------------------------------
+
+struct PressCase {
+  const char* name;
+  const char* tStart;
+  const char* tEnd;
+  const char* compute;
+  const char* display;
+  FileFormat format;
+  int stepPresses;  ///< 0: one press of "&Вычислить все"
+};
+
+class ComputedAwayTest : public RunTest, public ::testing::WithParamInterface<PressCase> {};
+
+// The window computes a long press on a thread of its own between BeginPress and EndPress: the
+// same presses made so write the same bytes, show the same messages and tell the observer the
+// same states as presses made in one call.
+TEST_P(ComputedAwayTest, WritesWhatTheSamePressesInOneCallWrite) {
+  const PressCase& c = GetParam();
+  MakeRamp();
+  // A harmonic pair beside the ramp, watched too.
+  const int x = Add(BlockType::Integrator, 1.0);
+  const int v = Add(BlockType::Integrator, 0.0);
+  const int minusV = Add(BlockType::Invertor);
+  Line(minusV, x, 1.0);
+  Line(x, v, 1.0);
+  Line(v, minusV, 1.0);
+  ASSERT_TRUE(scheme.AddWatch(v));
+  SetTimes(c.tStart, c.tEnd, c.compute, c.display);
+  scheme.Parameters.OutputFormat = c.format;
+
+  testsupport::TempDir otherDir;
+  Scheme other = scheme;
+  other.SchemeFileName = otherDir.File("lab.skm");
+  testsupport::ScriptedDialogs otherDialogs;
+  RecordingObserver otherObserver;
+  SimulationRun away(other, otherDialogs, otherObserver, ',');
+
+  ASSERT_TRUE(run.PrepareRun());
+  ASSERT_TRUE(away.PrepareRun());
+  const int presses = c.stepPresses == 0 ? 1 : c.stepPresses;
+  for (int press = 0; press < presses; ++press) {
+    const bool all = c.stepPresses == 0;
+    if (all) {
+      run.CalculateAll();
+    } else {
+      run.CalculateStep();
+    }
+    if (away.BeginPress(all)) {
+      std::thread computing([&away] { away.Compute(); });
+      computing.join();
+      away.EndPress();
+    }
+  }
+  EXPECT_EQ(away.CurrentTime(), run.CurrentTime());
+  EXPECT_EQ(away.GetRunState(), run.GetRunState());
+  run.CancelRun();  // the files of an unfinished run take their names
+  away.CancelRun();
+  const std::string ext = c.format == FileFormat::Binary ? ".dbn" : ".dxt";
+  for (const int watch : {1, 2}) {
+    const std::string name = "lab-" + std::to_string(watch) + ext;
+    EXPECT_FALSE(ReadFileBytes(dir.File(name)).empty()) << name;
+    EXPECT_EQ(ReadFileBytes(otherDir.File(name)), ReadFileBytes(dir.File(name))) << name;
+  }
+  EXPECT_EQ(otherObserver.states, observer.states);
+  EXPECT_EQ(otherObserver.statusTexts, observer.statusTexts);
+  ASSERT_EQ(otherDialogs.messages.size(), dialogs.messages.size());
+  for (std::size_t i = 0; i < dialogs.messages.size(); ++i)
+    EXPECT_EQ(otherDialogs.messages[i].text, dialogs.messages[i].text);
+  EXPECT_FALSE(away.Stopped());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Presses, ComputedAwayTest,
+    ::testing::Values(PressCase{"from_0", "0", "10", "0,01", "0,1", FileFormat::Binary, 0},
+                      PressCase{"approaching", "0,015", "2", "0,01", "0,01", FileFormat::Binary, 0},
+                      PressCase{"text", "0", "1", "0,01", "0,03", FileFormat::Text, 0},
+                      PressCase{"step_presses", "0,5", "1", "0,01", "0,1", FileFormat::Binary, 4},
+                      PressCase{"step_presses_to_the_end", "0", "0,3", "0,01", "0,1",
+                                FileFormat::Text, 6}),
+    [](const ::testing::TestParamInfo<PressCase>& info) { return std::string(info.param.name); });
+
+class StoppedRunTest : public RunTest {
+ protected:
+  // Begins "&Вычислить все" on a run far too long to end, computes it on a thread of its own
+  // and sets the stop flag once the run has reached `time`.
+  void RunAndStopAt(double time, StopAction action) {
+    std::atomic<bool> stop{false};
+    run.StopWhen(&stop, action);
+    ASSERT_TRUE(run.PrepareRun());
+    ASSERT_TRUE(run.BeginPress(true));
+    std::thread computing([this] { run.Compute(); });
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+    while (run.Progress() < time && std::chrono::steady_clock::now() < deadline)
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    stop = true;
+    computing.join();
+    run.EndPress();
+    EXPECT_TRUE(run.Stopped());
+    EXPECT_EQ(run.GetRunState(), RunState::Finished);
+    EXPECT_EQ(observer.states.back(), RunState::Finished);
+    EXPECT_EQ(observer.statusTexts.back(), "");
+  }
+  bool NoPartialFile() const { return signalfile::TemporaryFilesOf(Output()).empty(); }
+};
+
+TEST_F(StoppedRunTest, AStopWhileRecordingFinishesTheRunAtTheStopTimeWithEverySample) {
+  MakeRamp();
+  SetTimes("0", "100000", "0,001", "0,5");  // 10^8 steps
+  WriteFileBytes(Output(), "earlier");
+  RunAndStopAt(20.0, StopAction::FinishHere);
+  const double t = run.CurrentTime();
+  EXPECT_GE(t, 20.0);
+  EXPECT_LT(t, 100000.0);
+  // The run stops between display steps: its last sample is the one at the stop time.
+  EXPECT_EQ(run.LastRecordTime(), t);
+  const auto samples = BinarySamples(ReadFileBytes(Output()));
+  ASSERT_EQ(samples.size(), static_cast<std::size_t>(std::lround(t / 0.5)) + 1);
+  for (std::size_t i = 0; i < samples.size(); ++i)
+    ASSERT_NEAR(samples[i], 0.5 * static_cast<double>(i), 1e-5 * static_cast<double>(i)) << i;
+  EXPECT_EQ(ReadFileBytes(Output()).substr(0, 107), BinaryHeader("\xB9 1", 2, 0.0f));
+  EXPECT_TRUE(NoPartialFile());
+  EXPECT_EQ(MessageTexts(), std::vector<std::string>{"Вычисления остановлены при t = " +
+                                                     signalfile::SystemNumberText(t, ',') + "."});
+  // Finished: another press only says so.
+  run.CalculateAll();
+  EXPECT_EQ(dialogs.messages.back().text, "Вычисления закончены.");
+}
+
+TEST_F(StoppedRunTest, AStopWhileApproachingLeavesFilesWithTheirHeaderOnly) {
+  MakeRamp();
+  SetTimes("100000", "100001", "0,001", "0,5");
+  WriteFileBytes(Output(), "earlier");
+  RunAndStopAt(5.0, StopAction::FinishHere);
+  EXPECT_LT(run.CurrentTime(), 100000.0);
+  EXPECT_EQ(ReadFileBytes(Output()), BinaryHeader("\xB9 1", 2, 100000.0f));
+  EXPECT_TRUE(NoPartialFile());
+}
+
+TEST_F(StoppedRunTest, AStopThatKeepsTheEarlierFilesDropsTheRunsOwn) {
+  MakeRamp();
+  SetTimes("0", "100000", "0,001", "0,5");
+  WriteFileBytes(Output(), "earlier");
+  RunAndStopAt(5.0, StopAction::KeepEarlierFiles);
+  EXPECT_EQ(ReadFileBytes(Output()), "earlier");
+  EXPECT_TRUE(NoPartialFile());
+  EXPECT_TRUE(dialogs.messages.empty());
 }
 
 class ExternalInputRunTest : public RunTest {

@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QDir>
 #include <QLineEdit>
+#include <QMenu>
 
 #include "orbalis/editor/commands.h"
 #include "orbalis/panels/notice_dialog.h"
@@ -79,6 +80,10 @@ void WorkbenchScenes(PictureBook& book, const Stage& stage) {
   book.Save(window, QStringLiteral("orbalis-add-line"));
   window.DoCommand(orbalis::CmdAddLine);
 
+  book.SaveModal(QStringLiteral("orbalis-calculate-menu"), [&] {
+    auto* menu = window.findChild<QMenu*>(QStringLiteral("mnuCalculateMenu"));
+    menu->exec(window.mapToGlobal(QPoint(120, 20)));
+  });
   window.ModeButton(orbalis::CmdCalculate)->trigger();
   book.Save(window, QStringLiteral("orbalis-calculate"));
   book.SaveModal(QStringLiteral("orbalis-finished"), shown([&] { Click(window, "cmdStart"); }));

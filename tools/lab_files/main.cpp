@@ -471,7 +471,7 @@ std::vector<float> ChaosReference(double end, double display, int substeps) {
 
 void Chaos(LabWriter& lab) {
   lab.BeginLab("chaos");
-  lab.Samples("reference", "Эталон x (РК4)", 10, ChaosReference(200, 0.1, 200));
+  lab.Samples("reference", "Эталон x (РК4)", 10, ChaosReference(200, 0.1, 1000));
 
   Scheme scheme = WithTimes("200", "0,01", "0,1");
   const int one = lab.Add(scheme, BlockType::Integrator, "1", 1.0);

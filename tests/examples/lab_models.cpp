@@ -264,13 +264,24 @@ std::shared_ptr<LinearLab> LagLab() {
 struct Forced {
   double x, v;
 };
+struct FreeOscillation {
+  double c1, c2;
+};
+// The free oscillation that starts the sum at rest: x(0) = -A sin(-phi), x'(0) = -A W cos(phi).
+FreeOscillation FreeTerms(double drive) {
+  const double z = kResonanceDamping;
+  const double amplitude = SteadyAmplitude(drive);
+  const double phi = std::atan2(2 * z * drive, 1 - drive * drive);
+  const double c1 = amplitude * std::sin(phi);
+  return {c1, (-amplitude * drive * std::cos(phi) + z * c1) / std::sqrt(1 - z * z)};
+}
+
 Forced ForcedState(double drive, double t) {
   const double z = kResonanceDamping;
   const double amplitude = SteadyAmplitude(drive);
   const double phi = std::atan2(2 * z * drive, 1 - drive * drive);
   const double w = std::sqrt(1 - z * z);
-  const double c1 = amplitude * std::sin(phi);
-  const double c2 = (-amplitude * drive * std::cos(phi) + z * c1) / w;
+  const auto [c1, c2] = FreeTerms(drive);
   const double e = std::exp(-z * t);
   const double c = std::cos(w * t);
   const double s = std::sin(w * t);
@@ -622,6 +633,11 @@ double SteadyAmplitude(double drive) {
 }
 
 double ForcedX(double drive, double t) { return ForcedState(drive, t).x; }
+
+double FreeAmplitude(double drive) {
+  const FreeOscillation free = FreeTerms(drive);
+  return std::hypot(free.c1, free.c2);
+}
 
 double ProjectileX(double t) { return kLaunchSpeed * (1 - std::exp(-kDrag * t)) / kDrag; }
 

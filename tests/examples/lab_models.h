@@ -171,6 +171,8 @@ double DampedX(double zeta, double t);
 /// The forced oscillator x'' + 0.2 x' + x = sin(W t) from rest: its steady amplitude, and x.
 double SteadyAmplitude(double drive);
 double ForcedX(double drive, double t);
+/// The amplitude sqrt(c1^2 + c2^2) of its free oscillation e^{-zeta t}(c1 cos w t + c2 sin w t).
+double FreeAmplitude(double drive);
 /// The projectile: x and y at t.
 double ProjectileX(double t);
 double ProjectileY(double t);

@@ -151,23 +151,35 @@ std::vector<std::string> LabFolders() {
   return folders;
 }
 
-// The commands of the README's lines that say how its pictures were made ("Снимок сделан так:",
-// "Снимки сделаны так:"): every `vizor-calc ...` and `vizor-render ...` in backquotes there.
+// The commands of the README's paragraph that says how its pictures were made ("Снимок сделан
+// так:", "Снимки сделаны так:"): every `vizor-calc ...` and `vizor-render ...` in backquotes there.
 std::vector<std::string> PictureCommands(const std::string& readme) {
   std::vector<std::string> commands;
   std::istringstream lines(readme);
   std::string line;
-  while (std::getline(lines, line)) {
-    if (line.rfind("Снимок", 0) != 0 && line.rfind("Снимки", 0) != 0) continue;
-    for (std::size_t open = line.find('`'); open != std::string::npos;) {
-      const std::size_t close = line.find('`', open + 1);
+  std::string paragraph;
+  bool pictures = false;
+  auto take = [&] {
+    for (std::size_t open = paragraph.find('`'); pictures && open != std::string::npos;) {
+      const std::size_t close = paragraph.find('`', open + 1);
       if (close == std::string::npos) break;
-      const std::string command = line.substr(open + 1, close - open - 1);
+      const std::string command = paragraph.substr(open + 1, close - open - 1);
       if (command.rfind("vizor-render ", 0) == 0 || command.rfind("vizor-calc ", 0) == 0)
         commands.push_back(command);
-      open = line.find('`', close + 1);
+      open = paragraph.find('`', close + 1);
     }
+    paragraph.clear();
+    pictures = false;
+  };
+  while (std::getline(lines, line)) {
+    if (line.empty()) {
+      take();
+      continue;
+    }
+    if (paragraph.empty()) pictures = line.rfind("Снимок", 0) == 0 || line.rfind("Снимки", 0) == 0;
+    paragraph += line + " ";
   }
+  take();
   return commands;
 }
 

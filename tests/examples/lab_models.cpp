@@ -8,9 +8,6 @@
 
 namespace labtest {
 
-const double kPi = std::acos(-1.0);
-const double kUnit = std::ldexp(1.0, -24);
-
 double Rounding(double value) { return kUnit * std::abs(value) + 1e-12; }
 
 // j times 2^-24 of 1/F for fl(1/F), plus 2^-24 of every sum t_m, m = 1..j. Each sum lies within a
@@ -222,7 +219,7 @@ double RampBound(double t, double /*h*/) { return ClockDrift(std::lround(t * 100
 //   |x_n - X(t)| <= 10 [ (h/2) |sin w t| + t h^2 w^2 / 12 ] + 10 h sum_{j=1}^{n} E_j,
 // where E_j bounds the error of sample j: w times the clock drift, the single constant 10*PI and
 // the product with t (3 roundings of the argument, relative 2^-24 each), and the sine's rounding.
-const double kOmega = 10 * kPi;
+constexpr double kOmega = 10 * kPi;
 double ReplaySampleBound(long j, double frequency) {
   const double t = j / frequency;
   return kOmega * ClockDrift(j, frequency) + 3 * kUnit * kOmega * (t + 1e-5) + kUnit;

@@ -26,8 +26,8 @@
 
 namespace labtest {
 
-extern const double kPi;
-extern const double kUnit;  ///< the relative rounding of a single-precision value
+inline constexpr double kPi = 3.141592653589793;
+inline constexpr double kUnit = 1.0 / 16777216.0;  ///< 2^-24: a single-precision rounding
 
 /// The rounding of a sample of about `value` to single precision, and of the run's doubles.
 double Rounding(double value);

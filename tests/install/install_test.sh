@@ -52,9 +52,19 @@ check "vizor-calc measures" bash -c "'$bin/vizor-calc' lab-1.dbn | grep -qx 'a.s
 
 # The ready labs in the data folder; one copied out runs, started from another folder.
 labs=$share/analog-suite/examples
-check "the six labs in the data folder" \
+check "the twelve labs in the data folder" \
   test "$(cd "$labs" && ls -d */ | tr -d / | sort | tr '\n' ' ')" = \
-  "damped exponent harmonic limiter lissajous replay "
+  "beats chain chaos damped exponent harmonic lag limiter lissajous projectile replay resonance "
+check "each lab with its README" \
+  test "$(cd "$labs" && ls */README.md | wc -l)" = 12
+check "the chaotic circuit's reference and pictures" \
+  test -s "$labs/chaos/reference.dbn" -a -s "$labs/chaos/phase.png" -a -s "$labs/chaos/oscilloscope.png"
+cp -r "$labs/resonance" "$work/resonance"
+check "a lab of three schemes runs each" bash -c "cd '$work/resonance' &&
+  '$bin/orbalis-run' omega05.skm && '$bin/orbalis-run' omega1.skm && '$bin/orbalis-run' omega2.skm" \
+  2>"$work/resonance.txt"
+check "each wrote its watch files" \
+  test "$(stat -c %s "$work/resonance/omega2-1.dbn" 2>/dev/null)" = 5231
 cp -r "$labs/replay" "$work/replay"
 check "a lab copied out of the data folder runs" \
   "$bin/orbalis-run" "$work/replay/replay.skm" 2>"$work/replay.txt"

@@ -64,6 +64,12 @@ expected=(
   /usr/bin/vizor-render /usr/bin/vizor-calc
   /usr/share/analog-suite/syntax.dat /usr/share/analog-suite/semantic.dat
   /usr/share/analog-suite/examples/harmonic/harmonic.skm
+  /usr/share/analog-suite/examples/README.md
+  /usr/share/analog-suite/examples/resonance/omega1.skm
+  /usr/share/analog-suite/examples/resonance/window.dbn
+  /usr/share/analog-suite/examples/chaos/reference.dbn
+  /usr/share/analog-suite/examples/chaos/phase.png
+  /usr/share/analog-suite/examples/projectile/README.md
   /usr/share/applications/org.analogsuite.Orbalis.desktop
   /usr/share/applications/org.analogsuite.Zel.desktop
   /usr/share/applications/org.analogsuite.Vizor.desktop

@@ -12,7 +12,6 @@
 #include <QMenu>
 #include <QPalette>
 #include <QPrinter>
-#include <QSvgRenderer>
 #include <QXmlStreamReader>
 #include <filesystem>
 #include <string>
@@ -24,6 +23,7 @@
 #include "signal/output_file.h"
 #include "tests/orbalis/ui/workbench_window.h"
 #include "tests/support/process.h"
+#include "tests/support/svg_rendering.h"
 
 namespace {
 
@@ -205,16 +205,14 @@ TEST(SchemePicture, SvgParsesAndPdfRendersToThePngsPicture) {
   EXPECT_EQ(xml.name(), QStringLiteral("svg"));
   while (!xml.atEnd()) xml.readNext();
   EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
-  QSvgRenderer renderer(svg);
-  ASSERT_TRUE(renderer.isValid());
-  EXPECT_EQ(renderer.viewBox(), QRect(QPoint(0, 0), png.size()));
-  QImage fromSvg(png.size(), QImage::Format_RGB32);
-  fromSvg.fill(Qt::white);
-  {
-    QPainter painter(&fromSvg);
-    renderer.render(&painter);
+  EXPECT_EQ(testsupport::SvgViewBox(svg),
+            QStringLiteral("0 0 %1 %2").arg(png.width()).arg(png.height()));
+  // Rendered back by another renderer where there is one (Qt Svg's, not on Windows).
+  if (testsupport::CanRenderSvg()) {
+    const std::optional<QImage> fromSvg = testsupport::RenderSvg(svg, png.size());
+    ASSERT_TRUE(fromSvg.has_value());
+    ExpectSameWithinAntiAliasing(*fromSvg, png);
   }
-  ExpectSameWithinAntiAliasing(fromSvg, png);
 
   EXPECT_EQ(ReadFileBytes(w.folder.File("p.pdf")).substr(0, 5), "%PDF-");
   const testsupport::ProcessOutcome shown = testsupport::RunProcess(

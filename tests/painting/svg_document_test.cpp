@@ -178,7 +178,8 @@ TEST(SvgDocument, TextIsEscapedInUtf8AtItsBaselineInItsFont) {
       << svg;
   EXPECT_TRUE(Contains(svg, "\">Частота, Гц</tspan></text>\n")) << svg;
   const double split = std::stod(svg.substr(piece + 10));
-  QFontMetricsF metrics(font);
+  const painting::SvgDocument device(QSize(1, 1));  // the painter's layout on the document
+  const QFontMetricsF metrics(font, &device);
   EXPECT_NEAR(split, 10 + metrics.horizontalAdvance(QStringLiteral("a < b & c > \"d\" — ")), 0.5);
   EXPECT_TRUE(Contains(svg, "<title>&lt;Лаб &amp; \"1\"&gt;</title>")) << svg;
   const Parsed parsed = Parse(svg);
@@ -189,6 +190,7 @@ TEST(SvgDocument, TextIsEscapedInUtf8AtItsBaselineInItsFont) {
 
 TEST(SvgDocument, CharactersXmlCannotHoldAreLeftOutAndFamilyNamesQuoted) {
   QFont font(QStringLiteral("Tom & \"Jerry\""));
+  font.setStyleHint(QFont::SansSerif);
   font.setPixelSize(10);
   const QString text = QStringLiteral("x") + QChar(0x01) + QStringLiteral("y") + QChar(0xFFFF) +
                        QChar(0xD800) + QStringLiteral("z");

@@ -46,8 +46,9 @@ base_options=(
   -DFEATURE_localserver=ON -DFEATURE_ssl=OFF -DFEATURE_openssl=OFF -DFEATURE_schannel=OFF
   -DFEATURE_networkinterface=ON -DFEATURE_dnslookup=OFF -DFEATURE_networkproxy=OFF
   -DFEATURE_http=OFF -DFEATURE_udpsocket=OFF -DFEATURE_sctp=OFF -DFEATURE_libproxy=OFF
-  -DFEATURE_networklistmanager=OFF -DFEATURE_graphicsview=OFF -DFEATURE_textmarkdownreader=OFF
-  -DFEATURE_textmarkdownwriter=OFF
+  -DFEATURE_networklistmanager=OFF -DFEATURE_textmarkdownreader=OFF -DFEATURE_textmarkdownwriter=OFF
+  # The print preview of the workbench and the oscilloscope (it draws its pages in a graphics view).
+  -DFEATURE_graphicsview=ON -DFEATURE_printpreviewwidget=ON -DFEATURE_printpreviewdialog=ON
   # No OpenGL at all (FEATURE_opengl alone leaves the dynamic GL on), no Direct2D, and so no
   # DirectWrite (its font engine is built with Direct2D only, yet printing would call it).
   -DINPUT_opengl=no -DFEATURE_opengl=OFF -DFEATURE_direct2d=OFF -DFEATURE_directwrite=OFF

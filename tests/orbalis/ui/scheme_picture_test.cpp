@@ -9,6 +9,7 @@
 
 #include <QAction>
 #include <QImage>
+#include <QLocale>
 #include <QMenu>
 #include <QPalette>
 #include <QPrinter>
@@ -215,6 +216,9 @@ TEST(SchemePicture, SvgParsesAndPdfRendersToThePngsPicture) {
   }
 
   EXPECT_EQ(ReadFileBytes(w.folder.File("p.pdf")).substr(0, 5), "%PDF-");
+#ifdef _WIN32
+  GTEST_SKIP() << "poppler's pdftotext and pdftoppm are Linux programs";
+#endif
   const testsupport::ProcessOutcome shown = testsupport::RunProcess(
       "/usr/bin/pdftoppm",
       {"-png", "-r", "72", "-singlefile", w.folder.File("p.pdf"), w.folder.File("pdf")});
@@ -279,6 +283,9 @@ TEST(SchemePrint, ThePageHoldsThePictureTheFileAndTheRunParameters) {
   w.Action("mnuPrint")->trigger();
   ASSERT_EQ(preview.documents, std::vector<QString>{QStringLiteral("лаб")});
   EXPECT_EQ(ReadFileBytes(w.folder.File("print.pdf")).substr(0, 5), "%PDF-");
+#ifdef _WIN32
+  GTEST_SKIP() << "poppler's pdftotext and pdftoppm are Linux programs";
+#endif
 
   const testsupport::ProcessOutcome text = testsupport::RunProcess(
       "/usr/bin/pdftotext", {"-layout", w.folder.File("print.pdf"), w.folder.File("print.txt")});
@@ -304,7 +311,13 @@ TEST(SchemePrint, ThePageHoldsThePictureTheFileAndTheRunParameters) {
 
 // orbalis-run --picture writes the picture the window saves, for the same scheme and settings.
 TEST(OrbalisRunPicture, WritesTheWindowsPictureWithoutRunning) {
-  WorkbenchWindow w(',');
+#ifdef _WIN32
+  // orbalis-run takes the separator of the user's locale, which no variable changes there.
+  const char separator = QLocale::system().decimalPoint() == QStringLiteral(",") ? ',' : '.';
+#else
+  const char separator = ',';  // orbalis-run below runs in the Russian locale
+#endif
+  WorkbenchWindow w(separator);
   BuildScheme(w);
   const std::string lab = w.folder.File("lab.skm");
   w.dialogs.paths = {lab};

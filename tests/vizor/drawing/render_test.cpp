@@ -269,6 +269,9 @@ TEST(VizorRender, SvgAndPdfDrawThePngsPictureAsVectorStrokes) {
   const testsupport::ProcessOutcome pdfRun = Render(dir, With(With(view, {"-o", pdf}), files));
   ASSERT_EQ(pdfRun.exitCode, 0) << pdfRun.errors;
   EXPECT_EQ(testsupport::ReadFileBytes(pdf).substr(0, 5), "%PDF-");
+#ifdef _WIN32
+  GTEST_SKIP() << "poppler's pdftoppm is a Linux program";
+#endif
   const testsupport::ProcessOutcome shown = testsupport::RunProcess(
       "/usr/bin/pdftoppm", {"-png", "-r", "72", "-singlefile", pdf, dir.File("fromPdf")});
   ASSERT_EQ(shown.exitCode, 0) << shown.errors;

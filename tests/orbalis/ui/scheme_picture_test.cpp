@@ -25,6 +25,7 @@
 #include "tests/orbalis/ui/workbench_window.h"
 #include "tests/support/process.h"
 #include "tests/support/svg_rendering.h"
+#include "tests/support/system_locale.h"
 
 namespace {
 
@@ -325,7 +326,7 @@ TEST(OrbalisRunPicture, WritesTheWindowsPictureWithoutRunning) {
   SavePicture(w, w.folder.File("window.png"));
   const QImage expected = Read(w.folder.File("window.png"));
 
-  const std::vector<std::string> comma = {"LC_ALL=ru_RU.UTF-8"};
+  const std::vector<std::string> comma = testsupport::LocaleEnvironment("ru_RU.UTF-8");
   for (const char* name : {"run.png", "run.svg", "run.pdf"}) {
     const testsupport::ProcessOutcome run = testsupport::RunProcess(
         ORBALIS_RUN_PATH, {"--picture", name, "lab.skm"}, w.folder.path().string(), comma);

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Builds the Qt that the suite's Windows programs link: Debian's own source packages of the Qt the
-# Linux build finds (qt6-base and qt6-svg), cross-built with the mingw-w64 posix compilers, the
-# host tools (moc, rcc, uic) taken from Debian's Qt. Only what the suite needs is built: Core, Gui,
-# Widgets, Network (local sockets), PrintSupport, Test, Svg, the windows and offscreen platform
-# plugins, the Windows style, PNG and the bundled freetype.
+# Builds the Qt that the suite's Windows programs link: Debian's own source package of the Qt the
+# Linux build finds (qt6-base), cross-built with the mingw-w64 posix compilers, the host tools
+# (moc, rcc, uic) taken from Debian's Qt. Only what the suite needs is built: Core, Gui, Widgets,
+# Network (local sockets), PrintSupport, Test, the windows and offscreen platform plugins, the
+# Windows style, PNG and the bundled freetype. (The suite writes SVG with its own painting/, so
+# no Qt Svg is needed.)
 #
 # The result goes to a cache folder outside the checkout, named for the version and a hash of the
 # options, and is reused when it is there: a machine builds each version once.
@@ -19,7 +20,7 @@ jobs=${JOBS:-$(nproc)}
 cache=${SUITE_QT_WINDOWS_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/analog-suite}
 say() { echo "$@" >&2; }
 
-# The Qt the Linux build finds, and the Debian source packages it came from.
+# The Qt the Linux build finds, and the Debian source package it came from.
 source_of() {  # a file of an installed package -> "source-package version"
   local package
   package=$(dpkg-query -S "$1" | head -n1 | cut -d: -f1)
@@ -27,16 +28,11 @@ source_of() {  # a file of an installed package -> "source-package version"
 }
 qt_cmake_dir=/usr/lib/x86_64-linux-gnu/cmake
 read -r base_source base_version < <(source_of "$qt_cmake_dir/Qt6/Qt6Config.cmake")
-read -r svg_source svg_version < <(source_of "$qt_cmake_dir/Qt6Svg/Qt6SvgConfig.cmake")
 qt_version=${base_version%%[+-]*}
-[ "${svg_version%%[+-]*}" = "$qt_version" ] || {
-  say "Debian's Qt ($base_version) and Qt Svg ($svg_version) are not of one version"
-  exit 1
-}
 
 # What shapes the build. A change to any of these lines (or to the toolchain file's settings)
 # builds a new Qt beside the old one; so does a new recipe number, for a change to the steps below.
-recipe=1
+recipe=2  # 2: without the Qt Svg step
 toolchain="$root/cmake/mingw-w64.cmake"
 common_options=(
   -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_SHARED_LIBS=ON
@@ -50,8 +46,9 @@ base_options=(
   -DFEATURE_localserver=ON -DFEATURE_ssl=OFF -DFEATURE_openssl=OFF -DFEATURE_schannel=OFF
   -DFEATURE_networkinterface=ON -DFEATURE_dnslookup=OFF -DFEATURE_networkproxy=OFF
   -DFEATURE_http=OFF -DFEATURE_udpsocket=OFF -DFEATURE_sctp=OFF -DFEATURE_libproxy=OFF
-  -DFEATURE_networklistmanager=OFF -DFEATURE_graphicsview=OFF -DFEATURE_textmarkdownreader=OFF
-  -DFEATURE_textmarkdownwriter=OFF
+  -DFEATURE_networklistmanager=OFF -DFEATURE_textmarkdownreader=OFF -DFEATURE_textmarkdownwriter=OFF
+  # The print preview of the workbench and the oscilloscope (it draws its pages in a graphics view).
+  -DFEATURE_graphicsview=ON -DFEATURE_printpreviewwidget=ON -DFEATURE_printpreviewdialog=ON
   # No OpenGL at all (FEATURE_opengl alone leaves the dynamic GL on), no Direct2D, and so no
   # DirectWrite (its font engine is built with Direct2D only, yet printing would call it).
   -DINPUT_opengl=no -DFEATURE_opengl=OFF -DFEATURE_direct2d=OFF -DFEATURE_directwrite=OFF
@@ -66,14 +63,13 @@ base_options=(
   -DFEATURE_sessionmanager=OFF -DFEATURE_vulkan=OFF -DFEATURE_accessibility=ON
 )
 key=$( {
-  echo "recipe $recipe: $base_source $base_version $svg_source $svg_version"
+  echo "recipe $recipe: $base_source $base_version"
   printf '%s\n' "${common_options[@]}" "${base_options[@]}"
   grep -v '^\s*#' "$toolchain"
   x86_64-w64-mingw32-g++-posix --version | head -n1
 } | sha256sum | cut -c1-12)
 prefix="$cache/qt-$qt_version-$key"
-have_svg() { [ -f "$prefix/lib/cmake/Qt6Svg/Qt6SvgConfig.cmake" ]; }
-if [ -f "$prefix/.complete" ] && { have_svg || [ -n "${SUITE_QT_WINDOWS_NO_SVG_RETRY:-}" ]; }; then
+if [ -f "$prefix/.complete" ]; then
   say "Qt $qt_version for Windows: reused from $prefix"
   echo "$prefix"
   exit 0
@@ -128,46 +124,28 @@ failed() {  # log -> its errors
 }
 started=$SECONDS
 
-# 1. qtbase, with the suite's toolchain file.
-if [ ! -f "$prefix/.complete" ]; then
-  say "Qt $qt_version for Windows: building into $prefix"
-  say "Fetching $base_source $base_version"
-  base_tree=$(fetch "$base_source" "$base_version")
-  [ -n "$base_tree" ] || { say "apt-get source $base_source=$base_version failed"; exit 1; }
-  rm -rf "$prefix"
-  mkdir -p "$prefix"
-  cmake -S "$base_tree" -B base-build "${common_options[@]}" "${base_options[@]}" \
-    -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_INSTALL_PREFIX="$prefix" \
-    >base-configure.log 2>&1 || failed base-configure.log
-  say "qtbase configured after $((SECONDS - started)) s; building on $jobs jobs"
-  cmake --build base-build -j "$jobs" >base-build.log 2>&1 || failed base-build.log
-  cmake --install base-build >/dev/null
-  # The licence texts of what is shipped, for the package.
-  mkdir -p "$prefix/licenses"
-  cp "$base_tree/debian/copyright" "$prefix/licenses/qtbase-debian-copyright.txt"
-  cp "$base_tree"/LICENSES/* "$prefix/licenses/"
-  echo "$base_source $base_version" >"$prefix/.complete"
-  say "qtbase built and installed after $((SECONDS - started)) s"
-fi
-
-# 2. Qt Svg against that Qt, through its qt-cmake (which chain-loads the toolchain file). Where
-# Debian's archive cannot give its source, the Qt goes without it (and the next run tries again).
-say "Fetching $svg_source $svg_version"
-svg_tree=$(fetch "$svg_source" "$svg_version")
-if [ -z "$svg_tree" ]; then
-  say "apt-get source $svg_source=$svg_version failed: this Qt for Windows has no Qt Svg"
-else
-  "$prefix/bin/qt-cmake" -S "$svg_tree" -B svg-build "${common_options[@]}" \
-    -DFEATURE_svgwidgets=OFF -DCMAKE_INSTALL_PREFIX="$prefix" >svg-configure.log 2>&1 ||
-    failed svg-configure.log
-  cmake --build svg-build -j "$jobs" >svg-build.log 2>&1 || failed svg-build.log
-  cmake --install svg-build >/dev/null
-  cp "$svg_tree/debian/copyright" "$prefix/licenses/qtsvg-debian-copyright.txt"
-  echo "$svg_source $svg_version" >>"$prefix/.complete"
-  say "Qt Svg built and installed after $((SECONDS - started)) s"
-fi
+# qtbase, with the suite's toolchain file.
+say "Qt $qt_version for Windows: building into $prefix"
+say "Fetching $base_source $base_version"
+base_tree=$(fetch "$base_source" "$base_version")
+[ -n "$base_tree" ] || { say "apt-get source $base_source=$base_version failed"; exit 1; }
+rm -rf "$prefix"
+mkdir -p "$prefix"
+cmake -S "$base_tree" -B base-build "${common_options[@]}" "${base_options[@]}" \
+  -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_INSTALL_PREFIX="$prefix" \
+  >base-configure.log 2>&1 || failed base-configure.log
+say "qtbase configured after $((SECONDS - started)) s; building on $jobs jobs"
+cmake --build base-build -j "$jobs" >base-build.log 2>&1 || failed base-build.log
+cmake --install base-build >/dev/null
+# The licence texts of what is shipped, for the package.
+mkdir -p "$prefix/licenses"
+cp "$base_tree/debian/copyright" "$prefix/licenses/qtbase-debian-copyright.txt"
+cp "$base_tree"/LICENSES/* "$prefix/licenses/"
+say "qtbase built and installed after $((SECONDS - started)) s"
 # Qt's Russian texts: the same files as the Linux build's (Debian's qt6-translations-l10n).
 mkdir -p "$prefix/translations"
 cp /usr/share/qt6/translations/qtbase_ru.qm "$prefix/translations/"
+# Complete only now: an interrupted build is built again.
+echo "$base_source $base_version" >"$prefix/.complete"
 say "Qt $qt_version for Windows ready: $prefix"
 echo "$prefix"

@@ -159,14 +159,12 @@ notice=$(wait_window "Предупреждение")
 xdotool windowfocus --sync "$notice" 2>/dev/null || true
 xdotool key --window "$notice" Return
 window=$(wait_window "Orbalis - \\[гармоника\\]")
-# In Russian from the keyboard: Alt+В is "Вычислить", and on its panel Alt+В moves to
-# "Вычислить все" (the menu's В is taken too), which Space presses.
+# In Russian from the keyboard: Alt+В is "Вычислить", and on its panel Alt+Ч presses
+# "Вы&числить все".
 xdotool windowfocus --sync "$window" 2>/dev/null || true
 xdotool key --window "$window" alt+Cyrillic_ve
 sleep 1
-xdotool key --window "$window" alt+Cyrillic_ve
-sleep 0.5
-xdotool key --window "$window" space
+xdotool key --window "$window" alt+Cyrillic_che
 wait_window "Сообщение" >/dev/null
 shot orbalis
 stop_programs

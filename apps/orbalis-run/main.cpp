@@ -59,8 +59,13 @@ char SystemDecimalSeparator() {
 bool WritePicture(const orbalis::Scheme& scheme, const orbalis::Options& options, char separator,
                   const std::string& path) {
 #ifdef ORBALIS_RUN_QT_LOCALE
-  // The picture's texts need the toolkit's fonts; no window is shown, so no display is needed.
+  // The picture's texts need the toolkit's fonts; no window is shown, so no display is needed and
+  // the offscreen platform will do. On Windows the system's own platform, which needs no display
+  // there, draws them with the system's fonts, as the workbench window does (the offscreen one
+  // would find no fonts beside an installed program).
+#ifndef _WIN32
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+#endif
   // Standard error carries the program's own messages for scripts; the toolkit's notes about
   // its environment (a missing runtime folder and the like) are none of them.
   qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {

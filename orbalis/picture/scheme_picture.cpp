@@ -1,23 +1,16 @@
 #include "orbalis/picture/scheme_picture.h"
 
-#include <QBuffer>
-#include <QByteArray>
 #include <QFontDatabase>
 #include <QFontMetricsF>
-#include <QPageLayout>
-#include <QPageSize>
-#include <QPdfWriter>
 #include <QPixmap>
-#include <QSvgGenerator>
 #include <algorithm>
 #include <cmath>
-#include <string_view>
 
 #include "orbalis/core/operation_result.h"
 #include "orbalis/core/scheme_files.h"
 #include "orbalis/picture/painter_surface.h"
+#include "painting/picture_file.h"
 #include "signal/file_names.h"
-#include "signal/output_file.h"
 
 namespace orbalis {
 namespace {
@@ -25,45 +18,14 @@ namespace {
 /// The canvas's height at the window's design size, in twips.
 constexpr double kPictureHeightTwips = 4005.0;
 
-signalfile::IoResult Replace(const std::string& path, const QByteArray& bytes) {
-  return signalfile::ReplaceFile(
-      path, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
-}
-
-QByteArray Svg(const Scheme& scheme, const CanvasView& view) {
-  const QSize size = SchemePictureSize(scheme);
-  QByteArray bytes;
-  QBuffer buffer(&bytes);
-  buffer.open(QIODevice::WriteOnly);
-  QSvgGenerator svg;
-  svg.setOutputDevice(&buffer);
-  svg.setSize(size);
-  svg.setViewBox(QRect(QPoint(0, 0), size));
-  svg.setResolution(96);
-  svg.setTitle(QString::fromStdString(SchemeTitle(scheme.SchemeFileName)));
-  QPainter painter(&svg);
-  PaintSchemePicture(painter, scheme, view, true);
-  painter.end();
-  return bytes;
-}
-
-QByteArray Pdf(const Scheme& scheme, const CanvasView& view) {
-  const QSize size = SchemePictureSize(scheme);
-  QByteArray bytes;
-  QBuffer buffer(&bytes);
-  buffer.open(QIODevice::WriteOnly);
-  QPdfWriter pdf(&buffer);
-  // One point a pixel: a reader at 72 dots an inch shows the picture's own pixels.
-  pdf.setResolution(72);
-  pdf.setPageLayout(
-      QPageLayout(QPageSize(QSizeF(size), QPageSize::Point, QString(), QPageSize::ExactMatch),
-                  QPageLayout::Portrait, QMarginsF(0, 0, 0, 0), QPageLayout::Point));
-  pdf.setTitle(QString::fromStdString(SchemeTitle(scheme.SchemeFileName)));
-  pdf.setCreator(QStringLiteral("orbalis"));
-  QPainter painter(&pdf);
-  PaintSchemePicture(painter, scheme, view, true);
-  painter.end();
-  return bytes;
+painting::PictureDrawing Drawing(const Scheme& scheme, const CanvasView& view) {
+  painting::PictureDrawing drawing;
+  drawing.size = SchemePictureSize(scheme);
+  drawing.title = QString::fromStdString(SchemeTitle(scheme.SchemeFileName));
+  drawing.creator = QStringLiteral("orbalis");
+  drawing.paint = [&](QPainter& painter) { PaintSchemePicture(painter, scheme, view, true); };
+  drawing.image = [&] { return SchemePicture(scheme, view); };
+  return drawing;
 }
 
 }  // namespace
@@ -107,21 +69,11 @@ QImage SchemePicture(const Scheme& scheme, const CanvasView& view) {
   return picture.toImage();
 }
 
-bool HasPictureExtension(const std::string& path) {
-  return signalfile::HasEnding(path, ".png") || signalfile::HasEnding(path, ".svg") ||
-         signalfile::HasEnding(path, ".pdf");
-}
+bool HasPictureExtension(const std::string& path) { return painting::HasPictureEnding(path); }
 
 signalfile::IoResult WriteSchemePicture(const Scheme& scheme, const CanvasView& view,
                                         const std::string& path) {
-  if (signalfile::HasEnding(path, ".svg")) return Replace(path, Svg(scheme, view));
-  if (signalfile::HasEnding(path, ".pdf")) return Replace(path, Pdf(scheme, view));
-  QByteArray png;
-  QBuffer buffer(&png);
-  buffer.open(QIODevice::WriteOnly);
-  if (!SchemePicture(scheme, view).save(&buffer, "PNG"))
-    return signalfile::IoResult::Failure(signalfile::WriteFailedMessage(path, 0));
-  return Replace(path, png);
+  return painting::WritePicture(Drawing(scheme, view), path);
 }
 
 void SaveSchemePicture(Dialogs& dialogs, const Scheme& scheme, const CanvasView& view,

@@ -1,20 +1,18 @@
 // suite_icons OUTPUT_FOLDER: writes the three programs' icons into a hicolor icon theme tree,
-// drawn by the same code the windows use: OUTPUT_FOLDER/hicolor/scalable/apps/NAME.svg (where Qt
-// SVG is there) and OUTPUT_FOLDER/hicolor/SIZExSIZE/apps/NAME.png for every size the desktop asks
-// for; and OUTPUT_FOLDER/windows/NAME.ico, the icon the Windows programs carry.
+// drawn by the same code the windows use: OUTPUT_FOLDER/hicolor/scalable/apps/NAME.svg and
+// OUTPUT_FOLDER/hicolor/SIZExSIZE/apps/NAME.png for every size the desktop asks for; and
+// OUTPUT_FOLDER/windows/NAME.ico, the icon the Windows programs carry.
 
 #include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QPainter>
 #include <QString>
-#ifdef SUITE_ICONS_SVG
-#include <QSvgGenerator>
-#endif
 #include <cstdio>
 #include <vector>
 
 #include "orbalis/panels/pictures.h"
+#include "painting/svg_document.h"
 #include "tools/suite_icons/ico_file.h"
 #include "vizor/drawing/program_icon.h"
 #include "zel/ui/program_icon.h"
@@ -39,20 +37,18 @@ constexpr int kWindowsSizes[] = {16, 20, 24, 32, 40, 48, 64, 256};
 // The drawing size of the scalable icon, in its own units.
 constexpr int kScalableSize = 256;
 
-#ifdef SUITE_ICONS_SVG
 bool WriteSvg(const ProgramIcon& icon, const QString& folder) {
   if (!QDir().mkpath(folder)) return false;
-  QSvgGenerator svg;
-  svg.setFileName(folder + QLatin1Char('/') + QLatin1String(icon.name) + QStringLiteral(".svg"));
-  svg.setSize(QSize(kScalableSize, kScalableSize));
-  svg.setViewBox(QRect(0, 0, kScalableSize, kScalableSize));
-  svg.setTitle(QString::fromLatin1(icon.title));
+  painting::SvgDocument svg(QSize(kScalableSize, kScalableSize));
+  svg.SetTitle(QString::fromLatin1(icon.title));
   QPainter painter;
   if (!painter.begin(&svg)) return false;
   icon.paint(painter, kScalableSize);
-  return painter.end();
+  if (!painter.end()) return false;
+  const QByteArray bytes = svg.Bytes();
+  QFile file(folder + QLatin1Char('/') + QLatin1String(icon.name) + QStringLiteral(".svg"));
+  return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.flush();
 }
-#endif
 
 QImage Picture(const ProgramIcon& icon, int size) {
   QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
@@ -89,12 +85,10 @@ int main(int argc, char** argv) {
   const QString output = QString::fromLocal8Bit(argv[1]);
   const QString theme = output + QStringLiteral("/hicolor");
   for (const ProgramIcon& icon : kIcons) {
-#ifdef SUITE_ICONS_SVG
     if (!WriteSvg(icon, theme + QStringLiteral("/scalable/apps"))) {
       std::fprintf(stderr, "suite_icons: could not write the scalable icon %s\n", icon.name);
       return 1;
     }
-#endif
     for (const int size : kSizes) {
       const QString folder = theme + QStringLiteral("/%1x%1/apps").arg(size);
       if (!WritePng(icon, size, folder)) {

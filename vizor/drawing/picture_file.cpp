@@ -1,11 +1,5 @@
 #include "vizor/drawing/picture_file.h"
 
-#include <QBuffer>
-#include <QByteArray>
-#include <string_view>
-
-#include "signal/file_names.h"
-#include "signal/output_file.h"
 #include "vizor/drawing/picture.h"
 #include "vizor/drawing/vector_picture.h"
 
@@ -17,29 +11,22 @@ QImage RenderPicture(const TField& field) {
   return picture;
 }
 
-namespace {
-
-signalfile::IoResult Replace(const std::string& path, const QByteArray& bytes) {
-  return signalfile::ReplaceFile(
-      path, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+painting::PictureDrawing PictureDrawingOf(const TField& field) {
+  painting::PictureDrawing drawing;
+  drawing.size = QSize(kPictureWidth, kPictureHeight);
+  drawing.title = QStringLiteral("Осцилограф");
+  drawing.creator = QStringLiteral("vizor");
+  drawing.paint = [&field](QPainter& painter) { PaintPicture(field, painter); };
+  drawing.image = [&field] { return RenderPicture(field); };
+  return drawing;
 }
 
-}  // namespace
+QByteArray PictureSvg(const TField& field) { return painting::PictureSvg(PictureDrawingOf(field)); }
+
+QByteArray PicturePdf(const TField& field) { return painting::PicturePdf(PictureDrawingOf(field)); }
 
 signalfile::IoResult WritePicture(const TField& field, const std::string& path) {
-  if (signalfile::HasEnding(path, ".svg")) return Replace(path, PictureSvg(field));
-  if (signalfile::HasEnding(path, ".pdf")) return Replace(path, PicturePdf(field));
-  return WritePicturePng(RenderPicture(field), path);
-}
-
-signalfile::IoResult WritePicturePng(const QImage& picture, const std::string& path) {
-  QByteArray png;
-  QBuffer buffer(&png);
-  buffer.open(QIODevice::WriteOnly);
-  if (!picture.save(&buffer, "PNG")) {
-    return signalfile::IoResult::Failure(signalfile::WriteFailedMessage(path, 0));
-  }
-  return Replace(path, png);
+  return painting::WritePicture(PictureDrawingOf(field), path);
 }
 
 }  // namespace vizor

@@ -1,12 +1,7 @@
 #include "vizor/drawing/vector_picture.h"
 
-#include <QBuffer>
 #include <QFontMetrics>
-#include <QPageLayout>
-#include <QPageSize>
 #include <QPainterPath>
-#include <QPdfWriter>
-#include <QSvgGenerator>
 #include <algorithm>
 #include <cmath>
 
@@ -221,38 +216,6 @@ void PaintPicture(const TField& field, QPainter& painter) {
     }
   }
   painter.restore();
-}
-
-QByteArray PictureSvg(const TField& field) {
-  QByteArray bytes;
-  QBuffer buffer(&bytes);
-  buffer.open(QIODevice::WriteOnly);
-  QSvgGenerator svg;
-  svg.setOutputDevice(&buffer);
-  svg.setSize(QSize(kPictureWidth, kPictureHeight));
-  svg.setViewBox(QRect(0, 0, kPictureWidth, kPictureHeight));
-  svg.setTitle(QStringLiteral("Осцилограф"));
-  QPainter painter(&svg);
-  PaintPicture(field, painter);
-  painter.end();
-  return bytes;
-}
-
-QByteArray PicturePdf(const TField& field) {
-  QByteArray bytes;
-  QBuffer buffer(&bytes);
-  buffer.open(QIODevice::WriteOnly);
-  QPdfWriter pdf(&buffer);
-  pdf.setResolution(72);
-  pdf.setPageLayout(QPageLayout(QPageSize(QSizeF(kPictureWidth, kPictureHeight), QPageSize::Point,
-                                          QString(), QPageSize::ExactMatch),
-                                QPageLayout::Portrait, QMarginsF(0, 0, 0, 0), QPageLayout::Point));
-  pdf.setTitle(QStringLiteral("Осцилограф"));
-  pdf.setCreator(QStringLiteral("vizor"));
-  QPainter painter(&pdf);
-  PaintPicture(field, painter);
-  painter.end();
-  return bytes;
 }
 
 void PaintPrintPage(const TField& field, QPainter& painter, const QRectF& page,

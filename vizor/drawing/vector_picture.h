@@ -1,9 +1,9 @@
 #pragma once
 // The oscilloscope's picture painted as vector strokes: the same layout, colours and labels as
 // the 460 x 381 image of picture.h, each line a stroke one picture pixel wide through the
-// centres of the pixels the image sets, each label a text. For SVG and PDF files and for print.
+// centres of the pixels the image sets, each label a text. For SVG and PDF files (picture_file.h)
+// and for print.
 
-#include <QByteArray>
 #include <QPainter>
 #include <QRectF>
 #include <cstdint>
@@ -20,11 +20,6 @@ namespace vizor {
 /// that is not a number). Points that fall into one pixel column one after another are joined
 /// into the stretch they cover, so a long signal gives a few points a column.
 void PaintPicture(const TField& field, QPainter& painter);
-
-/// The picture as an SVG document, 460 x 381 pixels.
-QByteArray PictureSvg(const TField& field);
-/// The picture as a one-page PDF document, 460 x 381 points.
-QByteArray PicturePdf(const TField& field);
 
 /// A row of the printed legend: the slot's colour (0xRRGGBB) and its legend text.
 struct LegendRow {

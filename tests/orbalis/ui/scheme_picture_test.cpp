@@ -9,10 +9,10 @@
 
 #include <QAction>
 #include <QImage>
+#include <QLocale>
 #include <QMenu>
 #include <QPalette>
 #include <QPrinter>
-#include <QSvgRenderer>
 #include <QXmlStreamReader>
 #include <filesystem>
 #include <string>
@@ -24,6 +24,8 @@
 #include "signal/output_file.h"
 #include "tests/orbalis/ui/workbench_window.h"
 #include "tests/support/process.h"
+#include "tests/support/svg_rendering.h"
+#include "tests/support/system_locale.h"
 
 namespace {
 
@@ -205,18 +207,19 @@ TEST(SchemePicture, SvgParsesAndPdfRendersToThePngsPicture) {
   EXPECT_EQ(xml.name(), QStringLiteral("svg"));
   while (!xml.atEnd()) xml.readNext();
   EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
-  QSvgRenderer renderer(svg);
-  ASSERT_TRUE(renderer.isValid());
-  EXPECT_EQ(renderer.viewBox(), QRect(QPoint(0, 0), png.size()));
-  QImage fromSvg(png.size(), QImage::Format_RGB32);
-  fromSvg.fill(Qt::white);
-  {
-    QPainter painter(&fromSvg);
-    renderer.render(&painter);
+  EXPECT_EQ(testsupport::SvgViewBox(svg),
+            QStringLiteral("0 0 %1 %2").arg(png.width()).arg(png.height()));
+  // Rendered back by another renderer where there is one (Qt Svg's, not on Windows).
+  if (testsupport::CanRenderSvg()) {
+    const std::optional<QImage> fromSvg = testsupport::RenderSvg(svg, png.size());
+    ASSERT_TRUE(fromSvg.has_value());
+    ExpectSameWithinAntiAliasing(*fromSvg, png);
   }
-  ExpectSameWithinAntiAliasing(fromSvg, png);
 
   EXPECT_EQ(ReadFileBytes(w.folder.File("p.pdf")).substr(0, 5), "%PDF-");
+#ifdef _WIN32
+  GTEST_SKIP() << "poppler's pdftotext and pdftoppm are Linux programs";
+#endif
   const testsupport::ProcessOutcome shown = testsupport::RunProcess(
       "/usr/bin/pdftoppm",
       {"-png", "-r", "72", "-singlefile", w.folder.File("p.pdf"), w.folder.File("pdf")});
@@ -281,6 +284,9 @@ TEST(SchemePrint, ThePageHoldsThePictureTheFileAndTheRunParameters) {
   w.Action("mnuPrint")->trigger();
   ASSERT_EQ(preview.documents, std::vector<QString>{QStringLiteral("лаб")});
   EXPECT_EQ(ReadFileBytes(w.folder.File("print.pdf")).substr(0, 5), "%PDF-");
+#ifdef _WIN32
+  GTEST_SKIP() << "poppler's pdftotext and pdftoppm are Linux programs";
+#endif
 
   const testsupport::ProcessOutcome text = testsupport::RunProcess(
       "/usr/bin/pdftotext", {"-layout", w.folder.File("print.pdf"), w.folder.File("print.txt")});
@@ -306,7 +312,13 @@ TEST(SchemePrint, ThePageHoldsThePictureTheFileAndTheRunParameters) {
 
 // orbalis-run --picture writes the picture the window saves, for the same scheme and settings.
 TEST(OrbalisRunPicture, WritesTheWindowsPictureWithoutRunning) {
-  WorkbenchWindow w(',');
+#ifdef _WIN32
+  // orbalis-run takes the separator of the user's locale, which no variable changes there.
+  const char separator = QLocale::system().decimalPoint() == QStringLiteral(",") ? ',' : '.';
+#else
+  const char separator = ',';  // orbalis-run below runs in the Russian locale
+#endif
+  WorkbenchWindow w(separator);
   BuildScheme(w);
   const std::string lab = w.folder.File("lab.skm");
   w.dialogs.paths = {lab};
@@ -314,7 +326,7 @@ TEST(OrbalisRunPicture, WritesTheWindowsPictureWithoutRunning) {
   SavePicture(w, w.folder.File("window.png"));
   const QImage expected = Read(w.folder.File("window.png"));
 
-  const std::vector<std::string> comma = {"LC_ALL=ru_RU.UTF-8"};
+  const std::vector<std::string> comma = testsupport::LocaleEnvironment("ru_RU.UTF-8");
   for (const char* name : {"run.png", "run.svg", "run.pdf"}) {
     const testsupport::ProcessOutcome run = testsupport::RunProcess(
         ORBALIS_RUN_PATH, {"--picture", name, "lab.skm"}, w.folder.path().string(), comma);

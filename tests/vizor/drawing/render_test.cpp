@@ -6,7 +6,6 @@
 #include <QFile>
 #include <QImage>
 #include <QPainter>
-#include <QSvgRenderer>
 #include <QXmlStreamReader>
 #include <cmath>
 #include <cstdio>
@@ -19,8 +18,10 @@
 #include "signal/signal_writer.h"
 #include "tests/support/process.h"
 #include "tests/support/recording_errors.h"
+#include "tests/support/svg_rendering.h"
 #include "tests/support/temp_dir.h"
 #include "vizor/drawing/picture.h"
+#include "vizor/drawing/picture_file.h"
 #include "vizor/drawing/vector_picture.h"
 #include "vizor/store/tfield.h"
 
@@ -255,21 +256,22 @@ TEST(VizorRender, SvgAndPdfDrawThePngsPictureAsVectorStrokes) {
   EXPECT_TRUE(texts.contains(QStringLiteral("(-0.6,0.0)"))) << texts.join(' ').toStdString();
   for (const char* colour : {"#000000", "#800000", "#008000", "#000080"})
     EXPECT_TRUE(strokes.contains(QString::fromLatin1(colour))) << colour;
-  QSvgRenderer renderer(QByteArray::fromStdString(svgBytes));
-  ASSERT_TRUE(renderer.isValid());
-  QImage fromSvg(460, 381, QImage::Format_RGB32);
-  fromSvg.fill(Qt::white);
-  {
-    QPainter painter(&fromSvg);
-    renderer.render(&painter);
+  // Rendered back by another renderer where there is one (Qt Svg's, not on Windows).
+  if (testsupport::CanRenderSvg()) {
+    const std::optional<QImage> fromSvg =
+        testsupport::RenderSvg(QByteArray::fromStdString(svgBytes), QSize(460, 381));
+    ASSERT_TRUE(fromSvg.has_value());
+    ExpectSameWithinAntiAliasing(*fromSvg, expected);
   }
-  ExpectSameWithinAntiAliasing(fromSvg, expected);
 
   // PDF: one page of 460 x 381 points that a reader renders as the same picture.
   const std::string pdf = dir.File("p.pdf");
   const testsupport::ProcessOutcome pdfRun = Render(dir, With(With(view, {"-o", pdf}), files));
   ASSERT_EQ(pdfRun.exitCode, 0) << pdfRun.errors;
   EXPECT_EQ(testsupport::ReadFileBytes(pdf).substr(0, 5), "%PDF-");
+#ifdef _WIN32
+  GTEST_SKIP() << "poppler's pdftoppm is a Linux program";
+#endif
   const testsupport::ProcessOutcome shown = testsupport::RunProcess(
       "/usr/bin/pdftoppm", {"-png", "-r", "72", "-singlefile", pdf, dir.File("fromPdf")});
   ASSERT_EQ(shown.exitCode, 0) << shown.errors;

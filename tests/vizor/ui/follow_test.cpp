@@ -334,6 +334,9 @@ TEST_F(FollowTest, PrintingPutsThePictureWithItsLegendAndReadoutsOnAPage) {
   Find<QAction>("N34")->trigger();
   ASSERT_EQ(dialogs.printRequests, 2);
   ASSERT_TRUE(std::filesystem::exists(pdf));
+#ifdef _WIN32
+  GTEST_SKIP() << "poppler's pdftotext and pdftoppm are Linux programs";
+#endif
 
   const std::string text = dir.File("page.txt");
   ASSERT_EQ(testsupport::RunProcess("/usr/bin/pdftotext", {"-enc", "UTF-8", pdf, text}).exitCode,

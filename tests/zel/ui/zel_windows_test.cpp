@@ -509,6 +509,8 @@ TEST_F(ZelWindowsTest, FileDialogsStartInAWritableFolderThenWhereTheUserWasLast)
   const std::string bin = dir.File("bin");
   const std::string work = dir.File("work");
   const std::string labs = dir.File("labs");
+  // A folder as the file system names it: on Windows "\\" and "/" part its names alike.
+  const auto folderOf = [](const std::string& path) { return testsupport::Utf8Path(path); };
   for (const std::string& folder : {bin, work, labs})
     std::filesystem::create_directories(testsupport::Utf8Path(folder));
   for (const bool installed : {true, false}) {
@@ -529,9 +531,11 @@ TEST_F(ZelWindowsTest, FileDialogsStartInAWritableFolderThenWhereTheUserWasLast)
     window.ParametersWindow()
         ->findChild<QPushButton*>(QStringLiteral("cmdSaveDescription"))
         ->click();
-    EXPECT_EQ(d.saveRequests.back().folder, labs);
+    EXPECT_TRUE(folderOf(d.saveRequests.back().folder) == folderOf(labs))
+        << d.saveRequests.back().folder;
     window.cmdOpen_Click();
-    EXPECT_EQ(d.openRequests.back().folder, labs);
+    EXPECT_TRUE(folderOf(d.openRequests.back().folder) == folderOf(labs))
+        << d.openRequests.back().folder;
 
     // Opening NAME.zel proposes NAME.dbn beside it, whatever folder was used last.
     const std::string other = dir.File("other");
@@ -542,7 +546,8 @@ TEST_F(ZelWindowsTest, FileDialogsStartInAWritableFolderThenWhereTheUserWasLast)
     d.savePaths.push_back(labs + "/wave.dxt");
     d.fileTypes.push_back(false);
     window.cmdOpen_Click();
-    EXPECT_EQ(d.saveRequests.back().folder, labs);
+    EXPECT_TRUE(folderOf(d.saveRequests.back().folder) == folderOf(labs))
+        << d.saveRequests.back().folder;
     EXPECT_EQ(d.saveRequests.back().fileName, "wave.dbn");
     d.openPaths.push_back(labs + "/wave.zel");
     window.cmdOpen_Click();  // the last output was text
@@ -555,7 +560,8 @@ TEST_F(ZelWindowsTest, FileDialogsStartInAWritableFolderThenWhereTheUserWasLast)
     std::filesystem::current_path(testsupport::Utf8Path(labs));
     window.OpenDescriptionFile("wave.zel");
     std::filesystem::current_path(current);
-    EXPECT_EQ(d.saveRequests.back().folder, labs);
+    EXPECT_TRUE(folderOf(d.saveRequests.back().folder) == folderOf(labs))
+        << d.saveRequests.back().folder;
     EXPECT_EQ(d.saveRequests.back().fileName, "wave.dbn");
   }
 }

@@ -4,7 +4,8 @@
 // bar, the resize layout, the dialogs, and the run's observer. The editing of the scheme is the
 // SchemeEditor's, whose updates the window shows; the actions, menus and toolbars, built from
 // the command table, and their enabling are the WindowActions'. A run that takes long computes
-// away from the window's thread (main_window_runs.cpp), and so do the repeated runs.
+// away from the window's thread (main_window_runs.cpp), and so do the repeated runs; the file
+// commands and the question about unsaved work are in main_window_files.cpp.
 //
 // Object names: frmMain; tbrMode with the actions tbrMode1 .. tbrMode20 (4, 11, 14, 17 and 19 are
 // separators), tbrCall with tbrCall1 and tbrCall3; the menu actions by their names (mnuFile,
@@ -139,6 +140,8 @@ class MainWindow : public QMainWindow, private RunObserver {
   void ShowChangedScheme(SchemeChange change);
   /// Targets 1..count active, the others hidden.
   void ShowTargets(int count);
+
+  // The file commands and the question about unsaved work (main_window_files.cpp).
   void NewScheme();
   void LoadScheme();
   /// "Сохранить схему": true when the scheme was written.
@@ -146,6 +149,7 @@ class MainWindow : public QMainWindow, private RunObserver {
   /// Before the scheme is dropped: asks whether to save unsaved work. True to go on (saved, or
   /// "Нет"); false for "Отмена" or a save that was cancelled or failed.
   bool UnsavedWorkKept();
+
   void EnterCalculationMode();
   void LeaveCalculationMode();
   void OpenOptions();

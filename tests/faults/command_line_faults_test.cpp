@@ -12,17 +12,17 @@
 #include <string>
 #include <vector>
 
-#include "tests/faults/child_process.h"
 #include "tests/faults/lab_scheme.h"
+#include "tests/support/process.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using faulttest::ProgramEnd;
-using faulttest::RunProgram;
 using testsupport::NamesIn;
+using testsupport::ProcessOutcome;
 using testsupport::ReadFileBytes;
+using testsupport::RunProcess;
 using testsupport::WriteFileBytes;
 using Args = std::vector<std::string>;
 
@@ -44,8 +44,8 @@ const std::map<std::string, std::string>& ProgramPaths() {
 class CommandLineFolder {
  public:
   CommandLineFolder() {
-    EXPECT_EQ(RunProgram({ZEL_GEN_PATH, "--end", "1", "Sin(t)", "a.dbn"}, Folder()).exitCode, 0);
-    EXPECT_EQ(RunProgram({ZEL_GEN_PATH, "--end", "2", "Cos(t)", "b.dbn"}, Folder()).exitCode, 0);
+    EXPECT_EQ(RunProcess(ZEL_GEN_PATH, {"--end", "1", "Sin(t)", "a.dbn"}, Folder()).exitCode, 0);
+    EXPECT_EQ(RunProcess(ZEL_GEN_PATH, {"--end", "2", "Cos(t)", "b.dbn"}, Folder()).exitCode, 0);
     faulttest::WriteRampScheme(dir_.File("lab.skm"), "1", orbalis::FileFormat::Binary);
     for (const std::string name : {"a.dbn", "b.dbn", "lab.skm"})
       inputs_[name] = ReadFileBytes(dir_.File(name));
@@ -232,11 +232,9 @@ TEST(CommandLineFaults, AnEmptyValueIsTakenAndNoInputIsWrittenOver) {
   fs::create_symlink("a.dbn", folder.path() / "link.dbn");
   for (const EmptyValue& row : EmptyValues()) {
     SCOPED_TRACE(std::string(row.program) + " " + row.row);
-    Args args = row.args;
-    args.insert(args.begin(), ProgramPaths().at(row.program));
-    faulttest::StartedProgram started = faulttest::StartProgram(args, folder.Folder());
     // A window that starts instead of refusing is stopped after a while.
-    const ProgramEnd end = faulttest::WaitForProgram(started, std::chrono::seconds(20));
+    const ProcessOutcome end = RunProcess(ProgramPaths().at(row.program), row.args,
+                                          {.folder = folder.Folder(), .secondsAllowed = 20});
     EXPECT_EQ(end.exitCode, row.exitCode) << end.errors;
     if (row.problem.empty()) {
       EXPECT_EQ(end.errors.find("usage:"), std::string::npos) << end.errors;
@@ -305,11 +303,9 @@ std::vector<UsageError> UsageErrors() {
 TEST(CommandLineFaults, UsageErrorsAreToldInRussian) {
   CommandLineFolder folder;
   for (const UsageError& row : UsageErrors()) {
-    Args args = row.args;
-    args.insert(args.begin(), ProgramPaths().at(row.program));
     SCOPED_TRACE(std::string(row.program) + " " + testing::PrintToString(row.args));
-    faulttest::StartedProgram started = faulttest::StartProgram(args, folder.Folder());
-    const ProgramEnd end = faulttest::WaitForProgram(started, std::chrono::seconds(20));
+    const ProcessOutcome end = RunProcess(ProgramPaths().at(row.program), row.args,
+                                          {.folder = folder.Folder(), .secondsAllowed = 20});
     EXPECT_EQ(end.exitCode, 2);
     EXPECT_EQ(end.errors.rfind(std::string("usage: ") + row.program + " ", 0), 0u) << end.errors;
     EXPECT_TRUE(end.errors.ends_with("\n" + std::string(row.program) + ": " + row.problem + "\n"))
@@ -342,16 +338,16 @@ TEST(CommandLineFaults, ThePictureOfAFileNotLoadedWholeEndsInOne) {
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.file);
-    const ProgramEnd end =
-        RunProgram({VIZOR_RENDER_PATH, "-o", "p.png", "a.dbn", row.file}, folder.Folder());
+    const ProcessOutcome end =
+        RunProcess(VIZOR_RENDER_PATH, {"-o", "p.png", "a.dbn", row.file}, folder.Folder());
     EXPECT_EQ(end.exitCode, 1);
     EXPECT_EQ(end.errors, row.message);
     EXPECT_EQ(ReadFileBytes(folder.File("p.png")).substr(1, 3), "PNG") << "drawn all the same";
     fs::remove(folder.File("p.png"));
   }
   // --fit of a slot that holds nothing is a failure too.
-  const ProgramEnd fit =
-      RunProgram({VIZOR_RENDER_PATH, "--fit", "3", "-o", "p.png", "a.dbn"}, folder.Folder());
+  const ProcessOutcome fit =
+      RunProcess(VIZOR_RENDER_PATH, {"--fit", "3", "-o", "p.png", "a.dbn"}, folder.Folder());
   EXPECT_EQ(fit.exitCode, 1) << fit.errors;
 }
 #endif
@@ -360,6 +356,7 @@ TEST(CommandLineFaults, ThePictureOfAFileNotLoadedWholeEndsInOne) {
 
 struct Writer {
   const char* name;
+  std::string program;
   Args args;
   std::string target;
 };
@@ -368,16 +365,18 @@ std::vector<Writer> MessageWriters() {
   std::vector<Writer> writers = {
       // Each says something on standard error while its file is open.
       {"zel-gen",
-       {ZEL_GEN_PATH, "--on-error", "skip", "--end", "1", "--", "2/t", "o.dbn"},
+       ZEL_GEN_PATH,
+       {"--on-error", "skip", "--end", "1", "--", "2/t", "o.dbn"},
        "o.dbn"},
       {"zel-gen text",
-       {ZEL_GEN_PATH, "--on-error", "skip", "--end", "1", "--", "2/t", "o.dxt"},
+       ZEL_GEN_PATH,
+       {"--on-error", "skip", "--end", "1", "--", "2/t", "o.dxt"},
        "o.dxt"},
-      {"orbalis-run", {ORBALIS_RUN_PATH, "lab.skm"}, "lab-1.dbn"},
+      {"orbalis-run", ORBALIS_RUN_PATH, {"lab.skm"}, "lab-1.dbn"},
   };
 #ifdef VIZOR_RENDER_PATH
   writers.push_back(
-      {"vizor-render", {VIZOR_RENDER_PATH, "-o", "o.png", "a.dbn", "missing.dbn"}, "o.png"});
+      {"vizor-render", VIZOR_RENDER_PATH, {"-o", "o.png", "a.dbn", "missing.dbn"}, "o.png"});
 #endif
   return writers;
 }
@@ -386,14 +385,15 @@ TEST(CommandLineFaults, AClosedStandardDescriptorTakesNoPartInTheOutput) {
   CommandLineFolder folder;
   for (const Writer& writer : MessageWriters()) {
     SCOPED_TRACE(writer.name);
-    const ProgramEnd reference = RunProgram(writer.args, folder.Folder());
+    const ProcessOutcome reference = RunProcess(writer.program, writer.args, folder.Folder());
     ASSERT_FALSE(reference.errors.empty());
     const std::string expected = ReadFileBytes(folder.File(writer.target));
     ASSERT_FALSE(expected.empty());
     fs::remove(folder.File(writer.target));
     for (int closed = 0; closed <= 2; ++closed) {
       SCOPED_TRACE("descriptor " + std::to_string(closed) + " closed");
-      const ProgramEnd end = RunProgram(writer.args, folder.Folder(), {.closedDescriptor = closed});
+      const ProcessOutcome end = RunProcess(
+          writer.program, writer.args, {.folder = folder.Folder(), .closedDescriptor = closed});
       EXPECT_EQ(end.exitCode, reference.exitCode) << end.errors;
       EXPECT_EQ(end.signal, 0);
       EXPECT_EQ(ReadFileBytes(folder.File(writer.target)), expected);
@@ -412,11 +412,12 @@ TEST(CommandLineFaults, AWindowStartedWithAClosedDescriptorHasItOnTheNullDevice)
     for (int closed = 0; closed <= 2; ++closed) {
       SCOPED_TRACE(program + ", descriptor " + std::to_string(closed) + " closed");
       const std::string log = folder.File("probe.txt");
-      const ProgramEnd end = RunProgram(
-          {ProgramPaths().at(program)}, folder.Folder(),
-          {.closedDescriptor = closed,
+      const ProcessOutcome end = RunProcess(
+          ProgramPaths().at(program), {},
+          {.folder = folder.Folder(),
            .environment = {"QT_QPA_PLATFORM=offscreen", "QT_PLUGIN_PATH=" WINDOW_PROBE_PLUGINS,
-                           "QT_QPA_GENERIC_PLUGINS=windowprobe", "WINDOW_PROBE_LOG=" + log}});
+                           "QT_QPA_GENERIC_PLUGINS=windowprobe", "WINDOW_PROBE_LOG=" + log},
+           .closedDescriptor = closed});
       const std::string seen = ReadFileBytes(log);
       EXPECT_EQ(end.exitCode, 0) << seen;
       EXPECT_NE(seen.find("\nwindow "), std::string::npos) << seen;

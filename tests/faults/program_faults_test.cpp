@@ -21,7 +21,6 @@
 #include <thread>
 
 #include "signal/output_file.h"
-#include "tests/faults/child_process.h"
 #include "tests/faults/lab_scheme.h"
 #include "tests/support/process.h"
 #include "tests/support/scripted_dialogs.h"
@@ -31,8 +30,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-using faulttest::ProgramEnd;
-using faulttest::RunProgram;
 using testsupport::NamesIn;
 using testsupport::ProcessOutcome;
 using testsupport::ReadFileBytes;

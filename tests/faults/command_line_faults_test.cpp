@@ -1,4 +1,4 @@
-// The six programs' command lines as a careless user or a script gives them, each program a real
+// The seven programs' command lines as a careless user or a script gives them, each program a real
 // process: empty values, usage errors told in Russian, honest exit codes, and programs started
 // with one of the standard descriptors closed. No program ever writes onto a file it was given
 // to read.
@@ -30,6 +30,7 @@ const std::map<std::string, std::string>& ProgramPaths() {
   static const std::map<std::string, std::string> paths = {
       {"zel-gen", ZEL_GEN_PATH},
       {"orbalis-run", ORBALIS_RUN_PATH},
+      {"vizor-calc", VIZOR_CALC_PATH},
 #ifdef VIZOR_RENDER_PATH
       {"vizor-render", VIZOR_RENDER_PATH},
       {"orbalis", ORBALIS_PATH},
@@ -79,7 +80,7 @@ class CommandLineFolder {
   std::map<std::string, std::string> inputs_;
 };
 
-// ---- Empty values: every option and argument of the six programs given "" (or "--name=").
+// ---- Empty values: every option and argument of the seven programs given "" (or "--name=").
 
 struct EmptyValue {
   const char* row;
@@ -171,6 +172,52 @@ std::vector<EmptyValue> EmptyValues() {
        "orbalis-run: у параметра --yes не бывает значения\n",
        ""},
   };
+  const std::string noResult = "vizor-calc: пустое имя выходного файла (-o OUTPUT)\n";
+  const std::string noSignal = "vizor-calc: пустое имя файла сигнала\n";
+  const std::string noTolerance = "vizor-calc: --tolerance: нужно число 0 или больше, а не \"\"\n";
+  const std::vector<EmptyValue> measures = {
+      // The input after an empty output name is an input, never the output.
+      {"-o before one input", "vizor-calc", {"-o", "", "a.dbn"}, 2, noResult, ""},
+      {"-o before two inputs",
+       "vizor-calc",
+       {"--difference", "-o", "", "a.dbn", "b.dbn"},
+       2,
+       noResult,
+       ""},
+      {"--output=", "vizor-calc", {"--output=", "a.dbn"}, 2, noResult, ""},
+      {"--output= last", "vizor-calc", {"a.dbn", "--output="}, 2, noResult, ""},
+      {"tolerance", "vizor-calc", {"--tolerance", "", "a.dbn", "b.dbn"}, 2, noTolerance, ""},
+      {"tolerance=", "vizor-calc", {"--tolerance=", "a.dbn", "b.dbn"}, 2, noTolerance, ""},
+      {"A", "vizor-calc", {""}, 2, noSignal, ""},
+      {"A before B", "vizor-calc", {"", "b.dbn"}, 2, noSignal, ""},
+      {"B", "vizor-calc", {"a.dbn", ""}, 2, noSignal, ""},
+      {"sum=",
+       "vizor-calc",
+       {"--sum=", "-o", "s.dbn", "a.dbn", "b.dbn"},
+       2,
+       "vizor-calc: у параметра --sum не бывает значения\n",
+       ""},
+      // An output that is one of the inputs, by its name, another spelling or a link.
+      {"output is A",
+       "vizor-calc",
+       {"-o", "a.dbn", "a.dbn"},
+       2,
+       "vizor-calc: выходной файл a.dbn совпадает с входным a.dbn\n",
+       ""},
+      {"output is B spelt otherwise",
+       "vizor-calc",
+       {"--sum", "-o", "./b.dbn", "a.dbn", "b.dbn"},
+       2,
+       "vizor-calc: выходной файл ./b.dbn совпадает с входным b.dbn\n",
+       ""},
+      {"output is a link to A",
+       "vizor-calc",
+       {"--difference", "-o", "link.dbn", "a.dbn", "b.dbn"},
+       2,
+       "vizor-calc: выходной файл link.dbn совпадает с входным a.dbn\n",
+       ""},
+  };
+  rows.insert(rows.end(), measures.begin(), measures.end());
 #ifdef VIZOR_RENDER_PATH
   const std::string noOutput = "vizor-render: пустое имя выходного файла (-o OUTPUT.png)\n";
   const std::vector<EmptyValue> pictures = {
@@ -283,6 +330,31 @@ std::vector<UsageError> UsageErrors() {
        "--step: нужно целое число нажатий, 1 или больше, а не \"0\""},
       {"orbalis-run", {"--yes=1", "lab.skm"}, "у параметра --yes не бывает значения"},
       {"orbalis-run", {"lab.skm", "--step"}, "не задано значение параметра --step"},
+      {"vizor-calc", {}, "не задан аргумент A"},
+      {"vizor-calc", {"a.dbn", "b.dbn", "c"}, "лишний аргумент: c"},
+      {"vizor-calc", {"--bogus", "a.dbn"}, "неизвестный параметр --bogus"},
+      {"vizor-calc", {"a.dbn", "-o"}, "не задано значение параметра -o"},
+      {"vizor-calc",
+       {"--sum", "--phase", "-o", "x.dbn", "a.dbn", "b.dbn"},
+       "--sum и --phase вместе"},
+      {"vizor-calc",
+       {"--sum", "--difference", "--phase", "-o", "x.dbn", "a.dbn", "b.dbn"},
+       "--sum, --difference и --phase вместе"},
+      {"vizor-calc",
+       {"--sum", "-o", "x.dbn", "a.dbn"},
+       "--sum, --difference и --phase: нужны два файла сигнала, A и B"},
+      {"vizor-calc",
+       {"--phase", "a.dbn", "b.dbn"},
+       "--sum, --difference и --phase: нужен выходной файл (-o OUTPUT)"},
+      {"vizor-calc",
+       {"-o", "x.dbn", "a.dbn", "b.dbn"},
+       "-o при двух файлах сигнала: нужен --sum, --difference или --phase"},
+      {"vizor-calc",
+       {"--tolerance", "0.1", "a.dbn"},
+       "--tolerance: нужны два файла сигнала, A и B"},
+      {"vizor-calc",
+       {"--tolerance", "-1", "a.dbn", "b.dbn"},
+       "--tolerance: нужно число 0 или больше, а не \"-1\""},
 #ifdef VIZOR_RENDER_PATH
       {"vizor-render", {"a.dbn"}, "не задан выходной файл (-o OUTPUT.png)"},
       {"vizor-render",
@@ -373,6 +445,10 @@ std::vector<Writer> MessageWriters() {
        {"--on-error", "skip", "--end", "1", "--", "2/t", "o.dxt"},
        "o.dxt"},
       {"orbalis-run", ORBALIS_RUN_PATH, {"lab.skm"}, "lab-1.dbn"},
+      {"vizor-calc",
+       VIZOR_CALC_PATH,
+       {"--tolerance", "0", "--difference", "-o", "d.dbn", "a.dbn", "b.dbn"},
+       "d.dbn"},
   };
 #ifdef VIZOR_RENDER_PATH
   writers.push_back(

@@ -5,8 +5,8 @@
 #   build/windows-package/analog-suite-VERSION-windows-x64.zip   the same folder zipped
 #   build/windows-package/analog-suite-VERSION-setup.exe         its setup program (NSIS)
 # The folder holds the seven programs, the DLLs and Qt plugins they load (found from their
-# imports), the generator's tables, the Russian texts of Qt's dialogs, the labs, the READMEs and
-# the licence texts of everything shipped.
+# imports), the generator's tables, the Russian texts of Qt's dialogs, the labs, the user manual,
+# the READMEs and the licence texts of everything shipped.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$root/build/windows}
@@ -86,6 +86,11 @@ mkdir -p "$folder/labs" "$folder/docs" "$folder/licenses"
 for lab in "$root"/examples/*/; do
   cp -r "$lab" "$folder/labs/"
 done
+# The user manual, which the Windows build makes (its pictures drawn by the Windows programs under
+# wine) and the programs open from their help menus beside themselves.
+[ -f "$build/bin/manual/index.html" ] || { echo "No user manual in $build/bin/manual" >&2; exit 1; }
+cp -r "$build/bin/manual" "$folder/manual"
+rm -f "$folder/manual/images/pictures.txt"
 cp "$root/README.md" "$folder/README.md"
 cp "$root/examples/README.md" "$folder/labs/README.md"
 for program in "${programs[@]}"; do

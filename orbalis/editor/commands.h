@@ -38,6 +38,7 @@ enum Command : int {
   CmdPrint = 31,
   CmdStopRun = 40,  ///< "Остановить": a run computing away from the window's thread ends
   CmdRepeatRuns = 41,  ///< "Повторять расчёт при изменениях", a checked item
+  CmdManual = 50,  ///< "Руководство": the user manual in the browser
 };
 
 /// The number of the last `tbrMode` button.
@@ -193,6 +194,8 @@ inline constexpr CommandInfo kCommands[] = {
     {CmdRunVizor, "mnuRunVizor", "Вызвать \"&Осциллограф\"", Menu::Run, false, "", Toolbar::Call, 3,
      "Вызвать \"Осциллограф\"", false, 17, Enabling::VizorFound, InCalculation::Kept, nullptr, ""},
     // &Справка
+    {CmdManual, "mnuManual", "Руководство", Menu::Help, false, "F1", Toolbar::None, 0, "", false, 0,
+     Enabling::Always, InCalculation::Kept, nullptr, ""},
     {CmdAbout, "mnuAbout", "&О программе", Menu::Help, false, "", Toolbar::None, 0, "", false, 0,
      Enabling::Always, InCalculation::Kept, nullptr, ""},
 };

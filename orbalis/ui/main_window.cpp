@@ -22,6 +22,8 @@
 #include "orbalis/ui/qt_dialogs.h"
 #include "orbalis/ui/scheme_view.h"
 #include "orbalis/ui/window_actions.h"
+#include "widgets/file_system_paths.h"
+#include "widgets/manual.h"
 
 namespace orbalis {
 namespace {
@@ -323,6 +325,9 @@ void MainWindow::CarryOut(int c) {
     case CmdRepeatRuns:
       SetRepeating(actions_->MenuItem(CmdRepeatRuns)->isChecked());
       break;
+    case CmdManual:
+      ShowManual();
+      break;
     default:
       DoCommand(c);
       break;
@@ -437,6 +442,12 @@ void MainWindow::ShowAbout() {
   DisabledWhileModal disabled(this);
   about.setEnabled(true);
   about.exec();
+}
+
+void MainWindow::ShowManual() {
+  const std::string refusal = widgets::OpenManual(widgets::ProgramFolder());
+  if (!refusal.empty())
+    dialogs_.ShowMessage("Ошибка", refusal, MessageIcon::Error, MessageButtons::Ok);
 }
 
 // ---- mouse editing ------------------------------------------------------------------------

@@ -154,6 +154,8 @@ class MainWindow : public QMainWindow, private RunObserver {
   void LeaveCalculationMode();
   void OpenOptions();
   void ShowAbout();
+  /// "Руководство": the user manual in the browser, or a box naming the page looked for.
+  void ShowManual();
   /// Redraws the canvas with block `number` framed red after a panel changed it.
   void PanelChangedBlock(int number);
   /// A panel's field was left or chosen: what it changed becomes a step of the history.

@@ -24,9 +24,12 @@ std::set<std::string> FilesUnder(const fs::path& root) {
   return files;
 }
 
+// The READMEs and their pictures (drawn by vizor-render, compared in labs_test.cpp) are not
+// lab_files' work.
 bool Written(const std::string& relative) {
-  const std::string name = fs::path(relative).filename().string();
-  return name != "README.md" && name != "oscilloscope.png" && name != "CMakeLists.txt";
+  const fs::path path(relative);
+  return path.filename() != "README.md" && path.extension() != ".png" &&
+         path.filename() != "CMakeLists.txt";
 }
 
 TEST(LabFiles, CommittedFilesAreThoseTheGeneratorWrites) {

@@ -61,9 +61,12 @@ std::string Shown(double value) { return signalfile::SystemNumberText(value, ','
 class LabPanelsTest : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(LabPanelsTest, TypedIntoThePanelsIsTheShippedScheme) {
-  const std::string lab = GetParam();
+  // "folder/scheme"
+  const std::string param = GetParam();
+  const std::string labFolder = param.substr(0, param.find('/'));
+  const std::string lab = param.substr(param.find('/') + 1);
   testsupport::TempDir folder;
-  for (const auto& entry : fs::directory_iterator(fs::path(EXAMPLES_DIR) / lab))
+  for (const auto& entry : fs::directory_iterator(fs::path(EXAMPLES_DIR) / labFolder))
     fs::copy_file(entry.path(), folder.path() / entry.path().filename());
   const std::string shippedBytes = testsupport::ReadFileBytes(folder.File(lab + ".skm"));
   const orbalis::SchemeFileContents shipped = orbalis::ReadSchemeBytes(shippedBytes);
@@ -135,12 +138,15 @@ TEST_P(LabPanelsTest, TypedIntoThePanelsIsTheShippedScheme) {
   EXPECT_EQ(orbalis::SchemeFileBytes(scheme), shippedBytes) << lab;
 }
 
-// Every lab of examples/ with a scheme.
+// Every scheme of every lab of examples/, as "folder/scheme".
 std::vector<const char*> LabsWithSchemes() {
   static std::vector<std::string> names;
   for (const auto& lab : fs::directory_iterator(EXAMPLES_DIR)) {
-    if (fs::exists(lab.path() / (lab.path().filename().string() + ".skm")))
-      names.push_back(lab.path().filename().string());
+    if (!lab.is_directory()) continue;
+    for (const auto& file : fs::directory_iterator(lab.path())) {
+      if (file.path().extension() == ".skm")
+        names.push_back(lab.path().filename().string() + "/" + file.path().stem().string());
+    }
   }
   std::sort(names.begin(), names.end());
   std::vector<const char*> labs;
@@ -149,6 +155,10 @@ std::vector<const char*> LabsWithSchemes() {
 }
 
 INSTANTIATE_TEST_SUITE_P(Labs, LabPanelsTest, ::testing::ValuesIn(LabsWithSchemes()),
-                         [](const auto& info) { return std::string(info.param); });
+                         [](const auto& info) {
+                           std::string name = info.param;
+                           name[name.find('/')] = '_';
+                           return name;
+                         });
 
 }  // namespace

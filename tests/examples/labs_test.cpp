@@ -1,252 +1,41 @@
 // The ready labs of examples/, run as a user runs them: each scheme through orbalis-run in a copy
 // of its folder (the lissajous figure through zel-gen), every watch file compared with the exact
-// solution of the lab's equation at every display step, within a bound derived below for the
-// workbench's own method, and again with the compute step halved, where the error of a
-// first-order method must about halve. The oscilloscope picture of each README is drawn again
-// with vizor-render and compared pixel for pixel.
-//
-// The method. One step of length h updates the blocks in block order, in place: an integrator
-// takes one explicit Euler step with the outputs as they stand (the new ones of the blocks before
-// it, the old ones of itself and the blocks after it), the other blocks compute their output from
-// the same. The run records after every D / h steps (the times are rounded to six decimals, so
-// the sample k of a watch file is the state after exactly k * D / h steps). All arithmetic is in
-// double precision, and every sample is rounded to single precision when it is written: that
-// rounding is at most 2^-24 of the value, and the double rounding of at most a few thousand steps
-// stays below 1e-12. Both go into every bound as Rounding(value).
-//
-// The generator. Its sample j belongs to the time j / F, but it evaluates the formula at its own
-// clock t_j = t_{j-1} + fl(1/F), rounded to single after every sample: each addition is off by at
-// most 2^-24 of the sum, and fl(1/F) by at most 2^-24 of 1/F, so |t_j - j/F| <= ClockDrift(j, F).
-// The formula's constants and products are single too (relative 2^-24 for each rounding), and a
-// function's value is rounded to single once.
+// solution of the lab's equation at every display step, within a bound derived for the
+// workbench's own method (lab_models.h), and again with the compute step halved, where the error
+// of a first-order method must about halve. The pictures of each README are drawn again with the
+// commands the README gives and compared pixel for pixel.
 
 #include <gtest/gtest.h>
 
 #include <QImage>
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
-#include <cstring>
 #include <filesystem>
-#include <functional>
 #include <ostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "orbalis/core/scheme_files.h"
 #include "orbalis/panels/number_field_keys.h"
 #include "signal/number_text.h"
-#include "tests/support/process.h"
+#include "tests/examples/lab_models.h"
+#include "tests/examples/lab_runs.h"
 #include "tests/support/temp_dir.h"
 #include "zel/description/formula_description.h"
+
+namespace labtest {
+
+void PrintTo(const Lab& lab, std::ostream* out) { *out << lab.scheme; }
+
+}  // namespace labtest
 
 namespace {
 
 namespace fs = std::filesystem;
+using namespace labtest;
 using testsupport::ReadFileBytes;
 using testsupport::TempDir;
-
-const double kPi = std::acos(-1.0);
-const double kUnit = std::ldexp(1.0, -24);  ///< the relative rounding of a single-precision value
-
-double Rounding(double value) { return kUnit * std::abs(value) + 1e-12; }
-
-// A bound of |t_j - j/F| for the generator's single-precision clock (see the top of the file):
-// j times 2^-24 of 1/F for fl(1/F), plus 2^-24 of every sum t_m, m = 1..j. Each sum lies within a
-// thousandth of its nominal time m/F, as this bound itself shows for the labs' few thousand
-// samples, so 2^-24 (1 + 1e-3) m/F covers its rounding.
-double ClockDrift(long j, double frequency) {
-  const double step = 1.0 / frequency;
-  const double stepError = kUnit * step;
-  const double sums = step * (1 + 1e-3) * static_cast<double>(j) * static_cast<double>(j + 1) / 2;
-  return static_cast<double>(j) * stepError + kUnit * sums;
-}
-
-// Runs `program` in `folder` as a script there would, in the C locale (and, where fonts come
-// from fontconfig, with the committed pictures' font alone).
-testsupport::ProcessOutcome RunIn(const fs::path& folder, const std::string& program,
-                                  const std::vector<std::string>& arguments) {
-#ifdef LAB_FONTS_CONF
-  return testsupport::RunProcess(program, arguments, folder.string(),
-                                 {"LC_ALL=C", "FONTCONFIG_FILE=" LAB_FONTS_CONF});
-#else
-  return testsupport::RunProcess(program, arguments, folder.string(), {"LC_ALL=C"});
-#endif
-}
-
-// A binary signal file: frequency, start time and samples.
-struct Signal {
-  bool read = false;
-  int freq = 0;
-  float startTime = 0;
-  std::vector<float> values;  ///< the pairs of a two-variable file one after the other
-};
-
-Signal ReadSignal(const std::string& path) {
-  const std::string bytes = ReadFileBytes(path);
-  Signal signal;
-  if (bytes.size() < 107 || (bytes.size() - 107) % 4 != 0) return signal;
-  signal.read = true;
-  signal.freq =
-      static_cast<unsigned char>(bytes[100]) | (static_cast<signed char>(bytes[101]) << 8);
-  std::memcpy(&signal.startTime, bytes.data() + 103, 4);
-  signal.values.resize((bytes.size() - 107) / 4);
-  std::memcpy(signal.values.data(), bytes.data() + 107, signal.values.size() * 4);
-  return signal;
-}
-
-void CopyLab(const std::string& lab, const fs::path& to) {
-  for (const auto& entry : fs::directory_iterator(fs::path(EXAMPLES_DIR) / lab))
-    fs::copy_file(entry.path(), to / entry.path().filename());
-}
-
-// ---- The labs' exact solutions and error bounds ------------------------------------------------
-
-// Harmonic and damped oscillator, x'' = -2*zeta*x' - x, x(0) = 1, x'(0) = 0. Blocks: 1 integrates
-// -(block 3) into x, 2 integrates x + 2*zeta*x' into x' with the sign of an integrator, 3 is -x'.
-// One step in block order:
-//   x_{n+1} = x_n + h v_n,    v_{n+1} = v_n - h x_{n+1} - 2 zeta h v_n,
-// a linear map with determinant r^2 = 1 - 2 zeta h and trace 2 - h^2 - 2 zeta h, whose eigenvalues
-// are r e^{+-i theta} with cos theta = trace / (2 r). Every component of the numerical solution is
-// therefore exactly y_n = r^n (a cos n theta + b sin n theta), with a = y_0 and
-// b = (y_1 / r - y_0 cos theta) / sin theta (x_0 = 1, x_1 = 1, v_0 = 0, v_1 = -h). The exact
-// solution has the same form, e^{-zeta t} (a* cos w t + b* sin w t), w = sqrt(1 - zeta^2), with
-// a* = 1, b* = zeta / w for x and a* = 0, b* = -1 / w for x'. Since |cos p - cos q| and
-// |sin p - sin q| are at most |p - q|, at t = n h
-//   |y_n - y(t)| <= |r^n - e^{-zeta t}| (|a| + |b|) + e^{-zeta t} (|a - a*| + |b - b*|)
-//                   + e^{-zeta t} (|a*| + |b*|) |n theta - w t|.
-// For zeta = 0 this is about h/2 for x (the step of x lags half a step behind x') and O(h^2)
-// for x'; with damping both are O(h).
-double OscillatorBound(double zeta, bool derivative, double t, double h) {
-  const double n = std::round(t / h);
-  const double r = std::sqrt(1 - 2 * zeta * h);
-  const double theta = std::acos((2 - h * h - 2 * zeta * h) / (2 * r));
-  const double w = std::sqrt(1 - zeta * zeta);
-  const double y0 = derivative ? 0.0 : 1.0;
-  const double y1 = derivative ? -h : 1.0;
-  const double a = y0;
-  const double b = (y1 / r - y0 * std::cos(theta)) / std::sin(theta);
-  const double aExact = derivative ? 0.0 : 1.0;
-  const double bExact = derivative ? -1 / w : zeta / w;
-  const double decay = std::exp(-zeta * t);
-  return std::abs(std::pow(r, n) - decay) * (std::abs(a) + std::abs(b)) +
-         decay * (std::abs(a - aExact) + std::abs(b - bExact)) +
-         decay * (std::abs(aExact) + std::abs(bExact)) * std::abs(n * theta - w * t);
-}
-
-double DampedX(double zeta, double t) {
-  const double w = std::sqrt(1 - zeta * zeta);
-  return std::exp(-zeta * t) * (std::cos(w * t) + zeta / w * std::sin(w * t));
-}
-double DampedV(double zeta, double t) {
-  const double w = std::sqrt(1 - zeta * zeta);
-  return -std::exp(-zeta * t) * std::sin(w * t) / w;
-}
-
-// Exponential decay and growth, x' = -k x with k = +a and k = -a, x(0) = 1, a = 0.5: the decay
-// integrates a x, the growth a times its inverter's -x (which holds the x of the step before, as
-// the growth's own x would). The method gives x_n = (1 - k h)^n. Inserting the exact solution into
-// one step leaves the local error tau_j = e^{-k t_j} (1 - k h - e^{-k h}), and the global error is
-// the sum of the local ones carried on by the method: e_n = sum_{j<n} (1 - k h)^{n-1-j} tau_j. With
-// |1 - x - e^{-x}| <= x^2/2 e^{|x|} and |1 - k h| <= e^{-k h}:
-//   decay (k = a):  |e_n| <= n (a h)^2 / 2 e^{-a (n-1) h} = a^2 h t / 2 e^{-a (t - h)},
-//   growth (k = -a): |e_n| <= n (a h)^2 / 2 e^{a h} e^{a (n-1) h} = a^2 h t / 2 e^{a t}.
-constexpr double kRate = 0.5;
-double DecayBound(double t, double h) {
-  return kRate * kRate * h * t / 2 * std::exp(-kRate * (t - h));
-}
-double GrowthBound(double t, double h) { return kRate * kRate * h * t / 2 * std::exp(kRate * t); }
-
-// Limiter and determinator on the generator's ramp t - 1 at 100 Hz: the input block replays
-// sample j at step j (its period is the compute step), the inverter after it gives -u_j, and the
-// limiter (k = 1, bounds -0.5 and 0.5) and the determinator (k = 1) take it with their own minus:
-// clip(u_j) and min(u_j, 0). All are exact operations on the sample and move an error of the input
-// by no more than itself, so every watch is off by the sample's error only: the clock drift, plus
-// 2^-24 for the single subtraction. These blocks have no step of their own to make an error of, so
-// the halving check does not apply.
-double RampBound(double t, double /*h*/) { return ClockDrift(std::lround(t * 100), 100) + kUnit; }
-
-// Replay: the generator's Sin(2*PI*5*t) at 1/h Hz, inverted, into an integrator with k = 10,
-// x(0) = 0: x_n = 10 h sum_{j=1}^{n} u_j, the right-hand rectangle rule, since the input block and
-// the inverter before the integrator have already taken sample j at step j. The exact solution is
-// X(t) = 10 (1 - cos w t) / w, w = 10 pi. The rectangle sum is the trapezoid sum plus
-// (h/2)(f(t) - f(0)), and the trapezoid rule is within t h^2 max|f''| / 12 of the integral, so
-//   |x_n - X(t)| <= 10 [ (h/2) |sin w t| + t h^2 w^2 / 12 ] + 10 h sum_{j=1}^{n} E_j,
-// where E_j bounds the error of sample j: w times the clock drift, the single constant 10*PI and
-// the product with t (3 roundings of the argument, relative 2^-24 each), and the sine's rounding.
-const double kOmega = 10 * kPi;
-double SineSampleBound(long j, double frequency) {
-  const double t = j / frequency;
-  return kOmega * ClockDrift(j, frequency) + 3 * kUnit * kOmega * (t + 1e-5) + kUnit;
-}
-double SineBound(double t, double h) { return SineSampleBound(std::lround(t / h), 1 / h); }
-double IntegralBound(double t, double h) {
-  const long n = std::lround(t / h);
-  double samples = 0.0;
-  for (long j = 1; j <= n; ++j) samples += SineSampleBound(j, 1 / h);
-  return 10 * (h / 2 * std::abs(std::sin(kOmega * t)) + t * h * h * kOmega * kOmega / 12) +
-         10 * h * samples;
-}
-
-struct WatchSolution {
-  int watch;                                        ///< the file <scheme>-<watch>.dbn
-  std::function<double(double t)> exact;            ///< the lab equation's solution
-  std::function<double(double t, double h)> bound;  ///< the method's error bound
-};
-
-struct Lab {
-  const char* name;  ///< the folder and its scheme
-  std::vector<WatchSolution> watches;
-  bool firstOrder;     ///< whether the error is proportional to the step
-  const char* replay;  ///< the description whose signal file the scheme replays, or null
-  std::vector<const char*> picture;  ///< the files of the README's picture, in slot order
-  const char* window;                ///< and its window, as vizor-render takes it
-};
-
-void PrintTo(const Lab& lab, std::ostream* out) { *out << lab.name; }
-
-const Lab kLabs[] = {
-    {"harmonic",
-     {{1, [](double t) { return std::cos(t); },
-       [](double t, double h) { return OscillatorBound(0, false, t, h); }},
-      {2, [](double t) { return -std::sin(t); },
-       [](double t, double h) { return OscillatorBound(0, true, t, h); }}},
-     true,
-     nullptr,
-     {"harmonic-1.dbn", "harmonic-2.dbn"},
-     "0,1.25,10,-1.25"},
-    {"damped",
-     {{1, [](double t) { return DampedX(0.2, t); },
-       [](double t, double h) { return OscillatorBound(0.2, false, t, h); }},
-      {2, [](double t) { return DampedV(0.2, t); },
-       [](double t, double h) { return OscillatorBound(0.2, true, t, h); }}},
-     true,
-     nullptr,
-     {"damped-1.dbn", "damped-2.dbn"},
-     "0,1.25,20,-1.25"},
-    {"exponent",
-     {{1, [](double t) { return std::exp(-kRate * t); }, DecayBound},
-      {2, [](double t) { return std::exp(kRate * t); }, GrowthBound}},
-     true,
-     nullptr,
-     {"exponent-1.dbn", "exponent-2.dbn"},
-     "0,8,4,-0.5"},
-    {"limiter",
-     {{1, [](double t) { return t - 1; }, RampBound},
-      {2, [](double t) { return std::clamp(t - 1, -0.5, 0.5); }, RampBound},
-      {3, [](double t) { return std::min(t - 1, 0.0); }, RampBound}},
-     false,
-     "ramp",
-     {"limiter-1.dbn", "limiter-2.dbn", "limiter-3.dbn"},
-     "0,1.25,2,-1.25"},
-    {"replay",
-     {{1, [](double t) { return std::sin(kOmega * t); }, SineBound},
-      {2, [](double t) { return 10 * (1 - std::cos(kOmega * t)) / kOmega; }, IntegralBound}},
-     true,
-     "sine5",
-     {"replay-1.dbn", "replay-2.dbn"},
-     "0,1.25,1,-1.25"},
-};
 
 // ---- The runs -----------------------------------------------------------------------------------
 
@@ -263,33 +52,11 @@ void GenerateAt(const fs::path& folder, const std::string& name, double frequenc
   ASSERT_TRUE(read.ok) << read.message;
   const zel::FormulaDescription& d = read.description;
   const std::string end = std::to_string(std::stod(d.EndText) + 1 / frequency);
-  const std::vector<std::string> args = {
-      "--remark", d.Remark,     "--freq", std::to_string(std::lround(frequency)),
-      "--start",  d.StartText,  "--end",  end,
-      d.FormulaX, name + ".dbn"};
-  const testsupport::ProcessOutcome run = RunIn(folder, ZEL_GEN_PATH, args);
-  ASSERT_EQ(run.exitCode, 0) << run.errors;
-}
-
-// The committed pictures were drawn on Linux. On Windows the labels' glyphs come from another
-// font rasterizer, so there the traces alone are compared: every pixel that is not black (the
-// labels, axes and ticks) nor white, pixel for pixel.
-QImage Traces(const QImage& picture) {
-  QImage traces = picture.convertToFormat(QImage::Format_RGB32);
-#ifdef _WIN32
-  for (int y = 0; y < traces.height(); ++y) {
-    auto* line = reinterpret_cast<QRgb*>(traces.scanLine(y));
-    for (int x = 0; x < traces.width(); ++x) {
-      if (qRed(line[x]) == qGreen(line[x]) && qGreen(line[x]) == qBlue(line[x]))
-        line[x] = qRgb(255, 255, 255);
-    }
-  }
-#endif
-  return traces;
-}
-
-bool SamePicture(const QImage& drawn, const QImage& committed) {
-  return drawn.size() == committed.size() && Traces(drawn) == Traces(committed);
+  const std::string args = "--remark " + Quoted(d.Remark) + " --freq " +
+                           std::to_string(std::lround(frequency)) + " --start " +
+                           Quoted(d.StartText) + " --end " + end + " " + Quoted(d.FormulaX) + " " +
+                           Quoted(name + ".dbn");
+  ASSERT_EQ(RunIn(folder, ZEL_GEN_PATH, args), 0);
 }
 
 class LabTest : public ::testing::TestWithParam<Lab> {
@@ -299,29 +66,27 @@ class LabTest : public ::testing::TestWithParam<Lab> {
   RunError RunAndCheck(const fs::path& folder, const std::string& scheme, const fs::path& work) {
     RunError error;
     const std::string skm = (folder / (scheme + ".skm")).string();
-    const orbalis::SchemeFileContents contents = orbalis::ReadSchemeBytes(ReadFileBytes(skm));
-    EXPECT_EQ(contents.status, orbalis::SchemeFileContents::Status::Read);
-    const double h = std::stod(Point(contents.scheme.Parameters.ComputeStep));
-    const double display = std::stod(Point(contents.scheme.Parameters.DisplayStep));
-    const double end = std::stod(Point(contents.scheme.Parameters.TEnd));
-    const testsupport::ProcessOutcome run = RunIn(work, ORBALIS_RUN_PATH, {skm});
-    EXPECT_EQ(run.exitCode, 0) << run.errors;
+    const Times times = SchemeTimes(skm);
+    EXPECT_TRUE(times.read) << skm;
+    EXPECT_EQ(RunIn(work, ORBALIS_RUN_PATH, Quoted(skm)), 0)
+        << ReadFileBytes((work / "stderr.txt").string());
 
     for (const WatchSolution& watch : GetParam().watches) {
       const std::string file = scheme + "-" + std::to_string(watch.watch) + ".dbn";
       const Signal signal = ReadSignal((folder / file).string());
       EXPECT_TRUE(signal.read) << file;
-      EXPECT_EQ(signal.freq, std::lround(1 / display)) << file;
+      EXPECT_EQ(signal.freq, std::lround(1 / times.display)) << file;
       EXPECT_EQ(signal.startTime, 0.0f) << file;
-      EXPECT_EQ(signal.values.size(), static_cast<std::size_t>(std::lround(end / display)) + 1)
+      EXPECT_EQ(signal.values.size(),
+                static_cast<std::size_t>(std::lround(times.end / times.display)) + 1)
           << file;
       // Every display step is checked; a failure names the first one beyond the bound.
       int beyond = 0;
       std::string first;
       for (std::size_t k = 0; k < signal.values.size(); ++k) {
-        const double t = static_cast<double>(k) / signal.freq;
+        const double t = static_cast<double>(k) * times.display;
         const double exact = watch.exact(t);
-        const double bound = watch.bound(t, h) + Rounding(std::abs(exact) + 1);
+        const double bound = SampleBound(watch, t, times.step);
         const double off = std::abs(signal.values[k] - exact);
         if (!(off <= bound) && beyond++ == 0) {
           first = "at t = " + std::to_string(t) + " the sample " +
@@ -332,16 +97,9 @@ class LabTest : public ::testing::TestWithParam<Lab> {
         error.largest = std::max(error.largest, off);
         ++error.samples;
       }
-      EXPECT_EQ(beyond, 0) << file << " with the step " << h << ": " << first;
+      EXPECT_EQ(beyond, 0) << file << " with the step " << times.step << ": " << first;
     }
     return error;
-  }
-
-  static std::string Point(std::string text) {
-    for (char& c : text) {
-      if (c == ',') c = '.';
-    }
-    return text;
   }
 
   TempDir run;
@@ -349,17 +107,17 @@ class LabTest : public ::testing::TestWithParam<Lab> {
 
 TEST_P(LabTest, WatchesFollowTheExactSolutionWithinTheMethodsBound) {
   const Lab& lab = GetParam();
-  CopyLab(lab.name, run.path());
+  CopyLab(lab.folder, run.path());
   // Started elsewhere, as from a menu: the inputs are found beside the scheme.
   TempDir elsewhere;
-  const RunError full = RunAndCheck(run.path(), lab.name, elsewhere.path());
+  const RunError full = RunAndCheck(run.path(), lab.scheme, elsewhere.path());
   EXPECT_GT(full.samples, 0);
   if (!lab.firstOrder) return;
 
-  // The same scheme with the compute step halved (and its replayed input sampled twice as fast).
+  // The same scheme with the compute step halved (and its replayed inputs sampled twice as fast).
   TempDir half;
-  CopyLab(lab.name, half.path());
-  const std::string skm = (half.path() / (std::string(lab.name) + ".skm")).string();
+  CopyLab(lab.folder, half.path());
+  const std::string skm = (half.path() / (std::string(lab.scheme) + ".skm")).string();
   orbalis::SchemeFileContents contents = orbalis::ReadSchemeBytes(ReadFileBytes(skm));
   ASSERT_EQ(contents.status, orbalis::SchemeFileContents::Status::Read);
   const double h = std::stod(Point(contents.scheme.Parameters.ComputeStep));
@@ -368,7 +126,7 @@ TEST_P(LabTest, WatchesFollowTheExactSolutionWithinTheMethodsBound) {
   contents.scheme.Parameters.ComputeStep = halfStep;
   testsupport::WriteFileBytes((half.path() / "half.skm").string(),
                               orbalis::SchemeFileBytes(contents.scheme));
-  if (lab.replay != nullptr) GenerateAt(half.path(), lab.replay, 2 / h);
+  for (const char* description : lab.replay) GenerateAt(half.path(), description, 2 / h);
   // Started in the lab's folder, as its README says.
   const RunError halved = RunAndCheck(half.path(), "half", half.path());
   ASSERT_GT(halved.largest, 0.0);
@@ -379,23 +137,108 @@ TEST_P(LabTest, WatchesFollowTheExactSolutionWithinTheMethodsBound) {
                         << " with half of it";
 }
 
-// The README's picture: the lab's watch files drawn by vizor-render, as the README says.
-TEST_P(LabTest, ReadmePictureIsDrawnFromTheRun) {
-  const Lab& lab = GetParam();
-  CopyLab(lab.name, run.path());
-  ASSERT_EQ(RunIn(run.path(), ORBALIS_RUN_PATH, {std::string(lab.name) + ".skm"}).exitCode, 0);
-  std::vector<std::string> args = {"--window=" + std::string(lab.window), "-o", "picture.png"};
-  for (const char* file : lab.picture) args.push_back(file);
-  ASSERT_EQ(RunIn(run.path(), VIZOR_RENDER_PATH, args).exitCode, 0);
-  const QImage drawn((run.path() / "picture.png").string().c_str());
-  const QImage committed((fs::path(EXAMPLES_DIR) / lab.name / "oscilloscope.png").string().c_str());
-  ASSERT_FALSE(drawn.isNull());
-  ASSERT_FALSE(committed.isNull()) << lab.name << "/oscilloscope.png";
-  EXPECT_TRUE(SamePicture(drawn, committed)) << lab.name;
+INSTANTIATE_TEST_SUITE_P(Labs, LabTest, ::testing::ValuesIn(Labs()),
+                         [](const auto& info) { return std::string(info.param.scheme); });
+
+// ---- The README pictures ------------------------------------------------------------------------
+
+std::vector<std::string> LabFolders() {
+  std::vector<std::string> folders;
+  for (const auto& entry : fs::directory_iterator(EXAMPLES_DIR)) {
+    if (entry.is_directory()) folders.push_back(entry.path().filename().string());
+  }
+  std::sort(folders.begin(), folders.end());
+  return folders;
 }
 
-INSTANTIATE_TEST_SUITE_P(Labs, LabTest, ::testing::ValuesIn(kLabs),
-                         [](const auto& info) { return std::string(info.param.name); });
+// The commands of the README's paragraph that says how its pictures were made ("Снимок сделан
+// так:", "Снимки сделаны так:"): every `vizor-calc ...` and `vizor-render ...` in backquotes there.
+std::vector<std::string> PictureCommands(const std::string& readme) {
+  std::vector<std::string> commands;
+  std::istringstream lines(readme);
+  std::string line;
+  std::string paragraph;
+  bool pictures = false;
+  auto take = [&] {
+    for (std::size_t open = paragraph.find('`'); pictures && open != std::string::npos;) {
+      const std::size_t close = paragraph.find('`', open + 1);
+      if (close == std::string::npos) break;
+      const std::string command = paragraph.substr(open + 1, close - open - 1);
+      if (command.rfind("vizor-render ", 0) == 0 || command.rfind("vizor-calc ", 0) == 0)
+        commands.push_back(command);
+      open = paragraph.find('`', close + 1);
+    }
+    paragraph.clear();
+    pictures = false;
+  };
+  while (std::getline(lines, line)) {
+    if (line.empty()) {
+      take();
+      continue;
+    }
+    if (paragraph.empty()) pictures = line.rfind("Снимок", 0) == 0 || line.rfind("Снимки", 0) == 0;
+    paragraph += line + " ";
+  }
+  take();
+  return commands;
+}
+
+// The files a command writes: the word after -o.
+std::string OutputOf(const std::string& command) {
+  std::istringstream words(command);
+  std::string word;
+  while (words >> word) {
+    if (word == "-o" && words >> word) return word;
+  }
+  return {};
+}
+
+class ReadmePictures : public ::testing::TestWithParam<std::string> {};
+
+// Every scheme of the lab run in its folder, then the README's commands: each picture they draw
+// is the committed one, and every picture of the folder is drawn by one of them.
+TEST_P(ReadmePictures, AreDrawnByTheCommandsTheReadmeGives) {
+  const std::string lab = GetParam();
+  TempDir run;
+  CopyLab(lab, run.path());
+  for (const auto& entry : fs::directory_iterator(run.path())) {
+    if (entry.path().extension() == ".skm")
+      ASSERT_EQ(RunIn(run.path(), ORBALIS_RUN_PATH, Quoted(entry.path().filename().string())), 0)
+          << entry.path();
+  }
+  const std::string fonts = OnlyTheSuitesFonts(run.path());
+  const std::vector<std::string> commands = PictureCommands(ReadFileBytes(run.File("README.md")));
+  std::vector<std::string> drawn;
+  for (const std::string& command : commands) {
+    const std::size_t space = command.find(' ');
+    const std::string program =
+        command.substr(0, space) == "vizor-calc" ? VIZOR_CALC_PATH : VIZOR_RENDER_PATH;
+    const std::string output = OutputOf(command);
+    ASSERT_FALSE(output.empty()) << command;
+    fs::remove(run.path() / output);
+    ASSERT_EQ(RunIn(run.path(), program, command.substr(space + 1), fonts), 0)
+        << command << ": " << ReadFileBytes(run.File("stderr.txt"));
+    if (fs::path(output).extension() != ".png") continue;
+    drawn.push_back(output);
+    const QImage picture(run.File(output).c_str());
+    const QImage committed((fs::path(EXAMPLES_DIR) / lab / output).string().c_str());
+    ASSERT_FALSE(picture.isNull()) << output;
+    ASSERT_FALSE(committed.isNull()) << lab << "/" << output;
+    EXPECT_TRUE(picture.convertToFormat(QImage::Format_RGB32) ==
+                committed.convertToFormat(QImage::Format_RGB32))
+        << lab << "/" << output << " is not what `" << command << "` draws";
+  }
+  EXPECT_FALSE(drawn.empty()) << lab << ": its README names no command for its picture";
+  for (const auto& entry : fs::directory_iterator(fs::path(EXAMPLES_DIR) / lab)) {
+    if (entry.path().extension() == ".png")
+      EXPECT_NE(std::find(drawn.begin(), drawn.end(), entry.path().filename().string()),
+                drawn.end())
+          << lab << "/" << entry.path().filename().string() << " is drawn by no README command";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Labs, ReadmePictures, ::testing::ValuesIn(LabFolders()),
+                         [](const auto& info) { return info.param; });
 
 // Every lab can be typed into the workbench as shipped: each coefficient of each scheme is a text
 // the coefficient fields take (no "-": signs come from inverters and from the integrators' own
@@ -452,10 +295,11 @@ TEST(LissajousLab, GeneratorGivesTheCommittedFigureOnTheExactCurve) {
   ASSERT_TRUE(read.ok) << read.message;
   const zel::FormulaDescription& d = read.description;
   ASSERT_TRUE(d.TwoVariables);
-  const std::vector<std::string> args = {"--y",    d.FormulaY,      "--remark", d.Remark,
-                                         "--freq", d.FrequencyText, "--start",  d.StartText,
-                                         "--end",  d.EndText,       d.FormulaX, "figure.dbn"};
-  ASSERT_EQ(RunIn(run.path(), ZEL_GEN_PATH, args).exitCode, 0);
+  const std::string args = "--y " + Quoted(d.FormulaY) + " --remark " + Quoted(d.Remark) +
+                           " --freq " + Quoted(d.FrequencyText) + " --start " +
+                           Quoted(d.StartText) + " --end " + Quoted(d.EndText) + " " +
+                           Quoted(d.FormulaX) + " figure.dbn";
+  ASSERT_EQ(RunIn(run.path(), ZEL_GEN_PATH, args), 0);
   EXPECT_EQ(ReadFileBytes(run.File("figure.dbn")), ReadFileBytes(run.File("lissajous.dbn")));
 
   const Signal figure = ReadSignal(run.File("figure.dbn"));
@@ -477,16 +321,6 @@ TEST(LissajousLab, GeneratorGivesTheCommittedFigureOnTheExactCurve) {
   }
 
   EXPECT_EQ(beyond, 0) << "first beyond the bound: " << first;
-
-  ASSERT_EQ(RunIn(run.path(), VIZOR_RENDER_PATH,
-                  {"--window=-1.25,1.25,1.25,-1.25", "-o", "picture.png", "figure.dbn"})
-                .exitCode,
-            0);
-  const QImage drawn(run.File("picture.png").c_str());
-  const QImage committed(
-      (fs::path(EXAMPLES_DIR) / "lissajous" / "oscilloscope.png").string().c_str());
-  ASSERT_FALSE(committed.isNull());
-  EXPECT_TRUE(SamePicture(drawn, committed));
 }
 
 // ---- The harmonic lab measured with vizor-calc ----------------------------------------------
@@ -500,7 +334,7 @@ class HarmonicMeasures : public ::testing::Test {
  protected:
   void SetUp() override {
     CopyLab("harmonic", run.path());
-    ASSERT_EQ(RunIn(run.path(), ORBALIS_RUN_PATH, {"harmonic.skm"}).exitCode, 0);
+    ASSERT_EQ(RunIn(run.path(), ORBALIS_RUN_PATH, "harmonic.skm"), 0);
     const orbalis::SchemeFileContents contents =
         orbalis::ReadSchemeBytes(ReadFileBytes(run.File("harmonic.skm")));
     ASSERT_EQ(contents.status, orbalis::SchemeFileContents::Status::Read);
@@ -515,9 +349,7 @@ class HarmonicMeasures : public ::testing::Test {
 
 TEST_F(HarmonicMeasures, XLessAGeneratedCosineStaysWithinTheLabsBound) {
   ASSERT_EQ(RunIn(run.path(), ZEL_GEN_PATH,
-                  {"--remark", "cos t", "--freq", "10", "--start", "0", "--end", "10.05", "Cos(t)",
-                   "cos.dbn"})
-                .exitCode,
+                  "--remark 'cos t' --freq 10 --start 0 --end 10.05 'Cos(t)' cos.dbn"),
             0);
   auto bound = [&](long k) {
     const double t = k / 10.0;
@@ -527,10 +359,10 @@ TEST_F(HarmonicMeasures, XLessAGeneratedCosineStaysWithinTheLabsBound) {
   for (long k = 0; k <= 100; ++k) largest = std::max(largest, bound(k));
   EXPECT_LT(largest, 0.0055);  // "около h/2 = 0,005", as the README says
   const std::string tolerance = std::to_string(std::ceil(largest * 1e6) / 1e6);
-  const testsupport::ProcessOutcome within =
-      RunIn(run.path(), VIZOR_CALC_PATH,
-            {"--tolerance", tolerance, "--difference", "-o", "diff.dbn", "harmonic-1.dbn", "cos.dbn"});
-  ASSERT_EQ(within.exitCode, 0) << within.errors;
+  ASSERT_EQ(RunIn(run.path(), VIZOR_CALC_PATH,
+                  "--tolerance " + tolerance + " --difference -o diff.dbn harmonic-1.dbn cos.dbn"),
+            0)
+      << ReadFileBytes(run.File("stderr.txt"));
   const Signal difference = ReadSignal(run.File("diff.dbn"));
   ASSERT_TRUE(difference.read);
   ASSERT_EQ(difference.values.size(), 101u);
@@ -542,15 +374,14 @@ TEST_F(HarmonicMeasures, XLessAGeneratedCosineStaysWithinTheLabsBound) {
   EXPECT_GT(seen, 0.004);  // the method's error is there to see
   // A tolerance the run does not keep fails it.
   EXPECT_EQ(RunIn(run.path(), VIZOR_CALC_PATH,
-                  {"--tolerance", std::to_string(seen / 2), "harmonic-1.dbn", "cos.dbn"})
-                .exitCode,
+                  "--tolerance " + std::to_string(seen / 2) + " harmonic-1.dbn cos.dbn"),
             1);
 }
 
 TEST_F(HarmonicMeasures, PhasePlaneOfXAndItsDerivativeIsTheUnitCircle) {
-  const testsupport::ProcessOutcome phaseRun = RunIn(
-      run.path(), VIZOR_CALC_PATH, {"--phase", "-o", "phase.dbn", "harmonic-1.dbn", "harmonic-2.dbn"});
-  ASSERT_EQ(phaseRun.exitCode, 0) << phaseRun.errors;
+  ASSERT_EQ(
+      RunIn(run.path(), VIZOR_CALC_PATH, "--phase -o phase.dbn harmonic-1.dbn harmonic-2.dbn"), 0)
+      << ReadFileBytes(run.File("stderr.txt"));
   const Signal phase = ReadSignal(run.File("phase.dbn"));
   ASSERT_TRUE(phase.read);
   ASSERT_EQ(phase.values.size(), 2u * 101);

@@ -2,7 +2,8 @@
 # install_test.sh BUILD_DIR PROBE_PLUGIN_DIR MIME_PROBE: installs the built suite into a staging
 # folder (DESTDIR) and checks it from there alone: the programs, the generator's tables, the
 # oscilloscope's picture and window, the manual pages, the desktop entries, the file types, the
-# metainfo, the icons and the documents. The build folder is left off every path the installed programs see.
+# metainfo, the icons, the documents and the user manual (F1 in each window). The build folder is
+# left off every path the installed programs see.
 set -euo pipefail
 build=$1
 probe_plugins=$2
@@ -51,9 +52,19 @@ check "vizor-calc measures" bash -c "'$bin/vizor-calc' lab-1.dbn | grep -qx 'a.s
 
 # The ready labs in the data folder; one copied out runs, started from another folder.
 labs=$share/analog-suite/examples
-check "the six labs in the data folder" \
+check "the twelve labs in the data folder" \
   test "$(cd "$labs" && ls -d */ | tr -d / | sort | tr '\n' ' ')" = \
-  "damped exponent harmonic limiter lissajous replay "
+  "beats chain chaos damped exponent harmonic lag limiter lissajous projectile replay resonance "
+check "each lab with its README" \
+  test "$(cd "$labs" && ls */README.md | wc -l)" = 12
+check "the chaotic circuit's reference and pictures" \
+  test -s "$labs/chaos/reference.dbn" -a -s "$labs/chaos/phase.png" -a -s "$labs/chaos/oscilloscope.png"
+cp -r "$labs/resonance" "$work/resonance"
+check "a lab of three schemes runs each" bash -c "cd '$work/resonance' &&
+  '$bin/orbalis-run' omega05.skm && '$bin/orbalis-run' omega1.skm && '$bin/orbalis-run' omega2.skm" \
+  2>"$work/resonance.txt"
+check "each wrote its watch files" \
+  test "$(stat -c %s "$work/resonance/omega2-1.dbn" 2>/dev/null)" = 5231
 cp -r "$labs/replay" "$work/replay"
 check "a lab copied out of the data folder runs" \
   "$bin/orbalis-run" "$work/replay/replay.skm" 2>"$work/replay.txt"
@@ -89,6 +100,23 @@ check "vizor shows the signal in its legend, with its icon" \
 check "vizor ends normally after a bad file argument" probe "$bin/vizor" missing.dbn 2>"$work/bad.txt"
 check "vizor reports the bad file argument" grep -q '^dialog Ошибка!!!: .*missing.dbn' "$work/bad.txt"
 [ "$fail" = 0 ] || cat "$work/vizor.txt" "$work/bad.txt"
+
+# The user manual in the documentation folder, whole: its pages, their style and the pictures
+# they show. F1 in each installed window hands the installed manual's first page to the browser
+# (the probe replaces the browser and prints what it was given).
+manual=$share/doc/analog-suite/manual
+for page in index start orbalis zel vizor files labs companions troubleshooting keys; do
+  check "manual page $page.html" test -s "$manual/$page.html"
+done
+check "the manual's style" test -s "$manual/manual.css"
+for picture in $(grep -oh 'src="images/[^"]*"' "$manual"/*.html | sed 's/^src="//; s/"$//' | sort -u); do
+  check "manual picture $picture" bash -c "file '$manual/$picture' | grep -q 'PNG image data'"
+done
+for program in orbalis zel vizor; do
+  WINDOW_PROBE_KEY=F1 probe "$bin/$program" 2>"$work/f1.txt" || echo "$program ended badly" >>"$work/f1.txt"
+  check "F1 in $program opens the installed manual" grep -qx "url $manual/index.html" "$work/f1.txt"
+  [ "$fail" = 0 ] || cat "$work/f1.txt"
+done
 
 # Every program's manual page renders without a warning, with the usage as its synopsis, the
 # program's options, and every text of its --help that is not ASCII (the Russian captions).

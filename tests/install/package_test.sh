@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # package_test.sh BUILD_DIR DEB|RPM SANITIZED: builds the suite's Debian or RPM package with CPack
 # and checks it: it holds exactly the files that an install puts under /usr (so both packages hold
-# the same files), among them the programs, tables, manual pages, desktop entries, file types,
-# icons, licence and changelog; its fields and the dependencies computed from the programs; and
+# the same files), among them the programs, tables, manual pages, the user manual, desktop
+# entries, file types, icons, licence and changelog; its fields and the dependencies computed
+# from the programs; and
 # lintian or rpmlint finds nothing, neither error nor warning. SANITIZED is 1 when the programs
 # carry the sanitizers' runtime, as the test command builds them.
 set -euo pipefail
@@ -63,6 +64,12 @@ expected=(
   /usr/bin/vizor-render /usr/bin/vizor-calc
   /usr/share/analog-suite/syntax.dat /usr/share/analog-suite/semantic.dat
   /usr/share/analog-suite/examples/harmonic/harmonic.skm
+  /usr/share/analog-suite/examples/README.md
+  /usr/share/analog-suite/examples/resonance/omega1.skm
+  /usr/share/analog-suite/examples/resonance/window.dbn
+  /usr/share/analog-suite/examples/chaos/reference.dbn
+  /usr/share/analog-suite/examples/chaos/phase.png
+  /usr/share/analog-suite/examples/projectile/README.md
   /usr/share/applications/org.analogsuite.Orbalis.desktop
   /usr/share/applications/org.analogsuite.Zel.desktop
   /usr/share/applications/org.analogsuite.Vizor.desktop
@@ -74,6 +81,11 @@ expected=(
   /usr/share/doc/analog-suite/README.md /usr/share/doc/analog-suite/zel-gen.md
   /usr/share/doc/analog-suite/copyright /usr/share/doc/analog-suite/changelog.gz
   /usr/share/licenses/analog-suite/LICENSE
+  /usr/share/doc/analog-suite/manual/index.html /usr/share/doc/analog-suite/manual/manual.css
+  /usr/share/doc/analog-suite/manual/troubleshooting.html
+  /usr/share/doc/analog-suite/manual/images/orbalis-harmonic.png
+  /usr/share/doc/analog-suite/manual/images/vizor-harmonic.png
+  /usr/share/doc/analog-suite/manual/images/zel-parameters.png
 )
 for program in orbalis orbalis-run zel zel-gen vizor vizor-render vizor-calc; do
   expected+=("/usr/share/man/man1/$program.1.gz")

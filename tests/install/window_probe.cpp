@@ -6,13 +6,16 @@
 // ends the program with status 0, after printing its disabled actions. After 30 seconds it ends
 // the program with status 3. With WINDOW_PROBE_LOG=FILE it writes to FILE instead (for a program
 // whose standard error is closed); WINDOW_PROBE_CLICK=NAME,NAME... first triggers the actions or
-// clicks the buttons of those object names in turn, each once the program is idle.
+// clicks the buttons of those object names in turn, each once the program is idle, and
+// WINDOW_PROBE_KEY=F1 then presses that key in the main window. Every file the program hands to
+// the browser is printed as "url PATH" instead (the browser is replaced).
 
 #include <unistd.h>
 
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QDesktopServices>
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QGenericPlugin>
@@ -20,8 +23,10 @@
 #include <QMainWindow>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QTextEdit>
 #include <QTimer>
+#include <QUrl>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -77,11 +82,24 @@ QString TextsOf(const QWidget* widget) {
   return texts.join(QStringLiteral(" | "));
 }
 
+/// The browser, replaced: prints the files it is asked to show.
+class Browser : public QObject {
+  Q_OBJECT
+
+ public:
+  Browser() { QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "Open"); }
+  ~Browser() override { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); }
+
+ public slots:
+  void Open(const QUrl& url) { Print(QStringLiteral("url ") + url.toLocalFile()); }
+};
+
 class Probe : public QObject {
  public:
   Probe() {
     const QString clicks = qEnvironmentVariable("WINDOW_PROBE_CLICK");
     if (!clicks.isEmpty()) clicks_ = clicks.split(QLatin1Char(','));
+    key_ = qEnvironmentVariable("WINDOW_PROBE_KEY");
     clock_.start();
     connect(&timer_, &QTimer::timeout, this, [this] { Tick(); });
     timer_.start(50);
@@ -117,6 +135,15 @@ class Probe : public QObject {
       // After this tick, so that the dialogs the click opens are answered by the ticks to come.
       idleTicks_ = 0;
       QTimer::singleShot(0, this, [this, name = clicks_.takeFirst()] { Click(name); });
+      return;
+    }
+    if (key_ == QLatin1String("F1")) {
+      key_.clear();
+      idleTicks_ = 0;
+      Print(QStringLiteral("key F1"));
+      main->activateWindow();
+      QWidget* focus = QApplication::focusWidget();
+      QTest::keyClick(focus != nullptr ? focus : main, Qt::Key_F1);
       return;
     }
     timer_.stop();
@@ -156,6 +183,8 @@ class Probe : public QObject {
   QElapsedTimer clock_;
   int idleTicks_ = 0;
   QStringList clicks_;  ///< WINDOW_PROBE_CLICK: object names to click in turn once idle
+  QString key_;         ///< WINDOW_PROBE_KEY: the key to press after them
+  Browser browser_;
 };
 
 }  // namespace

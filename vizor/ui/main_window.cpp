@@ -33,6 +33,7 @@
 #include "vizor/ui/tool_pictures.h"
 #include "vizor/viewport/readouts.h"
 #include "widgets/file_system_paths.h"
+#include "widgets/manual.h"
 #include "widgets/programs.h"
 
 namespace vizor {
@@ -322,6 +323,9 @@ void TForm1::BuildMenus() {
   connect(n30_, &QAction::toggled, this, &TForm1::N30Click);
   QMenu* n11 = submenu("N11", "&Операции", nullptr);
   QMenu* n12 = submenu("N12", "&Помощь", nullptr);
+  QAction* n40 = item(n12, "N40", "Руководство", "Открыть руководство пользователя в браузере...");
+  n40->setShortcut(QKeySequence::HelpContents);
+  connect(n40, &QAction::triggered, this, &TForm1::N40Click);
 
   popupMenu1_ = new QMenu(this);
   popupMenu1_->setObjectName(QStringLiteral("PopupMenu1"));
@@ -422,6 +426,11 @@ void TForm1::N22Click() {
 void TForm1::N6Click() {
   close();
   QCoreApplication::quit();
+}
+
+void TForm1::N40Click() {
+  const std::string refusal = widgets::OpenManual(widgets::ProgramFolder());
+  if (!refusal.empty()) dialogs_.ShowError(refusal);
 }
 
 void TForm1::SetGeneratorPath(std::string path) {

@@ -85,6 +85,9 @@ class TForm1 : public QMainWindow, private PictureSurface, private SlotDialogs {
   bool FollowsFiles() const;
   /// "Печать...": the picture with its legend and readouts, through the print preview.
   void N34Click();
+  /// "&Помощь" -> "Руководство" (F1): the user manual in the browser, or the error dialog
+  /// naming the page looked for.
+  void N40Click();
   /// A file the generator hands over through the link: taken ("ok") when a slot shows it (that
   /// slot is read again) or a slot is free (it is opened there as the menu's Open would), "full"
   /// otherwise (said in the error dialog); "error" for a path that is not an absolute path of a

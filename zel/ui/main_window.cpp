@@ -12,6 +12,7 @@
 #include <QPixmap>
 #include <QScreen>
 
+#include "widgets/manual.h"
 #include "zel/core/installed_data.h"
 #include "zel/description/formula_description.h"
 #include "zel/ui/about_dialog.h"
@@ -71,7 +72,9 @@ ZelMain::ZelMain(std::string folder, DialogFolders folders, ZelDialogs& dialogs,
   connect(options, &QAction::triggered, this, &ZelMain::cmdOptions_Click);
   QMenu* help = bar->addMenu(QStringLiteral("Help"));
   help->setObjectName(QStringLiteral("mnuHelp"));
-  action(help, "cmdContents", "Contents");
+  QAction* cmdContents = action(help, "cmdContents", "Contents");
+  cmdContents->setShortcut(QKeySequence::HelpContents);
+  connect(cmdContents, &QAction::triggered, this, &ZelMain::cmdContents_Click);
   help->addSeparator();
   connect(action(help, "cmdAbout", "About"), &QAction::triggered, this, &ZelMain::cmdAbout_Click);
 
@@ -151,6 +154,11 @@ void ZelMain::OpenDescriptionFile(const std::string& path) {
 void ZelMain::cmdAbout_Click() {
   frmAbout about(this);
   about.exec();
+}
+
+void ZelMain::cmdContents_Click() {
+  const std::string refusal = widgets::OpenManual(folder_);
+  if (!refusal.empty()) dialogs_.ShowMessage(refusal);
 }
 
 void ZelMain::cmdExit_Click() {

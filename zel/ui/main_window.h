@@ -2,7 +2,8 @@
 // ZelMain, the generator's main window "Генератор": File → New (Ctrl+N) asks for the output file
 // and its layout and brings up the one parameters window; File → Open (Ctrl+O) reads a formula
 // description file, asks for the output file the same way (proposing NAME.dbn beside NAME.zel)
-// and fills the parameters window from it; Help → About shows the About box.
+// and fills the parameters window from it; Help → Contents (F1) opens the user manual in the
+// browser; Help → About shows the About box.
 
 #include <QMainWindow>
 #include <memory>
@@ -48,6 +49,8 @@ class ZelMain : public QMainWindow {
   void OpenDescriptionFile(const std::string& path);
   void cmdOptions_Click() {}
   void cmdAbout_Click();
+  /// Help -> Contents (F1): the user manual in the browser, found from the generator's folder.
+  void cmdContents_Click();
   void cmdExit_Click();
 
  protected:

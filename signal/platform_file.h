@@ -73,7 +73,8 @@ int CreateNew(const std::string& path, int& error);
 /// failure.
 int OpenForAppending(const std::string& path, int& error);
 /// True when the user may write `path` (an existing file or folder; on Windows a file without its
-/// read-only mark, and any folder); `error` says why not.
+/// read-only mark, and a folder in which a file can be made, as a short-lived hidden file made
+/// and removed there tells); `error` says why not.
 bool MayWrite(const std::string& path, int& error);
 /// Gives `fd` the permission bits `permissions` (those of the file it replaces); no-op on Windows.
 void SetPermissions(int fd, unsigned permissions);

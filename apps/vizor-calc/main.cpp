@@ -102,6 +102,8 @@ int main(int argc, char** argv) try {
   vizor::CalcOptions options;
   const suite::CommandLine line = vizor::ReadCalcOptions(suite::ArgumentsOf(argc, argv), options);
   if (!line.run) return suite::Finish(line);
+  // "R.DBN" is written as "R.dbn", which the oscilloscope reads as binary.
+  options.output = vizor::SignalSavePath(options.output);
   // The result never takes the place of a file it is made from.
   if (!options.output.empty()) {
     std::vector<std::string> inputs{options.a};

@@ -2,7 +2,7 @@
 //
 // Loads a scheme file as the workbench does (settings from "Orbalis.dat" in the current folder,
 // external inputs reconnected), checks the inputs, prepares the run and presses
-// "&Вычислить все", or "В&ычислить пошагово" N times; the watch files are written beside the
+// "Вы&числить все", or "В&ычислить пошагово" N times; the watch files are written beside the
 // scheme. With --picture it writes the scheme's picture instead, as the workbench saves it. Boxes
 // and questions go to standard error. Exit status: 0 the presses ran, 1 the load or the run was
 // refused or an error box appeared (an external input removed, a file not written), 2 a usage

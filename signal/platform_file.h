@@ -17,6 +17,9 @@ namespace signalfile::platform {
 #ifdef _WIN32
 /// `utf8` in UTF-16, the form the Windows calls take.
 std::wstring Utf16(const std::string& utf8);
+/// The UTF-16 command line that starts `program` with `arguments`, each quoted so that the C
+/// runtime of the program started splits it back into the same arguments.
+std::wstring CommandLineOf(const std::string& program, const std::vector<std::string>& arguments);
 #endif
 
 /// A UTF-8 path for the standard library's streams and filesystem calls (a path made from a

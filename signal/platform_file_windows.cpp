@@ -417,11 +417,16 @@ std::wstring QuotedArgument(const std::wstring& argument) {
 
 }  // namespace
 
-bool StartDetached(const std::string& program, const std::string& folder,
-                   const std::vector<std::string>& arguments) {
+std::wstring CommandLineOf(const std::string& program, const std::vector<std::string>& arguments) {
   std::wstring commandLine = QuotedArgument(Utf16(program));
   for (const std::string& argument : arguments)
     commandLine += L" " + QuotedArgument(Utf16(argument));
+  return commandLine;
+}
+
+bool StartDetached(const std::string& program, const std::string& folder,
+                   const std::vector<std::string>& arguments) {
+  std::wstring commandLine = CommandLineOf(program, arguments);
   const std::wstring where = Utf16(folder);
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;

@@ -27,38 +27,13 @@ namespace testsupport {
 
 #ifdef _WIN32
 
-namespace {
-
-// One argument as the C runtime of the child splits it again: quoted when it holds a blank or a
-// quote, backslashes doubled before a quote.
-std::wstring Quoted(const std::wstring& argument) {
-  if (!argument.empty() && argument.find_first_of(L" \t\"") == std::wstring::npos) return argument;
-  std::wstring quoted = L"\"";
-  std::size_t backslashes = 0;
-  for (const wchar_t c : argument) {
-    if (c == L'\\') {
-      ++backslashes;
-      continue;
-    }
-    quoted.append(c == L'"' ? backslashes * 2 + 1 : backslashes, L'\\');
-    backslashes = 0;
-    quoted += c;
-  }
-  quoted.append(backslashes * 2, L'\\');
-  return quoted + L"\"";
-}
-
-}  // namespace
-
 ProcessOutcome RunProcess(const std::string& program, const std::vector<std::string>& arguments,
                           const ProcessOptions& options) {
   const std::string& folder = options.folder;
   const std::string& outputFile = options.outputFile;
   const std::vector<std::string>& environment = options.environment;
   ProcessOutcome outcome;
-  std::wstring commandLine = Quoted(signalfile::platform::Utf16(program));
-  for (const std::string& argument : arguments)
-    commandLine += L" " + Quoted(signalfile::platform::Utf16(argument));
+  std::wstring commandLine = signalfile::platform::CommandLineOf(program, arguments);
 
   std::wstring block;
   if (!environment.empty()) {

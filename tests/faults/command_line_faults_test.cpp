@@ -13,12 +13,14 @@
 #include <vector>
 
 #include "tests/faults/lab_scheme.h"
+#include "tests/faults/writer.h"
 #include "tests/support/process.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using faulttest::Writer;
 using testsupport::NamesIn;
 using testsupport::ProcessOutcome;
 using testsupport::ReadFileBytes;
@@ -431,13 +433,6 @@ TEST(CommandLineFaults, ThePictureOfAFileNotLoadedWholeEndsInOne) {
 #endif
 
 // ---- Closed standard descriptors: no message ever lands in a file the program writes.
-
-struct Writer {
-  const char* name;
-  std::string program;
-  Args args;
-  std::string target;
-};
 
 std::vector<Writer> MessageWriters() {
   std::vector<Writer> writers = {

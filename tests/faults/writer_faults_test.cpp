@@ -17,6 +17,7 @@
 
 #include "signal/output_file.h"
 #include "tests/faults/lab_scheme.h"
+#include "tests/faults/writer.h"
 #include "tests/support/process.h"
 #include "tests/support/temp_dir.h"
 #include "zel/description/formula_description.h"
@@ -24,6 +25,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using faulttest::Writer;
 using testsupport::NamesIn;
 using testsupport::ProcessOutcome;
 using testsupport::ReadFileBytes;
@@ -39,13 +41,6 @@ struct WriterKind {
   const char* name;
   std::string program;
   std::vector<Args> runs;
-  std::string target;
-};
-
-// One writer's run and the file it writes.
-struct Writer {
-  std::string program;
-  Args args;
   std::string target;
 };
 
@@ -202,16 +197,16 @@ TEST_F(WriterFaults, NamesOfTwoHundredAndFiftyBytesAreWritten) {
     ASSERT_EQ(watch.size(), 250u);
     faulttest::WriteRampScheme(dir_.File(scheme), "1", orbalis::FileFormat::Binary);
     std::vector<Writer> writers = {
-        {ZEL_GEN_PATH, {"--end", "1", "t", signal}, signal},
-        {ZEL_GEN_PATH, {"--end", "1", "t", text}, text},
-        {ORBALIS_RUN_PATH, {scheme}, watch},
+        {"zel-gen", ZEL_GEN_PATH, {"--end", "1", "t", signal}, signal},
+        {"zel-gen text", ZEL_GEN_PATH, {"--end", "1", "t", text}, text},
+        {"orbalis-run", ORBALIS_RUN_PATH, {scheme}, watch},
     };
 #ifdef VIZOR_RENDER_PATH
     const std::string picture = NameOfLength(250, ".png", cyrillic);
-    writers.push_back({VIZOR_RENDER_PATH, {"-o", picture, signal}, picture});
+    writers.push_back({"vizor-render", VIZOR_RENDER_PATH, {"-o", picture, signal}, picture});
 #endif
     for (const Writer& writer : writers) {
-      SCOPED_TRACE(writer.program);
+      SCOPED_TRACE(writer.name);
       for (int round = 0; round < 2; ++round) {  // made, then replaced
         const ProcessOutcome end = RunProcess(writer.program, writer.args, Folder());
         EXPECT_EQ(end.exitCode, 0) << end.errors;
@@ -258,13 +253,13 @@ TEST_F(WriterFaults, WhatIsInTheWayIsNamedWithItsReason) {
   WriteFileBytes(dir_.File("lab.dbn"), ReadFileBytes(dir_.File("out.dbn")));
   WriteFileBytes(dir_.File("out.dbn"), kEarlier);
   std::vector<Writer> writers = {
-      {ZEL_GEN_PATH, {"--end", "1", "t", "out.dbn"}, "out.dbn"},
+      {"zel-gen", ZEL_GEN_PATH, {"--end", "1", "t", "out.dbn"}, "out.dbn"},
   };
 #ifdef VIZOR_RENDER_PATH
-  writers.push_back({VIZOR_RENDER_PATH, {"-o", "out.dbn", "lab.dbn"}, "out.dbn"});
+  writers.push_back({"vizor-render", VIZOR_RENDER_PATH, {"-o", "out.dbn", "lab.dbn"}, "out.dbn"});
 #endif
   for (const Writer& writer : writers) {
-    SCOPED_TRACE(writer.program);
+    SCOPED_TRACE(writer.name);
     const ProcessOutcome end =
         RunProcess(writer.program, writer.args,
                    {.folder = Folder(), .beforeStart = blockTemporaryNames(writer.target)});

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -45,12 +46,15 @@ struct Probed {
 Probed Probe(const Args& args, const std::string& folder, const std::string& log,
              const std::string& clicks = {}) {
   Probed probed;
+  // A user name of the test's own: the generator hands its file to the oscilloscope of its user,
+  // which must not be one the person running the tests has open.
   probed.end = RunProcess(
       args.front(), Args(args.begin() + 1, args.end()),
       {.folder = folder,
        .environment = {"QT_QPA_PLATFORM=offscreen", "QT_PLUGIN_PATH=" WINDOW_PROBE_PLUGINS,
                        "QT_QPA_GENERIC_PLUGINS=windowprobe", "WINDOW_PROBE_LOG=" + log,
-                       "WINDOW_PROBE_CLICK=" + clicks}});
+                       "WINDOW_PROBE_CLICK=" + clicks,
+                       "USER=suite-test-" + std::to_string(::getpid())}});
   probed.seen = ReadFileBytes(log);
   fs::remove(log);
   return probed;

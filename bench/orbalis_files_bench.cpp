@@ -1,5 +1,5 @@
 // Scheme files and the whole orbalis-run path: loading a scheme whose 15 external inputs are
-// reconnected to their signal files, and load + input check + preparation + "&Вычислить все"
+// reconnected to their signal files, and load + input check + preparation + "Вы&числить все"
 // of a full 15-block scheme over a million steps, as orbalis-run does it.
 
 #include <benchmark/benchmark.h>
@@ -115,7 +115,7 @@ BENCHMARK(BM_LoadSchemeWith15Inputs)->Arg(0)->Arg(1)->Unit(benchmark::kMilliseco
 
 // What orbalis-run does with a full scheme, on the scheme of BM_CalculateAll (15 blocks of the
 // four computing types, 75 lines, 15 watches, binary output, 0 to 10 with step 0,00001: a million
-// steps): load, input check, preparation and "&Вычислить все". The difference to BM_CalculateAll
+// steps): load, input check, preparation and "Вы&числить все". The difference to BM_CalculateAll
 // is the load, which happens once per run.
 void BM_OrbalisRunFullScheme(benchmark::State& state) {
   BenchFolder folder;

@@ -9,4 +9,5 @@ target_link_libraries(vizor_bench PRIVATE Vizor::Drawing Signal::Files benchmark
 # The window itself, offscreen: ReScale over eight full slots of several shapes, and opening a
 # text file up to the rescale prompt, beside the same bare references.
 add_executable(vizor_window_bench vizor_window_bench.cpp)
-target_link_libraries(vizor_window_bench PRIVATE Vizor::Window Signal::Files benchmark::benchmark)
+target_link_libraries(vizor_window_bench PRIVATE Vizor::Window Signal::Files benchmark::benchmark
+  bench_window_main)

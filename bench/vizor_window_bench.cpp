@@ -91,9 +91,11 @@ struct Window {
 };
 
 Window& Filled(Shape shape) {
-  static std::unique_ptr<Window> windows[kShapeCount];
-  if (!windows[shape]) {
-    windows[shape] = std::make_unique<Window>();
+  // Kept to the program's end and never destroyed: the application object, which a window may
+  // not outlive, ends with main, before any static of the program.
+  static Window* windows[kShapeCount] = {};
+  if (windows[shape] == nullptr) {
+    windows[shape] = new Window();
     for (int slot = 1; slot <= vizor::kSlotCount; ++slot) {
       windows[shape]->field.AdoptFunction(slot, SlotSignal(shape, slot));
     }
@@ -252,13 +254,3 @@ void BareLoadRedraw(benchmark::State& state) {
 BENCHMARK(BareLoadRedraw)->Arg(1001)->Arg(kSamples)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  int appArgc = 1;
-  QApplication app(appArgc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}

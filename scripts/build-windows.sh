@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the whole suite as 64-bit Windows programs in build/windows/ (or the folder given): Qt for
-# Windows first (scripts/build-qt-windows.sh, built once and then reused), then the six programs
+# Windows first (scripts/build-qt-windows.sh, built once and then reused), then the seven programs
 # and every test, with mingw-w64 through Qt's toolchain file, which chain-loads
 # cmake/mingw-w64.cmake. Prints the Qt folder as its last line.
 #   JOBS=N    parallel jobs (default: the number of cores)

@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""check-windows-programs.py FOLDER: checks the six Windows programs in FOLDER: each carries an
+"""check-windows-programs.py FOLDER: checks the seven Windows programs in FOLDER: each carries an
 icon (RT_ICON, RT_GROUP_ICON) and version information (RT_VERSION) among its resources; the three
 windows are programs of the window subsystem, the companions of the console subsystem."""
 import struct
@@ -8,7 +8,8 @@ import sys
 RT_ICON, RT_GROUP_ICON, RT_VERSION = 3, 14, 16
 WINDOW, CONSOLE = 2, 3
 PROGRAMS = {"orbalis": WINDOW, "zel": WINDOW, "vizor": WINDOW,
-            "orbalis-run": CONSOLE, "zel-gen": CONSOLE, "vizor-render": CONSOLE}
+            "orbalis-run": CONSOLE, "zel-gen": CONSOLE, "vizor-render": CONSOLE,
+            "vizor-calc": CONSOLE}
 
 
 def inspect(path):

@@ -4,7 +4,7 @@
 #   build/windows-package/analog-suite-VERSION-windows-x64/      the folder, ready to run
 #   build/windows-package/analog-suite-VERSION-windows-x64.zip   the same folder zipped
 #   build/windows-package/analog-suite-VERSION-setup.exe         its setup program (NSIS)
-# The folder holds the six programs, the DLLs and Qt plugins they load (found from their
+# The folder holds the seven programs, the DLLs and Qt plugins they load (found from their
 # imports), the generator's tables, the Russian texts of Qt's dialogs, the labs, the user manual,
 # the READMEs and the licence texts of everything shipped.
 set -euo pipefail
@@ -25,7 +25,7 @@ rm -rf "$folder" "$out/$name.zip" "$out/analog-suite-$version-setup.exe"
 mkdir -p "$folder"
 
 # The programs, without their symbols.
-programs=(orbalis zel vizor orbalis-run zel-gen vizor-render)
+programs=(orbalis zel vizor orbalis-run zel-gen vizor-render vizor-calc)
 for program in "${programs[@]}"; do
   "$triplet-strip" -o "$folder/$program.exe" "$build/bin/$program.exe"
 done

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the suite as 64-bit Windows programs (scripts/build-windows.sh: Qt for Windows from
-# Debian's sources, built once and then reused; the six programs and every test) and tests them
+# Debian's sources, built once and then reused; the seven programs and every test) and tests them
 # under wine, each part in a wine prefix of its own that is removed at the end:
 #  1. every test, without a display (the window tests on Qt's offscreen platform);
 #  2. on a private Xvfb, with Qt's windows platform: each window opens; vizor's picture of a lab,
@@ -68,7 +68,7 @@ fi
 echo "The programs' resources, subsystems and command lines"
 /usr/bin/python3 "$root/scripts/check-windows-programs.py" "$build/bin"
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
-for program in orbalis zel vizor orbalis-run zel-gen vizor-render; do
+for program in orbalis zel vizor orbalis-run zel-gen vizor-render vizor-calc; do
   said=$("$wine_run" "$build/bin/$program.exe" --version </dev/null 2>/dev/null | tr -d '\r')
   [ "$said" = "$program $version" ] || { echo "$program.exe --version said \"$said\"" >&2; exit 1; }
   status=0

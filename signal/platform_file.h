@@ -17,6 +17,9 @@ namespace signalfile::platform {
 #ifdef _WIN32
 /// `utf8` in UTF-16, the form the Windows calls take.
 std::wstring Utf16(const std::string& utf8);
+/// The UTF-16 command line that starts `program` with `arguments`, each quoted so that the C
+/// runtime of the program started splits it back into the same arguments.
+std::wstring CommandLineOf(const std::string& program, const std::vector<std::string>& arguments);
 #endif
 
 /// A UTF-8 path for the standard library's streams and filesystem calls (a path made from a
@@ -73,7 +76,8 @@ int CreateNew(const std::string& path, int& error);
 /// failure.
 int OpenForAppending(const std::string& path, int& error);
 /// True when the user may write `path` (an existing file or folder; on Windows a file without its
-/// read-only mark, and any folder); `error` says why not.
+/// read-only mark, and a folder in which a file can be made, as a short-lived hidden file made
+/// and removed there tells); `error` says why not.
 bool MayWrite(const std::string& path, int& error);
 /// Gives `fd` the permission bits `permissions` (those of the file it replaces); no-op on Windows.
 void SetPermissions(int fd, unsigned permissions);

@@ -9,12 +9,14 @@
 #include <io.h>
 #include <shellapi.h>
 
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cwchar>
+#include <string>
 
 #include "signal/platform_file.h"
 
@@ -198,17 +200,43 @@ int OpenForAppending(const std::string& path, int& error) {
 }
 
 bool MayWrite(const std::string& path, int& error) {
-  const DWORD attributes = ::GetFileAttributesW(Utf16(path).c_str());
+  const std::wstring wide = Utf16(path);
+  const DWORD attributes = ::GetFileAttributesW(wide.c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES) {
     error = LastErrno();
     return false;
   }
-  // The read-only mark of a folder only asks the shell for a customised view.
-  if ((attributes & FILE_ATTRIBUTE_READONLY) && !(attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+  if (!(attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+    if (!(attributes & FILE_ATTRIBUTE_READONLY)) return true;
     error = EACCES;
     return false;
   }
-  return true;
+  // A folder's read-only mark only asks the shell for a customised view, and what its access
+  // list allows (Program Files allows users no new files) is the system's to tell: a file of a
+  // name of its own is made there and goes again when its handle closes.
+  static std::atomic<unsigned> serial{0};
+  std::wstring folder = wide;
+  if (!folder.empty() && folder.back() != L'\\' && folder.back() != L'/' && folder.back() != L':')
+    folder += L'\\';
+  for (int tries = 0; tries < 8; ++tries) {
+    const std::wstring probe = folder + L".write-check." +
+                               std::to_wstring(::GetCurrentProcessId()) + L"-" +
+                               std::to_wstring(++serial) + L".tmp";
+    const HANDLE handle = ::CreateFileW(
+        probe.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+        FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+    if (handle != INVALID_HANDLE_VALUE) {
+      ::CloseHandle(handle);
+      return true;
+    }
+    const DWORD code = ::GetLastError();
+    if (code != ERROR_FILE_EXISTS && code != ERROR_ALREADY_EXISTS) {
+      error = ErrnoOf(code);
+      return false;
+    }
+  }
+  error = EEXIST;
+  return false;
 }
 
 void SetPermissions(int, unsigned) {}
@@ -389,11 +417,16 @@ std::wstring QuotedArgument(const std::wstring& argument) {
 
 }  // namespace
 
-bool StartDetached(const std::string& program, const std::string& folder,
-                   const std::vector<std::string>& arguments) {
+std::wstring CommandLineOf(const std::string& program, const std::vector<std::string>& arguments) {
   std::wstring commandLine = QuotedArgument(Utf16(program));
   for (const std::string& argument : arguments)
     commandLine += L" " + QuotedArgument(Utf16(argument));
+  return commandLine;
+}
+
+bool StartDetached(const std::string& program, const std::string& folder,
+                   const std::vector<std::string>& arguments) {
+  std::wstring commandLine = CommandLineOf(program, arguments);
   const std::wstring where = Utf16(folder);
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;

@@ -144,6 +144,18 @@ CommandLine UsageError(const std::string& name, const std::string& usage,
   return line;
 }
 
+CommandLine RefuseOutputAmongInputs(const std::string& name, const std::string& usage,
+                                    const std::string& output,
+                                    const std::vector<std::string>& inputs) {
+  for (const std::string& input : inputs) {
+    if (input == output || signalfile::platform::SameFile(input, output))
+      return UsageError(name, usage, "выходной файл " + output + " совпадает с входным " + input);
+  }
+  CommandLine line;
+  line.run = true;
+  return line;
+}
+
 std::vector<std::string> ArgumentsOf(int argc, char** argv) {
   if (argc < 1 || argv == nullptr) return {};
   return std::vector<std::string>(argv + 1, argv + argc);

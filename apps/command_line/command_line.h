@@ -1,5 +1,5 @@
 #pragma once
-// The one command-line convention of the suite's six programs, on CLI11: "--help" and
+// The one command-line convention of the suite's seven programs, on CLI11: "--help" and
 // "--version" print to standard output and end with status 0; an unknown option, a missing or
 // bad value or a surplus argument prints the usage and the problem, in Russian, to standard error
 // and ends with status 2. Reading never prints or exits by itself, so every program's reading is
@@ -54,6 +54,13 @@ class CommandLineApp {
 /// A usage error of the program `name`: `usage`, then "NAME: problem", status 2.
 CommandLine UsageError(const std::string& name, const std::string& usage,
                        const std::string& problem);
+
+/// When `output` is one of `inputs`, by its name or as the same file (another spelling of its
+/// path, a link to it), the usage error "выходной файл OUTPUT совпадает с входным INPUT" of the
+/// program `name`; otherwise a line that runs on. No program writes onto a file it reads.
+CommandLine RefuseOutputAmongInputs(const std::string& name, const std::string& usage,
+                                    const std::string& output,
+                                    const std::vector<std::string>& inputs);
 
 /// The arguments after the program's name.
 std::vector<std::string> ArgumentsOf(int argc, char** argv);

@@ -2,7 +2,7 @@
 //
 // Loads a scheme file as the workbench does (settings from "Orbalis.dat" in the current folder,
 // external inputs reconnected), checks the inputs, prepares the run and presses
-// "&Вычислить все", or "В&ычислить пошагово" N times; the watch files are written beside the
+// "Вы&числить все", or "В&ычислить пошагово" N times; the watch files are written beside the
 // scheme. With --picture it writes the scheme's picture instead, as the workbench saves it. Boxes
 // and questions go to standard error. Exit status: 0 the presses ran, 1 the load or the run was
 // refused or an error box appeared (an external input removed, a file not written), 2 a usage
@@ -10,10 +10,10 @@
 
 #ifdef ORBALIS_RUN_QT_LOCALE
 #include <QGuiApplication>
-#include <QLocale>
 #include <QString>
 
 #include "orbalis/picture/scheme_picture.h"
+#include "widgets/system_decimal_separator.h"
 #endif
 #include <atomic>
 #include <csignal>
@@ -46,9 +46,7 @@ constexpr int kSignalled = 128;  // + the signal's number, as a shell reports a 
 // workbench window asks it, so that both write the same texts; elsewhere the system is asked.
 char SystemDecimalSeparator() {
 #ifdef ORBALIS_RUN_QT_LOCALE
-  const QString point = QLocale::system().decimalPoint();
-  if (point.size() == 1 && point[0].unicode() < 0x80) return static_cast<char>(point[0].unicode());
-  return '.';
+  return widgets::SystemDecimalSeparator();
 #else
   return signalfile::SystemDecimalSeparator('.');
 #endif

@@ -28,7 +28,7 @@ suite::CommandLine ParseRunArguments(const std::vector<std::string>& args,
   app.add_flag("--yes", arguments.yes, "answer Yes to the questions (No without it)");
   app.add_option("--step", steps,
                  "press \"В&ычислить пошагово\" N times instead of "
-                 "\"&Вычислить все\"")
+                 "\"Вы&числить все\"")
       ->type_name("N");
   app.add_option("--picture", arguments.picture,
                  "write the scheme's picture (PNG, SVG or PDF by the file's ending) to FILE "

@@ -10,7 +10,7 @@ namespace orbalis {
 
 struct RunArguments {
   bool yes = false;
-  long long steps = 0;  ///< 0: "&Вычислить все"
+  long long steps = 0;  ///< 0: "Вы&числить все"
   std::string picture;  ///< the scheme's picture written here instead of a run; "" for a run
   std::string scheme;
 };

@@ -2,7 +2,6 @@
 // then the scheme named on the command line is loaded as "Загрузить схему" loads it.
 
 #include <QApplication>
-#include <QLocale>
 #include <QTimer>
 #include <new>
 
@@ -15,18 +14,8 @@
 #include "signal/platform_file.h"
 #include "widgets/file_system_paths.h"
 #include "widgets/russian_texts.h"
+#include "widgets/system_decimal_separator.h"
 #include "widgets/window_start.h"
-
-namespace {
-
-/// The system number format's decimal separator; a separator outside ASCII reads as ','.
-char SystemDecimalSeparator() {
-  const QString point = QLocale::system().decimalPoint();
-  if (point.size() == 1 && point[0].unicode() < 0x80) return static_cast<char>(point[0].unicode());
-  return ',';
-}
-
-}  // namespace
 
 int main(int argc, char* argv[]) try {
   signalfile::platform::OpenStandardDescriptors();
@@ -45,7 +34,8 @@ int main(int argc, char* argv[]) try {
   QApplication::setApplicationName(QStringLiteral("Orbalis"));
   orbalis::QtDialogs dialogs;
   orbalis::ProcessToolLauncher launcher;
-  orbalis::MainWindow window(dialogs, launcher, widgets::CurrentFolder(), SystemDecimalSeparator());
+  orbalis::MainWindow window(dialogs, launcher, widgets::CurrentFolder(),
+                             widgets::SystemDecimalSeparator());
   dialogs.SetWindow(&window);
   if (!orbalis::ShowStartupNotice(&window)) return 0;
   if (!arguments.scheme.empty())

@@ -9,6 +9,7 @@
 #include <memory>
 #include <new>
 #include <string>
+#include <vector>
 
 #include "apps/command_line/command_line.h"
 #include "apps/vizor-calc/calc_options.h"
@@ -95,10 +96,22 @@ vizor::Combination CombinationOf(vizor::CalcOperation operation) {
 }  // namespace
 
 int main(int argc, char** argv) try {
+  signalfile::platform::OpenStandardDescriptors();
+  // The arguments in UTF-8 on every system (on Windows from the UTF-16 command line).
   const signalfile::platform::ConsoleProgram console(argc, argv);
   vizor::CalcOptions options;
   const suite::CommandLine line = vizor::ReadCalcOptions(suite::ArgumentsOf(argc, argv), options);
   if (!line.run) return suite::Finish(line);
+  // "R.DBN" is written as "R.dbn", which the oscilloscope reads as binary.
+  options.output = vizor::SignalSavePath(options.output);
+  // The result never takes the place of a file it is made from.
+  if (!options.output.empty()) {
+    std::vector<std::string> inputs{options.a};
+    if (!options.b.empty()) inputs.push_back(options.b);
+    const suite::CommandLine apart =
+        suite::RefuseOutputAmongInputs("vizor-calc", vizor::kCalcUsage, options.output, inputs);
+    if (!apart.run) return suite::Finish(apart);
+  }
 
   StderrErrors errors;
   bool failed = false;

@@ -69,13 +69,9 @@ int main(int argc, char** argv) try {
   if (!line.run) return suite::Finish(line);
   const vizor::RenderOptions* options = &parsed;
   // The picture never takes the place of a file it is drawn from.
-  for (const std::string& file : options->files) {
-    if (file == options->output || signalfile::platform::SameFile(file, options->output)) {
-      return suite::Finish(
-          suite::UsageError("vizor-render", vizor::kRenderUsage,
-                            "выходной файл " + options->output + " совпадает с входным " + file));
-    }
-  }
+  const suite::CommandLine apart = suite::RefuseOutputAmongInputs(
+      "vizor-render", vizor::kRenderUsage, options->output, options->files);
+  if (!apart.run) return suite::Finish(apart);
 
   // The toolkit crashes when its start cannot get memory: the room for it is asked first.
   if (!signalfile::platform::AddressSpaceLeft(kStartRoom)) {

@@ -3,7 +3,6 @@
 // oscilloscope of the user listens for the files the generator hands over.
 
 #include <QApplication>
-#include <QLocale>
 #include <QTimer>
 #include <new>
 
@@ -14,20 +13,9 @@
 #include "vizor/ui/main_window.h"
 #include "vizor/ui/qt_window_dialogs.h"
 #include "widgets/russian_texts.h"
+#include "widgets/system_decimal_separator.h"
 #include "widgets/vizor_link.h"
 #include "widgets/window_start.h"
-
-namespace {
-
-/// The system's decimal separator, for the numbers the window writes for people; "." where the
-/// system's is not one ASCII character.
-char SystemDecimalSeparator() {
-  const QString point = QLocale::system().decimalPoint();
-  if (point.size() == 1 && point[0].unicode() < 0x80) return static_cast<char>(point[0].unicode());
-  return '.';
-}
-
-}  // namespace
 
 int main(int argc, char** argv) try {
   signalfile::platform::OpenStandardDescriptors();
@@ -49,7 +37,7 @@ int main(int argc, char** argv) try {
   vizor::QtWindowDialogs dialogs;
   vizor::TField field(dialogs);
   vizor::TForm1 form1(field, dialogs);
-  form1.SetDecimalSeparator(SystemDecimalSeparator());
+  form1.SetDecimalSeparator(widgets::SystemDecimalSeparator());
   form1.show();
   widgets::VizorLinkServer link(
       [&form1](const std::string& path) { return form1.TakeHandedFile(path); });

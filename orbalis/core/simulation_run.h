@@ -67,12 +67,12 @@ class SimulationRun {
   /// message, leaves no output file open and returns false.
   bool CheckRunParameters();
 
-  /// "&Вычислить все": runs to TEnd within the call.
+  /// "Вы&числить все": runs to TEnd within the call.
   void CalculateAll();
   /// "В&ычислить пошагово": up to TStart, or one display step further.
   void CalculateStep();
 
-  /// The first part of a press of "&Вычислить все" (`all`) or "В&ычислить пошагово": the start
+  /// The first part of a press of "Вы&числить все" (`all`) or "В&ычислить пошагово": the start
   /// with its checks and messages, or the finished run's message, and the status text. True
   /// when Compute and EndPress are to follow.
   bool BeginPress(bool all);
@@ -164,7 +164,7 @@ class SimulationRun {
   double displayStep_ = 0.1;
   int overflowBlock_ = 0;  ///< first block whose output left the double range in StepAll
 
-  bool pressAll_ = true;     ///< the press begun is "&Вычислить все"
+  bool pressAll_ = true;     ///< the press begun is "Вы&числить все"
   bool approached_ = false;  ///< the press reached TStart: a step press ends there
   bool stopped_ = false;
   std::optional<std::string> failure_;  ///< Compute's failure, for EndPress to report

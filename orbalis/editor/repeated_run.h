@@ -1,12 +1,12 @@
 #pragma once
 // The workbench's repeated runs ("Повторять расчёт при изменениях"): each change of the scheme
-// runs it whole, as "&Вычислить все" would, on a copy of it, so that the window's scheme, its
+// runs it whole, as "Вы&числить все" would, on a copy of it, so that the window's scheme, its
 // history and the texts the user typed stay as they are. Nothing is shown: the closing message
 // is not, and neither is a refusal. The watch files are replaced as a finished run's are, and the
 // outputs at the end go back into the window's scheme for its canvas.
 //
 // The scheme must be complete: at least one watch, every external input's file readable and the
-// run parameters such that "&Вычислить все" accepts them. A run refused for any of these
+// run parameters such that "Вы&числить все" accepts them. A run refused for any of these
 // changes no file.
 
 #include <string>

@@ -42,7 +42,7 @@ class CalculatePanel : public PanelFrame {
   /// Everything editable and enabled again: the end of the calculation mode.
   void RestoreRunControls();
 
-  /// The presses of both run buttons go to `press` (with true for "&Вычислить все"), which may
+  /// The presses of both run buttons go to `press` (with true for "Вы&числить все"), which may
   /// compute away from the window's thread and calls PressEnded when the press is over. Without
   /// it the panel runs each press itself, within the click.
   void SetPressHandler(std::function<void(bool all)> press) { press_ = std::move(press); }

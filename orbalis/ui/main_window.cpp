@@ -2,7 +2,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QCloseEvent>
 #include <QMenuBar>
 #include <QPainter>
 #include <QPrinter>
@@ -13,7 +12,6 @@
 #include "orbalis/panels/block_panel.h"
 #include "orbalis/panels/calculate_panel.h"
 #include "orbalis/panels/input_panel.h"
-#include "orbalis/panels/number_line_edit.h"
 #include "orbalis/panels/options_dialog.h"
 #include "orbalis/panels/pictures.h"
 #include "orbalis/picture/scheme_picture.h"
@@ -335,12 +333,6 @@ void MainWindow::CarryOut(int c) {
   }
 }
 
-void MainWindow::LoadSchemeFile(const std::string& path) {
-  givenScheme_ = path;
-  DoCommand(CmdLoadScheme);
-  givenScheme_.reset();
-}
-
 void MainWindow::DoCommand(int c) {
   if (Computing()) return;  // nothing is edited while a run computes
   ++handling_;
@@ -387,105 +379,6 @@ void MainWindow::CarryOutCommand(int c) {
   Show(editor_.FinishCommand(c));
 }
 
-void MainWindow::NewScheme() {
-  ShowTargets(0);
-  HidePanel(fraCalculate_);
-  Show(editor_.NewScheme());
-  SetTitle();
-}
-
-void MainWindow::LoadScheme() {
-  // A loaded scheme is shown as soon as it is read (ShowChangedScheme), before its messages.
-  schemeReplaced_ = false;
-  if (givenScheme_) {
-    schemeFiles_.LoadSchemeFrom(scheme_, *givenScheme_);
-  } else {
-    schemeFiles_.LoadScheme(scheme_);
-  }
-  // The history starts from the scheme as the load left it, its dropped inputs gone.
-  if (schemeReplaced_) editor_.ResetHistory();
-  SetTitle();
-}
-
-void MainWindow::ShowChangedScheme(SchemeChange change) {
-  if (change == SchemeChange::Replaced) {
-    schemeReplaced_ = true;
-    Show(editor_.SchemeReplaced());
-    hsbMain_->setValue(0);
-  }
-  SetTitle();
-}
-
-bool MainWindow::SaveScheme() {
-  if (scheme_.BlockCount == 0) {
-    dialogs_.ShowMessage("Предупреждение", "Схема не составлена. Сохранение не требуется.",
-                         MessageIcon::Exclamation, MessageButtons::Ok);
-    return false;
-  }
-  const bool saved = schemeFiles_.SaveScheme(scheme_);
-  if (saved) editor_.MarkSaved();
-  SetTitle();
-  return saved;
-}
-
-bool MainWindow::UnsavedWorkKept() {
-  switch (editor_.AskToSave()) {
-    case SchemeEditor::UnsavedWork::Save:
-      return SaveScheme();
-    case SchemeEditor::UnsavedWork::Drop:
-      return true;
-    case SchemeEditor::UnsavedWork::Keep:
-      break;
-  }
-  return false;
-}
-
-void MainWindow::closeEvent(QCloseEvent* event) {
-  StopComputing();
-  if (UnsavedWorkKept()) {
-    event->accept();
-  } else {
-    event->ignore();
-  }
-}
-
-void MainWindow::EnterCalculationMode() {
-  inputFiles_.CheckInputFiles(scheme_);
-  // The inputs whose files went missing are gone: a step of their own.
-  editor_.Commit();
-  ShowTargets(scheme_.BlockCount);
-  UpdateScrollRange(0);
-  editor_.EnterCalculation();
-  ShowModeText();
-  actions_->EnterCalculationMode();
-  fraCalculate_->ShowRunParameters();
-  fraCalculate_->RestoreRunControls();
-  fraCalculate_->show();
-  imgInfo_->hide();
-  run_->PrepareRun();
-}
-
-void MainWindow::LeaveCalculationMode() {
-  run_->CancelRun();
-  actions_->LeaveCalculationMode();
-  UpdateBlockCommands();
-  UpdateLineCommands();
-  UpdateWatchCommands();
-  editor_.LeaveCalculation();
-  UpdateHistoryCommands();
-  HidePanel(fraCalculate_);
-  fraCalculate_->RestoreRunControls();
-  // The banner shows unless a block selected during the run has its panel in view now.
-  imgInfo_->setVisible(!fraBlock_->isVisible() && !fraInput_->isVisible());
-  ShowModeText();
-  RefreshScreen();
-  RestoreHighlights();
-  // The calculation mode's run wrote the watch files and the outputs: a repeated run puts its
-  // own back.
-  repeat_.Forget();
-  RepeatIfChanged();
-}
-
 void MainWindow::OpenOptions() {
   frmOptions dialog(options_, Context(), this);
   connect(&dialog, &frmOptions::optionsApplied, this, [this] {
@@ -527,29 +420,6 @@ void MainWindow::BlockPressed(int n, Qt::MouseButton button) {
   Show(editor_.BlockPressed(n, button == Qt::LeftButton));
   --handling_;
   RepeatIfChanged();
-}
-
-// ---- the run's observer -------------------------------------------------------------------
-
-void MainWindow::ShowStatusText(const std::string& text) {
-  // The run does not return to the event loop until it ends: paint the text now.
-  status_->PaintPrompt(text);
-}
-
-void MainWindow::RedrawScheme() {
-  RefreshScreen();
-  RestoreHighlights();
-  pbScheme_->repaint();
-}
-
-void MainWindow::RunStateChanged(RunState state) { fraCalculate_->ShowRunState(state); }
-
-void MainWindow::RunParametersNormalised() { fraCalculate_->ShowRunParameters(); }
-
-void MainWindow::FocusRunParameter(int index) {
-  NumberLineEdit* field = fraCalculate_->txtT(index);
-  field->setFocus();
-  field->selectAll();
 }
 
 }  // namespace orbalis

@@ -4,7 +4,9 @@
 // bar, the resize layout, the dialogs, and the run's observer. The editing of the scheme is the
 // SchemeEditor's, whose updates the window shows; the actions, menus and toolbars, built from
 // the command table, and their enabling are the WindowActions'. A run that takes long computes
-// away from the window's thread (main_window_runs.cpp), and so do the repeated runs.
+// away from the window's thread (main_window_runs.cpp), and so do the repeated runs; the file
+// commands and the question about unsaved work are in main_window_files.cpp, the calculation
+// mode and the run's observer in main_window_calculation.cpp.
 //
 // Object names: frmMain; tbrMode with the actions tbrMode1 .. tbrMode20 (4, 11, 14, 17 and 19 are
 // separators), tbrCall with tbrCall1 and tbrCall3; the menu actions by their names (mnuFile,
@@ -115,7 +117,7 @@ class MainWindow : public QMainWindow, private RunObserver {
   void closeEvent(QCloseEvent* event) override;
 
  private:
-  // RunObserver
+  // RunObserver (main_window_calculation.cpp)
   void ShowStatusText(const std::string& text) override;
   void RedrawScheme() override;
   void RunStateChanged(RunState state) override;
@@ -139,6 +141,8 @@ class MainWindow : public QMainWindow, private RunObserver {
   void ShowChangedScheme(SchemeChange change);
   /// Targets 1..count active, the others hidden.
   void ShowTargets(int count);
+
+  // The file commands and the question about unsaved work (main_window_files.cpp).
   void NewScheme();
   void LoadScheme();
   /// "Сохранить схему": true when the scheme was written.
@@ -146,8 +150,11 @@ class MainWindow : public QMainWindow, private RunObserver {
   /// Before the scheme is dropped: asks whether to save unsaved work. True to go on (saved, or
   /// "Нет"); false for "Отмена" or a save that was cancelled or failed.
   bool UnsavedWorkKept();
+
+  // The calculation mode (main_window_calculation.cpp).
   void EnterCalculationMode();
   void LeaveCalculationMode();
+
   void OpenOptions();
   void ShowAbout();
   /// "Руководство": the user manual in the browser, or a box naming the page looked for.

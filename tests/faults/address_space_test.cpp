@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -19,51 +20,54 @@
 #include <vector>
 
 #include "signal/out_of_memory.h"
-#include "tests/faults/child_process.h"
+#include "tests/support/process.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
 
-using faulttest::ProgramEnd;
+using testsupport::ProcessOutcome;
+using testsupport::RunProcess;
 using Args = std::vector<std::string>;
 
-constexpr rlim_t kMegabyte = rlim_t{1} << 20;
+constexpr std::uint64_t kMegabyte = std::uint64_t{1} << 20;
 // The steps past the first start: the windows' first loads and redraws take more.
 constexpr int kWorkedRuns = 6;
 
-ProgramEnd RunLimited(const Args& args, const std::string& folder, rlim_t megabytes,
-                      std::vector<std::string> environment = {}) {
-  faulttest::StartedProgram started = faulttest::StartProgram(
-      args, folder,
-      {.addressSpaceLimit = megabytes * kMegabyte, .environment = std::move(environment)});
-  return faulttest::WaitForProgram(started, std::chrono::seconds(40));
+ProcessOutcome RunLimited(const Args& args, const std::string& folder, std::uint64_t megabytes,
+                          std::vector<std::string> environment = {}) {
+  return RunProcess(args.front(), Args(args.begin() + 1, args.end()),
+                    {.folder = folder,
+                     .environment = std::move(environment),
+                     .limits = {.addressSpaceLimit = megabytes * kMegabyte},
+                     .secondsAllowed = 40});
 }
 
 // Whether the libraries of `program` can be loaded and initialised under the limit at all.
-bool LibrariesLoad(const std::string& program, const std::string& folder, rlim_t megabytes) {
+bool LibrariesLoad(const std::string& program, const std::string& folder, std::uint64_t megabytes) {
   return RunLimited({program, "--version"}, folder, megabytes).exitCode == 0;
 }
 
 struct Sweep {
-  rlim_t floor = 0;    ///< the lowest limit tried at which the libraries load
-  rlim_t started = 0;  ///< the lowest limit at which the program did its work
+  std::uint64_t floor = 0;    ///< the lowest limit tried at which the libraries load
+  std::uint64_t started = 0;  ///< the lowest limit at which the program did its work
 };
 
 // Runs `args` under limits from 64 MB up by `step` until it has done its work `kWorkedRuns` times;
 // `didWork` tells a run that did it.
-Sweep StepUp(const Args& args, const std::string& folder, rlim_t step,
+Sweep StepUp(const Args& args, const std::string& folder, std::uint64_t step,
              const std::vector<std::string>& environment,
-             const std::function<bool(const ProgramEnd&)>& didWork) {
+             const std::function<bool(const ProcessOutcome&)>& didWork) {
   Sweep sweep;
   int workedRuns = 0;
-  for (rlim_t megabytes = 64; megabytes <= 512 && workedRuns < kWorkedRuns; megabytes += step) {
+  for (std::uint64_t megabytes = 64; megabytes <= 512 && workedRuns < kWorkedRuns;
+       megabytes += step) {
     SCOPED_TRACE(std::to_string(megabytes) + " MB");
     if (sweep.floor == 0) {
       if (!LibrariesLoad(args.front(), folder, megabytes)) continue;
       sweep.floor = megabytes;
     }
-    const ProgramEnd end = RunLimited(args, folder, megabytes, environment);
-    EXPECT_FALSE(end.killed) << "still running after 40 s: " << end.errors;
+    const ProcessOutcome end = RunLimited(args, folder, megabytes, environment);
+    EXPECT_FALSE(end.timedOut) << "still running after 40 s: " << end.errors;
     EXPECT_EQ(end.signal, 0) << end.errors;
     EXPECT_EQ(end.errors.find("libpng"), std::string::npos) << end.errors;
     if (end.exitCode == 0 && didWork(end)) {
@@ -83,10 +87,10 @@ TEST(AddressSpace, TheWindowsStartOrSayTheyLackMemory) {
   testsupport::TempDir dir;
   const std::string folder = dir.path().string();
   // A signal as long as one slot holds.
-  ASSERT_EQ(faulttest::RunProgram(
-                {ZEL_GEN_PATH, "--freq", "32767", "--end", "32", "Sin(t)", "big.dbn"}, folder)
-                .exitCode,
-            0);
+  ASSERT_EQ(
+      RunProcess(ZEL_GEN_PATH, {"--freq", "32767", "--end", "32", "Sin(t)", "big.dbn"}, folder)
+          .exitCode,
+      0);
   // The oscilloscope also with eight of them to load once its window is up: under the lower
   // limits that start, the later loads say they lack memory and the window goes on.
   Args full(9, "big.dbn");
@@ -97,7 +101,7 @@ TEST(AddressSpace, TheWindowsStartOrSayTheyLackMemory) {
     SCOPED_TRACE(args.front() + " with " + std::to_string(args.size() - 1) + " files");
     args.front() = std::string(PLAIN_PROGRAMS) + "/" + args.front();
     const std::string log = dir.File("probe.txt");
-    const auto windowShown = [&](const ProgramEnd&) {
+    const auto windowShown = [&](const ProcessOutcome&) {
       const std::string seen = testsupport::ReadFileBytes(log);
       std::filesystem::remove(log);
       if (seen.find(signalfile::kOutOfMemoryLoading) != std::string::npos) ++loadsRefused;
@@ -119,15 +123,15 @@ TEST(AddressSpace, ThePictureIsWrittenOrTheProgramSaysItLacksMemory) {
   testsupport::TempDir dir;
   const std::string folder = dir.path().string();
   // A second of the generator's fastest rate: large enough to need memory for its signal.
-  ASSERT_EQ(faulttest::RunProgram(
-                {ZEL_GEN_PATH, "--freq", "32767", "--end", "20", "Sin(t)", "big.dbn"}, folder)
-                .exitCode,
-            0);
+  ASSERT_EQ(
+      RunProcess(ZEL_GEN_PATH, {"--freq", "32767", "--end", "20", "Sin(t)", "big.dbn"}, folder)
+          .exitCode,
+      0);
   // Steps of 1 MB pass through the limits at which the load, the drawing and the encoding of
   // the PNG run out in turn.
   const Sweep sweep =
       StepUp({std::string(PLAIN_PROGRAMS) + "/vizor-render", "-o", "p.png", "big.dbn"}, folder, 1,
-             {}, [&](const ProgramEnd&) {
+             {}, [&](const ProcessOutcome&) {
                return testsupport::ReadFileBytes(dir.File("p.png")).size() > 1000;
              });
   std::printf("vizor-render: libraries load from %d MB, the picture is written from %d MB\n",

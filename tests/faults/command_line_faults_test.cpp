@@ -1,4 +1,4 @@
-// The six programs' command lines as a careless user or a script gives them, each program a real
+// The seven programs' command lines as a careless user or a script gives them, each program a real
 // process: empty values, usage errors told in Russian, honest exit codes, and programs started
 // with one of the standard descriptors closed. No program ever writes onto a file it was given
 // to read.
@@ -12,17 +12,19 @@
 #include <string>
 #include <vector>
 
-#include "tests/faults/child_process.h"
 #include "tests/faults/lab_scheme.h"
+#include "tests/faults/writer.h"
+#include "tests/support/process.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using faulttest::ProgramEnd;
-using faulttest::RunProgram;
+using faulttest::Writer;
 using testsupport::NamesIn;
+using testsupport::ProcessOutcome;
 using testsupport::ReadFileBytes;
+using testsupport::RunProcess;
 using testsupport::WriteFileBytes;
 using Args = std::vector<std::string>;
 
@@ -30,6 +32,7 @@ const std::map<std::string, std::string>& ProgramPaths() {
   static const std::map<std::string, std::string> paths = {
       {"zel-gen", ZEL_GEN_PATH},
       {"orbalis-run", ORBALIS_RUN_PATH},
+      {"vizor-calc", VIZOR_CALC_PATH},
 #ifdef VIZOR_RENDER_PATH
       {"vizor-render", VIZOR_RENDER_PATH},
       {"orbalis", ORBALIS_PATH},
@@ -44,8 +47,8 @@ const std::map<std::string, std::string>& ProgramPaths() {
 class CommandLineFolder {
  public:
   CommandLineFolder() {
-    EXPECT_EQ(RunProgram({ZEL_GEN_PATH, "--end", "1", "Sin(t)", "a.dbn"}, Folder()).exitCode, 0);
-    EXPECT_EQ(RunProgram({ZEL_GEN_PATH, "--end", "2", "Cos(t)", "b.dbn"}, Folder()).exitCode, 0);
+    EXPECT_EQ(RunProcess(ZEL_GEN_PATH, {"--end", "1", "Sin(t)", "a.dbn"}, Folder()).exitCode, 0);
+    EXPECT_EQ(RunProcess(ZEL_GEN_PATH, {"--end", "2", "Cos(t)", "b.dbn"}, Folder()).exitCode, 0);
     faulttest::WriteRampScheme(dir_.File("lab.skm"), "1", orbalis::FileFormat::Binary);
     for (const std::string name : {"a.dbn", "b.dbn", "lab.skm"})
       inputs_[name] = ReadFileBytes(dir_.File(name));
@@ -79,7 +82,7 @@ class CommandLineFolder {
   std::map<std::string, std::string> inputs_;
 };
 
-// ---- Empty values: every option and argument of the six programs given "" (or "--name=").
+// ---- Empty values: every option and argument of the seven programs given "" (or "--name=").
 
 struct EmptyValue {
   const char* row;
@@ -171,6 +174,58 @@ std::vector<EmptyValue> EmptyValues() {
        "orbalis-run: у параметра --yes не бывает значения\n",
        ""},
   };
+  const std::string noResult = "vizor-calc: пустое имя выходного файла (-o OUTPUT)\n";
+  const std::string noSignal = "vizor-calc: пустое имя файла сигнала\n";
+  const std::string noTolerance = "vizor-calc: --tolerance: нужно число 0 или больше, а не \"\"\n";
+  const std::vector<EmptyValue> measures = {
+      // The input after an empty output name is an input, never the output.
+      {"-o before one input", "vizor-calc", {"-o", "", "a.dbn"}, 2, noResult, ""},
+      {"-o before two inputs",
+       "vizor-calc",
+       {"--difference", "-o", "", "a.dbn", "b.dbn"},
+       2,
+       noResult,
+       ""},
+      {"--output=", "vizor-calc", {"--output=", "a.dbn"}, 2, noResult, ""},
+      {"--output= last", "vizor-calc", {"a.dbn", "--output="}, 2, noResult, ""},
+      {"tolerance", "vizor-calc", {"--tolerance", "", "a.dbn", "b.dbn"}, 2, noTolerance, ""},
+      {"tolerance=", "vizor-calc", {"--tolerance=", "a.dbn", "b.dbn"}, 2, noTolerance, ""},
+      {"A", "vizor-calc", {""}, 2, noSignal, ""},
+      {"A before B", "vizor-calc", {"", "b.dbn"}, 2, noSignal, ""},
+      {"B", "vizor-calc", {"a.dbn", ""}, 2, noSignal, ""},
+      {"sum=",
+       "vizor-calc",
+       {"--sum=", "-o", "s.dbn", "a.dbn", "b.dbn"},
+       2,
+       "vizor-calc: у параметра --sum не бывает значения\n",
+       ""},
+      // An output that is one of the inputs, by its name, another spelling or a link.
+      {"output is A",
+       "vizor-calc",
+       {"-o", "a.dbn", "a.dbn"},
+       2,
+       "vizor-calc: выходной файл a.dbn совпадает с входным a.dbn\n",
+       ""},
+      {"output is A in capitals, written as a.dbn",
+       "vizor-calc",
+       {"-o", "a.DBN", "a.dbn"},
+       2,
+       "vizor-calc: выходной файл a.dbn совпадает с входным a.dbn\n",
+       ""},
+      {"output is B spelt otherwise",
+       "vizor-calc",
+       {"--sum", "-o", "./b.dbn", "a.dbn", "b.dbn"},
+       2,
+       "vizor-calc: выходной файл ./b.dbn совпадает с входным b.dbn\n",
+       ""},
+      {"output is a link to A",
+       "vizor-calc",
+       {"--difference", "-o", "link.dbn", "a.dbn", "b.dbn"},
+       2,
+       "vizor-calc: выходной файл link.dbn совпадает с входным a.dbn\n",
+       ""},
+  };
+  rows.insert(rows.end(), measures.begin(), measures.end());
 #ifdef VIZOR_RENDER_PATH
   const std::string noOutput = "vizor-render: пустое имя выходного файла (-o OUTPUT.png)\n";
   const std::vector<EmptyValue> pictures = {
@@ -232,11 +287,9 @@ TEST(CommandLineFaults, AnEmptyValueIsTakenAndNoInputIsWrittenOver) {
   fs::create_symlink("a.dbn", folder.path() / "link.dbn");
   for (const EmptyValue& row : EmptyValues()) {
     SCOPED_TRACE(std::string(row.program) + " " + row.row);
-    Args args = row.args;
-    args.insert(args.begin(), ProgramPaths().at(row.program));
-    faulttest::StartedProgram started = faulttest::StartProgram(args, folder.Folder());
     // A window that starts instead of refusing is stopped after a while.
-    const ProgramEnd end = faulttest::WaitForProgram(started, std::chrono::seconds(20));
+    const ProcessOutcome end = RunProcess(ProgramPaths().at(row.program), row.args,
+                                          {.folder = folder.Folder(), .secondsAllowed = 20});
     EXPECT_EQ(end.exitCode, row.exitCode) << end.errors;
     if (row.problem.empty()) {
       EXPECT_EQ(end.errors.find("usage:"), std::string::npos) << end.errors;
@@ -285,6 +338,31 @@ std::vector<UsageError> UsageErrors() {
        "--step: нужно целое число нажатий, 1 или больше, а не \"0\""},
       {"orbalis-run", {"--yes=1", "lab.skm"}, "у параметра --yes не бывает значения"},
       {"orbalis-run", {"lab.skm", "--step"}, "не задано значение параметра --step"},
+      {"vizor-calc", {}, "не задан аргумент A"},
+      {"vizor-calc", {"a.dbn", "b.dbn", "c"}, "лишний аргумент: c"},
+      {"vizor-calc", {"--bogus", "a.dbn"}, "неизвестный параметр --bogus"},
+      {"vizor-calc", {"a.dbn", "-o"}, "не задано значение параметра -o"},
+      {"vizor-calc",
+       {"--sum", "--phase", "-o", "x.dbn", "a.dbn", "b.dbn"},
+       "--sum и --phase вместе"},
+      {"vizor-calc",
+       {"--sum", "--difference", "--phase", "-o", "x.dbn", "a.dbn", "b.dbn"},
+       "--sum, --difference и --phase вместе"},
+      {"vizor-calc",
+       {"--sum", "-o", "x.dbn", "a.dbn"},
+       "--sum, --difference и --phase: нужны два файла сигнала, A и B"},
+      {"vizor-calc",
+       {"--phase", "a.dbn", "b.dbn"},
+       "--sum, --difference и --phase: нужен выходной файл (-o OUTPUT)"},
+      {"vizor-calc",
+       {"-o", "x.dbn", "a.dbn", "b.dbn"},
+       "-o при двух файлах сигнала: нужен --sum, --difference или --phase"},
+      {"vizor-calc",
+       {"--tolerance", "0.1", "a.dbn"},
+       "--tolerance: нужны два файла сигнала, A и B"},
+      {"vizor-calc",
+       {"--tolerance", "-1", "a.dbn", "b.dbn"},
+       "--tolerance: нужно число 0 или больше, а не \"-1\""},
 #ifdef VIZOR_RENDER_PATH
       {"vizor-render", {"a.dbn"}, "не задан выходной файл (-o OUTPUT.png)"},
       {"vizor-render",
@@ -305,11 +383,9 @@ std::vector<UsageError> UsageErrors() {
 TEST(CommandLineFaults, UsageErrorsAreToldInRussian) {
   CommandLineFolder folder;
   for (const UsageError& row : UsageErrors()) {
-    Args args = row.args;
-    args.insert(args.begin(), ProgramPaths().at(row.program));
     SCOPED_TRACE(std::string(row.program) + " " + testing::PrintToString(row.args));
-    faulttest::StartedProgram started = faulttest::StartProgram(args, folder.Folder());
-    const ProgramEnd end = faulttest::WaitForProgram(started, std::chrono::seconds(20));
+    const ProcessOutcome end = RunProcess(ProgramPaths().at(row.program), row.args,
+                                          {.folder = folder.Folder(), .secondsAllowed = 20});
     EXPECT_EQ(end.exitCode, 2);
     EXPECT_EQ(end.errors.rfind(std::string("usage: ") + row.program + " ", 0), 0u) << end.errors;
     EXPECT_TRUE(end.errors.ends_with("\n" + std::string(row.program) + ": " + row.problem + "\n"))
@@ -342,42 +418,42 @@ TEST(CommandLineFaults, ThePictureOfAFileNotLoadedWholeEndsInOne) {
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.file);
-    const ProgramEnd end =
-        RunProgram({VIZOR_RENDER_PATH, "-o", "p.png", "a.dbn", row.file}, folder.Folder());
+    const ProcessOutcome end =
+        RunProcess(VIZOR_RENDER_PATH, {"-o", "p.png", "a.dbn", row.file}, folder.Folder());
     EXPECT_EQ(end.exitCode, 1);
     EXPECT_EQ(end.errors, row.message);
     EXPECT_EQ(ReadFileBytes(folder.File("p.png")).substr(1, 3), "PNG") << "drawn all the same";
     fs::remove(folder.File("p.png"));
   }
   // --fit of a slot that holds nothing is a failure too.
-  const ProgramEnd fit =
-      RunProgram({VIZOR_RENDER_PATH, "--fit", "3", "-o", "p.png", "a.dbn"}, folder.Folder());
+  const ProcessOutcome fit =
+      RunProcess(VIZOR_RENDER_PATH, {"--fit", "3", "-o", "p.png", "a.dbn"}, folder.Folder());
   EXPECT_EQ(fit.exitCode, 1) << fit.errors;
 }
 #endif
 
 // ---- Closed standard descriptors: no message ever lands in a file the program writes.
 
-struct Writer {
-  const char* name;
-  Args args;
-  std::string target;
-};
-
 std::vector<Writer> MessageWriters() {
   std::vector<Writer> writers = {
       // Each says something on standard error while its file is open.
       {"zel-gen",
-       {ZEL_GEN_PATH, "--on-error", "skip", "--end", "1", "--", "2/t", "o.dbn"},
+       ZEL_GEN_PATH,
+       {"--on-error", "skip", "--end", "1", "--", "2/t", "o.dbn"},
        "o.dbn"},
       {"zel-gen text",
-       {ZEL_GEN_PATH, "--on-error", "skip", "--end", "1", "--", "2/t", "o.dxt"},
+       ZEL_GEN_PATH,
+       {"--on-error", "skip", "--end", "1", "--", "2/t", "o.dxt"},
        "o.dxt"},
-      {"orbalis-run", {ORBALIS_RUN_PATH, "lab.skm"}, "lab-1.dbn"},
+      {"orbalis-run", ORBALIS_RUN_PATH, {"lab.skm"}, "lab-1.dbn"},
+      {"vizor-calc",
+       VIZOR_CALC_PATH,
+       {"--tolerance", "0", "--difference", "-o", "d.dbn", "a.dbn", "b.dbn"},
+       "d.dbn"},
   };
 #ifdef VIZOR_RENDER_PATH
   writers.push_back(
-      {"vizor-render", {VIZOR_RENDER_PATH, "-o", "o.png", "a.dbn", "missing.dbn"}, "o.png"});
+      {"vizor-render", VIZOR_RENDER_PATH, {"-o", "o.png", "a.dbn", "missing.dbn"}, "o.png"});
 #endif
   return writers;
 }
@@ -386,14 +462,15 @@ TEST(CommandLineFaults, AClosedStandardDescriptorTakesNoPartInTheOutput) {
   CommandLineFolder folder;
   for (const Writer& writer : MessageWriters()) {
     SCOPED_TRACE(writer.name);
-    const ProgramEnd reference = RunProgram(writer.args, folder.Folder());
+    const ProcessOutcome reference = RunProcess(writer.program, writer.args, folder.Folder());
     ASSERT_FALSE(reference.errors.empty());
     const std::string expected = ReadFileBytes(folder.File(writer.target));
     ASSERT_FALSE(expected.empty());
     fs::remove(folder.File(writer.target));
     for (int closed = 0; closed <= 2; ++closed) {
       SCOPED_TRACE("descriptor " + std::to_string(closed) + " closed");
-      const ProgramEnd end = RunProgram(writer.args, folder.Folder(), {.closedDescriptor = closed});
+      const ProcessOutcome end = RunProcess(
+          writer.program, writer.args, {.folder = folder.Folder(), .closedDescriptor = closed});
       EXPECT_EQ(end.exitCode, reference.exitCode) << end.errors;
       EXPECT_EQ(end.signal, 0);
       EXPECT_EQ(ReadFileBytes(folder.File(writer.target)), expected);
@@ -412,11 +489,12 @@ TEST(CommandLineFaults, AWindowStartedWithAClosedDescriptorHasItOnTheNullDevice)
     for (int closed = 0; closed <= 2; ++closed) {
       SCOPED_TRACE(program + ", descriptor " + std::to_string(closed) + " closed");
       const std::string log = folder.File("probe.txt");
-      const ProgramEnd end = RunProgram(
-          {ProgramPaths().at(program)}, folder.Folder(),
-          {.closedDescriptor = closed,
+      const ProcessOutcome end = RunProcess(
+          ProgramPaths().at(program), {},
+          {.folder = folder.Folder(),
            .environment = {"QT_QPA_PLATFORM=offscreen", "QT_PLUGIN_PATH=" WINDOW_PROBE_PLUGINS,
-                           "QT_QPA_GENERIC_PLUGINS=windowprobe", "WINDOW_PROBE_LOG=" + log}});
+                           "QT_QPA_GENERIC_PLUGINS=windowprobe", "WINDOW_PROBE_LOG=" + log},
+           .closedDescriptor = closed});
       const std::string seen = ReadFileBytes(log);
       EXPECT_EQ(end.exitCode, 0) << seen;
       EXPECT_NE(seen.find("\nwindow "), std::string::npos) << seen;

@@ -21,8 +21,8 @@
 #include <thread>
 
 #include "signal/output_file.h"
-#include "tests/faults/child_process.h"
 #include "tests/faults/lab_scheme.h"
+#include "tests/faults/writer.h"
 #include "tests/support/process.h"
 #include "tests/support/scripted_dialogs.h"
 #include "tests/support/temp_dir.h"
@@ -31,8 +31,7 @@
 namespace {
 
 namespace fs = std::filesystem;
-using faulttest::ProgramEnd;
-using faulttest::RunProgram;
+using faulttest::Writer;
 using testsupport::NamesIn;
 using testsupport::ProcessOutcome;
 using testsupport::ReadFileBytes;
@@ -41,13 +40,6 @@ using testsupport::WriteFileBytes;
 
 // One writing program run: the program, its arguments and the file it writes, relative to the
 // test folder.
-struct Writer {
-  const char* name;
-  const char* program;
-  std::vector<std::string> args;
-  std::string target;
-};
-
 class ProgramFaults : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -236,7 +228,7 @@ TEST_F(ProgramFaults, TargetsThatAreNotFilesAreRefusedWithThePath) {
   for (const std::string kind : {"fifo", "folder", "socket"}) {
     SCOPED_TRACE(kind);
     for (const Writer& writer : Writers(false)) {
-      if (std::string(writer.name).find("step") != std::string::npos) continue;
+      if (writer.name.find("step") != std::string::npos) continue;
       SCOPED_TRACE(writer.name);
       const std::string target = dir_.File(writer.target);
       const std::string reason = MakeNode(kind, target);

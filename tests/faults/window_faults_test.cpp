@@ -5,21 +5,22 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "orbalis/core/options.h"
-#include "tests/faults/child_process.h"
+#include "tests/support/process.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using faulttest::ProgramEnd;
-using faulttest::RunProgram;
+using testsupport::ProcessOutcome;
 using testsupport::ReadFileBytes;
+using testsupport::RunProcess;
 using testsupport::WriteFileBytes;
 using Args = std::vector<std::string>;
 
@@ -30,7 +31,7 @@ const std::string kOtherFolder = "\xcf\xf0\xee\xe1\xe0";
 
 // What the probe saw of one window program's run.
 struct Probed {
-  ProgramEnd end;
+  ProcessOutcome end;
   std::string seen;  ///< the probe's lines
 
   bool Has(const std::string& text) const { return seen.find(text) != std::string::npos; }
@@ -45,11 +46,15 @@ struct Probed {
 Probed Probe(const Args& args, const std::string& folder, const std::string& log,
              const std::string& clicks = {}) {
   Probed probed;
-  probed.end = RunProgram(
-      args, folder,
-      {.environment = {"QT_QPA_PLATFORM=offscreen", "QT_PLUGIN_PATH=" WINDOW_PROBE_PLUGINS,
+  // A user name of the test's own: the generator hands its file to the oscilloscope of its user,
+  // which must not be one the person running the tests has open.
+  probed.end = RunProcess(
+      args.front(), Args(args.begin() + 1, args.end()),
+      {.folder = folder,
+       .environment = {"QT_QPA_PLATFORM=offscreen", "QT_PLUGIN_PATH=" WINDOW_PROBE_PLUGINS,
                        "QT_QPA_GENERIC_PLUGINS=windowprobe", "WINDOW_PROBE_LOG=" + log,
-                       "WINDOW_PROBE_CLICK=" + clicks}});
+                       "WINDOW_PROBE_CLICK=" + clicks,
+                       "USER=suite-test-" + std::to_string(::getpid())}});
   probed.seen = ReadFileBytes(log);
   fs::remove(log);
   return probed;
@@ -107,7 +112,7 @@ TEST_F(WindowFaults, WindowsWorkInFoldersNamedInWindows1251) {
 
   // The oscilloscope opens a file of the work folder and finds the generator beside itself.
   ASSERT_EQ(
-      RunProgram({ZEL_GEN_PATH, "--remark", "lab", "--end", "1", "t", "lab.dbn"}, work).exitCode,
+      RunProcess(ZEL_GEN_PATH, {"--remark", "lab", "--end", "1", "t", "lab.dbn"}, work).exitCode,
       0);
   const Probed vizor = Probe({prefix + "/bin/vizor", "lab.dbn"}, work, Log());
   EXPECT_EQ(vizor.end.exitCode, 0) << vizor.seen;
@@ -132,7 +137,7 @@ TEST_F(WindowFaults, FilesThatFailTakeNoSlotOfTheOscilloscope) {
   Args args = {VIZOR_PATH, "pipe.dbn", "folder.dbn", "missing.dbn"};
   for (int i = 1; i <= 9; ++i) {
     const std::string name = "f0" + std::to_string(i);
-    ASSERT_EQ(RunProgram({ZEL_GEN_PATH, "--remark", name, "--end", "1", "t", name + ".dbn"}, folder)
+    ASSERT_EQ(RunProcess(ZEL_GEN_PATH, {"--remark", name, "--end", "1", "t", name + ".dbn"}, folder)
                   .exitCode,
               0);
     if (i <= 8) args.push_back(name + ".dbn");

@@ -16,27 +16,30 @@
 #include <vector>
 
 #include "signal/output_file.h"
-#include "tests/faults/child_process.h"
 #include "tests/faults/lab_scheme.h"
+#include "tests/faults/writer.h"
+#include "tests/support/process.h"
 #include "tests/support/temp_dir.h"
 #include "zel/description/formula_description.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using faulttest::ProgramEnd;
-using faulttest::RunProgram;
+using faulttest::Writer;
 using testsupport::NamesIn;
+using testsupport::ProcessOutcome;
 using testsupport::ReadFileBytes;
+using testsupport::RunProcess;
 using testsupport::WriteFileBytes;
 using Args = std::vector<std::string>;
 
 const std::string kEarlier = "the earlier file, which may be replaced only by a whole one";
 
-// One kind of writer: the command lines of its racing runs (each writing `target` with content
-// of its own where the program allows it).
+// One kind of writer: the arguments of its racing runs of `program` (each writing `target` with
+// content of its own where the program allows it).
 struct WriterKind {
   const char* name;
+  std::string program;
   std::vector<Args> runs;
   std::string target;
 };
@@ -44,27 +47,25 @@ struct WriterKind {
 std::vector<WriterKind> WriterKinds() {
   std::vector<WriterKind> kinds = {
       {"zel-gen",
-       {{ZEL_GEN_PATH, "--remark", "first", "--freq", "32767", "--end", "60", "Cos(t)", "t.dbn"},
-        {ZEL_GEN_PATH, "--remark", "second", "--freq", "32767", "--end", "50", "Sin(t)", "t.dbn"},
-        {ZEL_GEN_PATH, "--remark", "third", "--freq", "32767", "--end", "40", "t", "t.dbn"}},
+       ZEL_GEN_PATH,
+       {{"--remark", "first", "--freq", "32767", "--end", "60", "Cos(t)", "t.dbn"},
+        {"--remark", "second", "--freq", "32767", "--end", "50", "Sin(t)", "t.dbn"},
+        {"--remark", "third", "--freq", "32767", "--end", "40", "t", "t.dbn"}},
        "t.dbn"},
       {"zel-gen text",
-       {{ZEL_GEN_PATH, "--remark", "first", "--freq", "32767", "--end", "20", "Cos(t)", "t.dxt"},
-        {ZEL_GEN_PATH, "--remark", "second", "--freq", "32767", "--end", "15", "Sin(t)", "t.dxt"},
-        {ZEL_GEN_PATH, "--remark", "third", "--freq", "32767", "--end", "10", "t", "t.dxt"}},
+       ZEL_GEN_PATH,
+       {{"--remark", "first", "--freq", "32767", "--end", "20", "Cos(t)", "t.dxt"},
+        {"--remark", "second", "--freq", "32767", "--end", "15", "Sin(t)", "t.dxt"},
+        {"--remark", "third", "--freq", "32767", "--end", "10", "t", "t.dxt"}},
        "t.dxt"},
-      {"orbalis-run",
-       {{ORBALIS_RUN_PATH, "lab.skm"},
-        {ORBALIS_RUN_PATH, "lab.skm"},
-        {ORBALIS_RUN_PATH, "lab.skm"}},
-       "lab-1.dbn"},
+      {"orbalis-run", ORBALIS_RUN_PATH, {{"lab.skm"}, {"lab.skm"}, {"lab.skm"}}, "lab-1.dbn"},
   };
 #ifdef VIZOR_RENDER_PATH
-  kinds.push_back({"vizor-render",
-                   {{VIZOR_RENDER_PATH, "-o", "t.png", "a.dbn"},
-                    {VIZOR_RENDER_PATH, "-o", "t.png", "b.dbn"},
-                    {VIZOR_RENDER_PATH, "-o", "t.png", "a.dbn", "b.dbn"}},
-                   "t.png"});
+  kinds.push_back(
+      {"vizor-render",
+       VIZOR_RENDER_PATH,
+       {{"-o", "t.png", "a.dbn"}, {"-o", "t.png", "b.dbn"}, {"-o", "t.png", "a.dbn", "b.dbn"}},
+       "t.png"});
 #endif
   return kinds;
 }
@@ -77,10 +78,10 @@ class WriterFaults : public ::testing::Test {
   void WriteInputs() {
     faulttest::WriteRampScheme(dir_.File("lab.skm"), "3000", orbalis::FileFormat::Binary);
     ASSERT_EQ(
-        RunProgram({ZEL_GEN_PATH, "--freq", "32767", "--end", "30", "Sin(t)", "a.dbn"}, Folder())
+        RunProcess(ZEL_GEN_PATH, {"--freq", "32767", "--end", "30", "Sin(t)", "a.dbn"}, Folder())
             .exitCode,
         0);
-    ASSERT_EQ(RunProgram({ZEL_GEN_PATH, "--freq", "32767", "--end", "30", "t", "b.dbn"}, Folder())
+    ASSERT_EQ(RunProcess(ZEL_GEN_PATH, {"--freq", "32767", "--end", "30", "t", "b.dbn"}, Folder())
                   .exitCode,
               0);
   }
@@ -124,7 +125,7 @@ TEST_F(WriterFaults, RacingWritersOfOneTargetEachWriteAWholeFileOfTheirOwn) {
     std::set<std::string> wholeFiles;
     std::set<off_t> allowedSizes = {static_cast<off_t>(kEarlier.size())};
     for (const Args& run : kind.runs) {
-      ASSERT_EQ(RunProgram(run, Folder()).exitCode, 0);
+      ASSERT_EQ(RunProcess(kind.program, run, Folder()).exitCode, 0);
       wholeFiles.insert(ReadFileBytes(target));
       allowedSizes.insert(static_cast<off_t>(fs::file_size(target)));
     }
@@ -134,13 +135,14 @@ TEST_F(WriterFaults, RacingWritersOfOneTargetEachWriteAWholeFileOfTheirOwn) {
         WriteFileBytes(target, kEarlier);
         const std::set<std::string> before = NamesIn(dir_.path());
         SizeWatch watch(target);
-        std::vector<faulttest::StartedProgram> started;
+        std::vector<testsupport::StartedProcess> started;
         for (std::size_t i = 0; i < writers; ++i) {
-          started.push_back(faulttest::StartProgram(kind.runs[i], Folder()));
+          started.push_back(
+              testsupport::StartProcess(kind.program, kind.runs[i], {.folder = Folder()}));
           std::this_thread::sleep_for(std::chrono::milliseconds(apart));
         }
-        for (faulttest::StartedProgram& program : started) {
-          const ProgramEnd end = faulttest::WaitForProgram(program);
+        for (testsupport::StartedProcess& program : started) {
+          const ProcessOutcome end = testsupport::WaitForProcess(program);
           EXPECT_EQ(end.exitCode, 0) << end.errors;
         }
         const std::set<off_t> seen = watch.Stop();
@@ -170,7 +172,7 @@ TEST_F(WriterFaults, LeftoversOfDeadWritersGoAndThoseOfLiveOnesStay) {
   // This test process is alive.
   const std::string live = ".t.dbn." + std::to_string(::getpid()) + "-99.partial";
   for (const std::string& name : {dead, oldStyle, live}) WriteFileBytes(dir_.File(name), "part");
-  ASSERT_EQ(RunProgram({ZEL_GEN_PATH, "--end", "1", "t", "t.dbn"}, Folder()).exitCode, 0);
+  ASSERT_EQ(RunProcess(ZEL_GEN_PATH, {"--end", "1", "t", "t.dbn"}, Folder()).exitCode, 0);
   EXPECT_EQ(NamesIn(dir_.path()), (std::set<std::string>{live, "t.dbn"}));
   EXPECT_EQ(ReadFileBytes(target).size(), 107u + 101 * 4);
 }
@@ -194,21 +196,21 @@ TEST_F(WriterFaults, NamesOfTwoHundredAndFiftyBytesAreWritten) {
     const std::string watch = scheme.substr(0, scheme.size() - 4) + "-1.dbn";
     ASSERT_EQ(watch.size(), 250u);
     faulttest::WriteRampScheme(dir_.File(scheme), "1", orbalis::FileFormat::Binary);
-    std::vector<std::pair<Args, std::string>> writers = {
-        {{ZEL_GEN_PATH, "--end", "1", "t", signal}, signal},
-        {{ZEL_GEN_PATH, "--end", "1", "t", text}, text},
-        {{ORBALIS_RUN_PATH, scheme}, watch},
+    std::vector<Writer> writers = {
+        {"zel-gen", ZEL_GEN_PATH, {"--end", "1", "t", signal}, signal},
+        {"zel-gen text", ZEL_GEN_PATH, {"--end", "1", "t", text}, text},
+        {"orbalis-run", ORBALIS_RUN_PATH, {scheme}, watch},
     };
 #ifdef VIZOR_RENDER_PATH
     const std::string picture = NameOfLength(250, ".png", cyrillic);
-    writers.push_back({{VIZOR_RENDER_PATH, "-o", picture, signal}, picture});
+    writers.push_back({"vizor-render", VIZOR_RENDER_PATH, {"-o", picture, signal}, picture});
 #endif
-    for (const auto& [args, written] : writers) {
-      SCOPED_TRACE(args.front());
+    for (const Writer& writer : writers) {
+      SCOPED_TRACE(writer.name);
       for (int round = 0; round < 2; ++round) {  // made, then replaced
-        const ProgramEnd end = RunProgram(args, Folder());
+        const ProcessOutcome end = RunProcess(writer.program, writer.args, Folder());
         EXPECT_EQ(end.exitCode, 0) << end.errors;
-        EXPECT_GT(ReadFileBytes(dir_.File(written)).size(), 100u);
+        EXPECT_GT(ReadFileBytes(dir_.File(writer.target)).size(), 100u);
       }
     }
     // The small files' saves share the rule.
@@ -223,7 +225,7 @@ TEST_F(WriterFaults, NamesOfTwoHundredAndFiftyBytesAreWritten) {
 
 TEST_F(WriterFaults, ANameTheSystemRefusesIsToldSo) {
   const std::string name = NameOfLength(256, ".dbn", false);
-  const ProgramEnd end = RunProgram({ZEL_GEN_PATH, "--end", "1", "t", name}, Folder());
+  const ProcessOutcome end = RunProcess(ZEL_GEN_PATH, {"--end", "1", "t", name}, Folder());
   EXPECT_EQ(end.exitCode, 1);
   EXPECT_EQ(end.errors,
             "Не удалось создать файл " + name + ": имя слишком длинное для файловой системы.\n");
@@ -235,7 +237,7 @@ TEST_F(WriterFaults, ANameTheSystemRefusesIsToldSo) {
 TEST_F(WriterFaults, WhatIsInTheWayIsNamedWithItsReason) {
   // A folder with the name earlier versions gave the temporary file is no longer in the way.
   fs::create_directory(dir_.path() / ".out.dbn.partial");
-  EXPECT_EQ(RunProgram({ZEL_GEN_PATH, "--end", "1", "t", "out.dbn"}, Folder()).exitCode, 0);
+  EXPECT_EQ(RunProcess(ZEL_GEN_PATH, {"--end", "1", "t", "out.dbn"}, Folder()).exitCode, 0);
   EXPECT_TRUE(fs::is_directory(dir_.path() / ".out.dbn.partial"));
 
   // Folders under every temporary name the writer would try.
@@ -250,15 +252,17 @@ TEST_F(WriterFaults, WhatIsInTheWayIsNamedWithItsReason) {
   };
   WriteFileBytes(dir_.File("lab.dbn"), ReadFileBytes(dir_.File("out.dbn")));
   WriteFileBytes(dir_.File("out.dbn"), kEarlier);
-  std::vector<std::pair<Args, std::string>> writers = {
-      {{ZEL_GEN_PATH, "--end", "1", "t", "out.dbn"}, "out.dbn"},
+  std::vector<Writer> writers = {
+      {"zel-gen", ZEL_GEN_PATH, {"--end", "1", "t", "out.dbn"}, "out.dbn"},
   };
 #ifdef VIZOR_RENDER_PATH
-  writers.push_back({{VIZOR_RENDER_PATH, "-o", "out.dbn", "lab.dbn"}, "out.dbn"});
+  writers.push_back({"vizor-render", VIZOR_RENDER_PATH, {"-o", "out.dbn", "lab.dbn"}, "out.dbn"});
 #endif
-  for (const auto& [args, target] : writers) {
-    SCOPED_TRACE(args.front());
-    const ProgramEnd end = RunProgram(args, Folder(), {.beforeStart = blockTemporaryNames(target)});
+  for (const Writer& writer : writers) {
+    SCOPED_TRACE(writer.name);
+    const ProcessOutcome end =
+        RunProcess(writer.program, writer.args,
+                   {.folder = Folder(), .beforeStart = blockTemporaryNames(writer.target)});
     EXPECT_EQ(end.exitCode, 1);
     const std::regex expected(
         "Не удалось создать файл out\\.dbn: на месте временного файла "
@@ -269,7 +273,7 @@ TEST_F(WriterFaults, WhatIsInTheWayIsNamedWithItsReason) {
 
   // A file where a folder of the path should be.
   WriteFileBytes(dir_.File("sub"), kEarlier);
-  const ProgramEnd end = RunProgram({ZEL_GEN_PATH, "--end", "1", "t", "sub/out.dbn"}, Folder());
+  const ProcessOutcome end = RunProcess(ZEL_GEN_PATH, {"--end", "1", "t", "sub/out.dbn"}, Folder());
   EXPECT_EQ(end.exitCode, 1);
   EXPECT_EQ(end.errors, "Не удалось создать файл sub/out.dbn: sub — это файл, а не папка.\n");
   EXPECT_EQ(ReadFileBytes(dir_.File("sub")), kEarlier);

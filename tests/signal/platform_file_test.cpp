@@ -4,6 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#ifdef _WIN32
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+// The system's own ReplaceFile is no concern of these tests: the name is signalfile's here.
+#undef ReplaceFile
+#endif
+
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
@@ -117,6 +126,45 @@ TEST(PlatformFiles, ExistenceComparesTheNameOnDiskIgnoringCase) {
   EXPECT_EQ(name, "Sine.dbn");
   EXPECT_TRUE(FileExistsWithName(dir.File("sine.dbn")));
   EXPECT_FALSE(FileExistsWithName(dir.File("sine.*")));
+}
+
+// Whether a file can be made in `folder`, told by making one.
+bool AFileCanBeMadeIn(const std::string& folder) {
+  const std::filesystem::path probe = testsupport::Utf8Path(folder) / "probe-of-the-test.tmp";
+  bool made = false;
+  {
+    std::ofstream file(probe, std::ios::binary);
+    made = file.is_open();
+  }
+  std::error_code ignored;
+  std::filesystem::remove(probe, ignored);
+  return made;
+}
+
+// A folder may be written exactly when a file can be made in it, whatever its read-only mark
+// says; the check leaves nothing behind. Under wine on Linux, Z:\sys is a folder in which
+// nothing can be made even by root.
+TEST(PlatformFiles, AFolderMayBeWrittenExactlyWhenAFileCanBeMadeInIt) {
+  TempDir dir;
+  const std::string marked = dir.File("Только чтение");
+  std::filesystem::create_directory(testsupport::Utf8Path(marked));
+  ASSERT_TRUE(::SetFileAttributesW(platform::Utf16(marked).c_str(), FILE_ATTRIBUTE_READONLY));
+  int refusals = 0;
+  for (const std::string& folder : {dir.path().string(), marked, std::string("Z:\\sys")}) {
+    SCOPED_TRACE(folder);
+    if (platform::Status(folder).kind != platform::FileKind::Folder) continue;
+    const bool possible = AFileCanBeMadeIn(folder);
+    int error = 0;
+    EXPECT_EQ(platform::MayWrite(folder, error), possible);
+    EXPECT_EQ(error != 0, !possible);
+    if (!possible) ++refusals;
+  }
+  ::SetFileAttributesW(platform::Utf16(marked).c_str(), FILE_ATTRIBUTE_NORMAL);
+  // Nothing is left of the checks.
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(testsupport::Utf8Path(marked)), {}),
+            0);
+  if (refusals == 0) GTEST_SKIP() << "no folder here in which a file cannot be made";
 }
 
 TEST(PlatformFiles, ADeviceIsRefusedWithoutWaiting) {

@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <string_view>
+#include <utility>
 
 extern char** environ;
 #endif
@@ -26,38 +27,13 @@ namespace testsupport {
 
 #ifdef _WIN32
 
-namespace {
-
-// One argument as the C runtime of the child splits it again: quoted when it holds a blank or a
-// quote, backslashes doubled before a quote.
-std::wstring Quoted(const std::wstring& argument) {
-  if (!argument.empty() && argument.find_first_of(L" \t\"") == std::wstring::npos) return argument;
-  std::wstring quoted = L"\"";
-  std::size_t backslashes = 0;
-  for (const wchar_t c : argument) {
-    if (c == L'\\') {
-      ++backslashes;
-      continue;
-    }
-    quoted.append(c == L'"' ? backslashes * 2 + 1 : backslashes, L'\\');
-    backslashes = 0;
-    quoted += c;
-  }
-  quoted.append(backslashes * 2, L'\\');
-  return quoted + L"\"";
-}
-
-}  // namespace
-
 ProcessOutcome RunProcess(const std::string& program, const std::vector<std::string>& arguments,
                           const ProcessOptions& options) {
   const std::string& folder = options.folder;
   const std::string& outputFile = options.outputFile;
   const std::vector<std::string>& environment = options.environment;
   ProcessOutcome outcome;
-  std::wstring commandLine = Quoted(signalfile::platform::Utf16(program));
-  for (const std::string& argument : arguments)
-    commandLine += L" " + Quoted(signalfile::platform::Utf16(argument));
+  std::wstring commandLine = signalfile::platform::CommandLineOf(program, arguments);
 
   std::wstring block;
   if (!environment.empty()) {
@@ -140,6 +116,11 @@ bool TakeOnLimits(const ChildLimits& limits) {
                        static_cast<rlim_t>(*limits.fileSizeLimit)};
     if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) return false;
   }
+  if (limits.addressSpaceLimit) {
+    const rlimit limit{static_cast<rlim_t>(*limits.addressSpaceLimit),
+                       static_cast<rlim_t>(*limits.addressSpaceLimit)};
+    if (::setrlimit(RLIMIT_AS, &limit) != 0) return false;
+  }
   if (limits.unprivileged && ::geteuid() == 0) {
     if (::setgid(65534) != 0 || ::setuid(65534) != 0) return false;
   }
@@ -199,43 +180,79 @@ timespec Timespec(std::chrono::steady_clock::duration span) {
 
 }  // namespace
 
-ProcessOutcome RunProcess(const std::string& program, const std::vector<std::string>& arguments,
-                          const ProcessOptions& options) {
-  using Clock = std::chrono::steady_clock;
-  ProcessOutcome outcome;
+StartedProcess::StartedProcess(StartedProcess&& other) noexcept { *this = std::move(other); }
+
+StartedProcess& StartedProcess::operator=(StartedProcess&& other) noexcept {
+  std::swap(pid_, other.pid_);
+  std::swap(errors_, other.errors_);
+  start_ = other.start_;
+  killAfter_ = other.killAfter_;
+  killSignal_ = other.killSignal_;
+  secondsAllowed_ = other.secondsAllowed_;
+  return *this;
+}
+
+StartedProcess::~StartedProcess() {
+  if (pid_ > 0) {
+    ::kill(pid_, SIGKILL);
+    ::waitpid(pid_, nullptr, 0);
+  }
+  if (errors_ >= 0) ::close(errors_);
+}
+
+StartedProcess StartProcess(const std::string& program, const std::vector<std::string>& arguments,
+                            const ProcessOptions& options) {
+  StartedProcess started;
   std::vector<std::string> texts{program};
   texts.insert(texts.end(), arguments.begin(), arguments.end());
   std::vector<char*> argv = Pointers(texts);
   std::vector<std::string> environment = ChildEnvironment(options.environment);
   std::vector<char*> envp = Pointers(environment);
   int errorPipe[2];
-  if (::pipe2(errorPipe, O_CLOEXEC) != 0) return outcome;
+  if (::pipe2(errorPipe, O_CLOEXEC) != 0) return started;
   // Opened before the fork: the child only makes calls that are safe after one.
   const int output = ::open(options.outputFile.empty() ? "/dev/null" : options.outputFile.c_str(),
                             O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  const Clock::time_point start = Clock::now();
+  started.start_ = std::chrono::steady_clock::now();
   const pid_t child = ::fork();
   if (child < 0) {
     ::close(errorPipe[0]);
     ::close(errorPipe[1]);
     if (output >= 0) ::close(output);
-    return outcome;
+    return started;
   }
   if (child == 0) {
     ::dup2(errorPipe[1], STDERR_FILENO);
     if (output >= 0) ::dup2(output, STDOUT_FILENO);
-    if ((!options.folder.empty() && ::chdir(options.folder.c_str()) != 0) ||
-        !TakeOnLimits(options.limits))
-      ::_exit(125);
+    if (!options.folder.empty() && ::chdir(options.folder.c_str()) != 0) ::_exit(125);
+    if (options.beforeStart) options.beforeStart();
+    // The limits last: nothing is allocated after them (an address-space limit would refuse it).
+    if (!TakeOnLimits(options.limits)) ::_exit(125);
+    if (options.closedDescriptor >= 0) ::close(options.closedDescriptor);
     ::execve(argv[0], argv.data(), envp.data());
     ::_exit(127);
   }
   ::close(errorPipe[1]);
   if (output >= 0) ::close(output);
-  const int errors = errorPipe[0];
-  const Clock::time_point deadline = start + std::chrono::seconds(options.secondsAllowed);
+  started.pid_ = child;
+  started.errors_ = errorPipe[0];
+  started.killAfter_ = options.killAfter;
+  started.killSignal_ = options.killSignal;
+  started.secondsAllowed_ = options.secondsAllowed;
+  return started;
+}
+
+ProcessOutcome WaitForProcess(StartedProcess& started) {
+  using Clock = std::chrono::steady_clock;
+  ProcessOutcome outcome;
+  if (started.pid_ < 0) return outcome;
+  const pid_t child = started.pid_;
+  const int errors = started.errors_;
+  started.pid_ = -1;
+  started.errors_ = -1;
+  const Clock::time_point deadline = started.start_ + std::chrono::seconds(started.secondsAllowed_);
   std::optional<Clock::time_point> killAt;
-  if (options.killAfter) killAt = start + *options.killAfter;
+  if (started.killAfter_) killAt = started.start_ + *started.killAfter_;
   bool errorsOpen = true;
   int status = 0;
   rusage usage{};
@@ -243,7 +260,7 @@ ProcessOutcome RunProcess(const std::string& program, const std::vector<std::str
     if (::wait4(child, &status, WNOHANG, &usage) == child) break;
     const Clock::time_point now = Clock::now();
     if (killAt && now >= *killAt) {
-      outcome.killed = ::kill(child, options.killSignal) == 0;
+      outcome.killed = ::kill(child, started.killSignal_) == 0;
       killAt.reset();
     }
     if (now >= deadline) {
@@ -263,10 +280,21 @@ ProcessOutcome RunProcess(const std::string& program, const std::vector<std::str
       ::nanosleep(&wait, nullptr);
     }
   }
+  // What it wrote is in the pipe now; a program it started may still hold the pipe open, so
+  // the rest is read without waiting for its end.
+  ::fcntl(errors, F_SETFL, ::fcntl(errors, F_GETFL) | O_NONBLOCK);
   outcome.errors += ReadToEnd(errors);
-  if (WIFEXITED(status)) outcome.exitCode = WEXITSTATUS(status);
+  if (WIFEXITED(status) && !outcome.timedOut) outcome.exitCode = WEXITSTATUS(status);
+  if (WIFSIGNALED(status) && !outcome.killed && !outcome.timedOut)
+    outcome.signal = WTERMSIG(status);
   outcome.maxRssKb = usage.ru_maxrss;
   return outcome;
+}
+
+ProcessOutcome RunProcess(const std::string& program, const std::vector<std::string>& arguments,
+                          const ProcessOptions& options) {
+  StartedProcess started = StartProcess(program, arguments, options);
+  return WaitForProcess(started);
 }
 
 std::string RunInChild(const ChildLimits& limits, const std::function<std::string()>& body) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "signal/number_text.h"
+#include "signal/oscilloscope_reader.h"
 #include "signal/output_file.h"
 #include "signal/signal_writer.h"
 
@@ -122,6 +123,15 @@ std::optional<SaveLayout> SaveLayoutOf(std::string_view path) {
   return std::nullopt;
 }
 
+std::string SignalSavePath(std::string_view path) {
+  std::string written(path);
+  if (SaveLayoutOf(path) == SaveLayout::Binary && !signalfile::IsOscilloscopeBinary(path)) {
+    for (std::size_t i = written.size() - 3; i < written.size(); ++i)
+      written[i] = static_cast<char>(std::tolower(static_cast<unsigned char>(written[i])));
+  }
+  return written;
+}
+
 std::string SaveFileNameFor(std::string_view name) {
   std::string file = FileText(std::string(signalfile::Trim(name)));
   for (char& c : file) {
@@ -142,12 +152,22 @@ signalfile::IoResult SaveSignal(const TFunction& function, const std::string& pa
         Refused(path, "имя файла должно оканчиваться на .dbn, .dxt или .csv"));
   switch (*layout) {
     case SaveLayout::Binary:
+      if (!signalfile::IsOscilloscopeBinary(path))
+        return signalfile::IoResult::Failure(
+            Refused(path,
+                    "осциллограф прочтёт его как текстовый: двоичным он считает только "
+                    "файл, в имени которого есть \".dbn\" строчными буквами"));
       if (function.Freq > 32767)
         return signalfile::IoResult::Failure(Refused(
             path, "частота дискретизации " + std::to_string(function.Freq) +
                       " больше 32767 и не помещается в двоичный файл; сохраните её в .dxt"));
       return SaveSignalFile(function, path, signalfile::Layout::Binary);
     case SaveLayout::Text:
+      if (signalfile::IsOscilloscopeBinary(path))
+        return signalfile::IoResult::Failure(
+            Refused(path,
+                    "в имени есть \".dbn\", и осциллограф прочтёт текстовый файл как "
+                    "двоичный; выберите имя без \".dbn\""));
       if (!AllFinite(function))
         return signalfile::IoResult::Failure(
             Refused(path,

@@ -19,6 +19,12 @@ enum class SaveLayout { Binary, Text, Table };
 /// nothing for any other name.
 std::optional<SaveLayout> SaveLayoutOf(std::string_view path);
 
+/// The file a save chosen as `path` writes: `path`, but a ".dbn" extension written in another
+/// letter case ("X.DBN") in lower case, since the oscilloscope reads a file as binary only where
+/// its path holds ".dbn" (the workbench and the generator go by the extension in any case): what
+/// is saved reads back in all three.
+std::string SignalSavePath(std::string_view path);
+
 /// The table's field separator for a decimal separator: ";" beside a decimal comma (so that a
 /// spreadsheet in a language that writes "0,5" reads the columns), else ",".
 char TableFieldSeparator(char decimalSeparator);
@@ -36,7 +42,8 @@ std::string SaveFileNameFor(std::string_view name);
 /// `decimalSeparator`; a sample that is not a number leaves its field empty. Refused, with the
 /// path in the message: an unknown extension; a Freq beyond 32767 in the binary layout; a sample
 /// that is not a number in the text layout (its reader would pass over the line, and every later
-/// sample would move to the wrong time).
+/// sample would move to the wrong time); a name the oscilloscope would read in the other layout
+/// (binary without ".dbn" in lower case: save to SignalSavePath; text with ".dbn" in its path).
 signalfile::IoResult SaveSignal(const TFunction& function, const std::string& path,
                                 char decimalSeparator, const std::string& name);
 

@@ -268,7 +268,8 @@ void TForm1::N33Click() {
   const std::optional<std::string> path =
       dialogs_.ChooseSignalSaveFile(SaveFileNameFor(name) + ".dbn");
   if (!path) return;
-  const signalfile::IoResult saved = SaveSignal(*function, *path, decimalSeparator_, name);
+  const signalfile::IoResult saved =
+      SaveSignal(*function, SignalSavePath(*path), decimalSeparator_, name);
   if (!saved) dialogs_.ShowNotice(saved.message);
 }
 

@@ -10,7 +10,7 @@
 #include <limits>
 #include <utility>
 
-#include "tests/orbalis/ui/recording_surface.h"
+#include "tests/support/recording_surface.h"
 
 namespace {
 

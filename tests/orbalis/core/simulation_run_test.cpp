@@ -715,7 +715,7 @@ struct PressCase {
   const char* compute;
   const char* display;
   FileFormat format;
-  int stepPresses;  ///< 0: one press of "&Вычислить все"
+  int stepPresses;  ///< 0: one press of "Вы&числить все"
 };
 
 class ComputedAwayTest : public RunTest, public ::testing::WithParamInterface<PressCase> {};
@@ -790,7 +790,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 class StoppedRunTest : public RunTest {
  protected:
-  // Begins "&Вычислить все" on a run far too long to end, computes it on a thread of its own
+  // Begins "Вы&числить все" on a run far too long to end, computes it on a thread of its own
   // and sets the stop flag once the run has reached `time`.
   void RunAndStopAt(double time, StopAction action) {
     std::atomic<bool> stop{false};

@@ -1,5 +1,5 @@
 // The repeated runs without a window: a run of a copy of the scheme that writes what
-// "&Вычислить все" writes, leaves the scheme's texts as typed, refuses without a trace, says why
+// "Вы&числить все" writes, leaves the scheme's texts as typed, refuses without a trace, says why
 // a run failed on its way, and stops where it is.
 
 #include "orbalis/editor/repeated_run.h"
@@ -40,7 +40,7 @@ class RepeatedRunTest : public ::testing::Test {
     EXPECT_TRUE(scheme.AddWatch(2));
   }
 
-  // What "&Вычислить все" writes for `copy` in a folder of its own: the bytes of watch `watch`.
+  // What "Вы&числить все" writes for `copy` in a folder of its own: the bytes of watch `watch`.
   std::string CalculatedAll(Scheme copy, int watch) {
     copy.SchemeFileName = other.File("lab.skm");
     testsupport::ScriptedDialogs dialogs;

@@ -14,7 +14,7 @@
 #include "orbalis/core/options.h"
 #include "orbalis/core/scheme_files.h"
 #include "orbalis/editor/commands.h"
-#include "tests/orbalis/ui/recording_surface.h"
+#include "tests/support/recording_surface.h"
 #include "tests/support/scripted_dialogs.h"
 #include "tests/support/temp_dir.h"
 

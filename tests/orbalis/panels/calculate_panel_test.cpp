@@ -10,19 +10,13 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include "apps/orbalis-run/run_options.h"
 #include "orbalis/panels/number_line_edit.h"
+#include "tests/support/quiet_run_observer.h"
 #include "tests/support/scripted_dialogs.h"
 
 namespace orbalis {
 namespace {
-
-class NullObserver : public RunObserver {
- public:
-  void ShowStatusText(const std::string&) override {}
-  void RedrawScheme() override {}
-  void RunStateChanged(RunState) override {}
-  void RunParametersNormalised() override {}
-};
 
 class CalculatePanelTest : public ::testing::Test {
  protected:
@@ -48,7 +42,7 @@ class CalculatePanelTest : public ::testing::Test {
 
   Scheme scheme;
   testsupport::ScriptedDialogs dialogs;
-  NullObserver observer;
+  testsupport::QuietRunObserver observer;
   SimulationRun run{scheme, dialogs, observer, ','};
   PanelContext context{&scheme, &dialogs, ',', ""};
   CalculatePanel panel{context, run};
@@ -78,6 +72,16 @@ TEST_F(CalculatePanelTest, ShowsAndEditsTheRunParameters) {
   EXPECT_EQ(panel.txtT(1)->text(), QStringLiteral("0"));
   EXPECT_TRUE(panel.optFBinary()->isChecked());
   EXPECT_TRUE(panel.chkSaveData()->isChecked());
+}
+
+// orbalis-run's help names the run buttons as the panel shows them, letters and all.
+TEST_F(CalculatePanelTest, OrbalisRunsHelpNamesTheRunButtonsAsTheyAre) {
+  RunArguments arguments;
+  const std::string help = ParseRunArguments({"--help"}, arguments).output;
+  for (const QPushButton* button : {panel.cmdStart(), panel.cmdStep()}) {
+    const std::string caption = "\"" + button->text().toStdString() + "\"";
+    EXPECT_NE(help.find(caption), std::string::npos) << caption << " in\n" << help;
+  }
 }
 
 TEST_F(CalculatePanelTest, StatesThroughARunAndBackAfterCancel) {

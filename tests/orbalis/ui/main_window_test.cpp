@@ -28,7 +28,7 @@
 #include "orbalis/panels/calculate_panel.h"
 #include "orbalis/ui/qt_dialogs.h"
 #include "orbalis/ui/scheme_view.h"
-#include "tests/orbalis/ui/recording_surface.h"
+#include "tests/support/recording_surface.h"
 #include "tests/support/recording_launcher.h"
 #include "tests/support/scripted_dialogs.h"
 #include "tests/support/temp_dir.h"

@@ -231,6 +231,14 @@ TEST(VizorCalc, WritesTheResultThatReadsBack) {
   EXPECT_EQ(s->Remark, "X + X'");
   EXPECT_NEAR(s->Sample(100).Y, std::cos(2.0) - std::sin(2.0), 1e-6);
 
+  // "SUM.DXT" keeps its name; "SUM.DBN" is written as "SUM.dbn", binary, which opens again.
+  const Calc upper = RunCalc(dir, {"--sum", "-o", "SUM.DBN", "x.dbn", "v.dbn"});
+  ASSERT_EQ(upper.exitCode, 0) << upper.errors;
+  EXPECT_EQ(upper.values.at("result.file"), "SUM.dbn");
+  const auto binary = Loaded(dir.File("SUM.dbn"));
+  ASSERT_EQ(binary->Count(), s->Count());
+  EXPECT_NEAR(binary->Sample(100).Y, s->Sample(100).Y, 1e-6);
+
   const Calc table = RunCalc(dir, {"-o", "x.csv", "x.dbn"});
   ASSERT_EQ(table.exitCode, 0) << table.errors;
   const std::string csv = testsupport::ReadFileBytes(dir.File("x.csv"));

@@ -71,6 +71,32 @@ TEST_F(SaveSignal, BinaryFileReadsBackEqual) {
   }
 }
 
+// A name with ".dbn" in any letter case is a binary file that the oscilloscope, which knows it
+// only by ".dbn" in lower case, opens again: "X.DBN" is written as "X.dbn".
+TEST_F(SaveSignal, ABinaryNameInAnyCaseOpensAgainWithTheSameSamples) {
+  const auto f = Sine(500);
+  const std::string reference = dir.File("reference.dbn");
+  ASSERT_TRUE(vizor::SaveSignal(*f, reference, '.', "x"));
+  for (const std::string chosen : {"X.DBN", "Y.Dbn", "z.dbn"}) {
+    SCOPED_TRACE(chosen);
+    const std::string path = vizor::SignalSavePath(dir.File(chosen));
+    EXPECT_EQ(path, dir.File(chosen.substr(0, 2) + "dbn"));
+    ASSERT_TRUE(vizor::SaveSignal(*f, path, '.', "x"));
+    EXPECT_EQ(ReadFileBytes(path), ReadFileBytes(reference));
+    const auto back = LoadBack(path);
+    ASSERT_EQ(back->Count(), f->Count());
+    for (int i = 0; i < f->Count(); ++i) {
+      EXPECT_EQ(back->Sample(i).X, f->Sample(i).X) << i;
+      EXPECT_EQ(back->Sample(i).Y, f->Sample(i).Y) << i;
+    }
+  }
+  // The other names keep their letters.
+  EXPECT_EQ(vizor::SignalSavePath("/a/X.DXT"), "/a/X.DXT");
+  EXPECT_EQ(vizor::SignalSavePath("/a/X.CSV"), "/a/X.CSV");
+  EXPECT_EQ(vizor::SignalSavePath("/A.DBN/x.dxt"), "/A.DBN/x.dxt");
+  EXPECT_EQ(vizor::SignalSavePath("X.TXT"), "X.TXT");
+}
+
 // The text layout holds seven significant digits: that is what reads back.
 TEST_F(SaveSignal, TextFileReadsBackToSevenDigits) {
   const auto f = Sine(300);
@@ -174,6 +200,13 @@ TEST_F(SaveSignal, RefusalsLeaveAnEarlierFileAsItWas) {
       {"result.txt", "имя файла должно оканчиваться на .dbn, .dxt или .csv"},
       {"result.dxt",
        "среди отсчётов есть не числа, а текстовый файл их не хранит; сохраните её в .dbn или .csv"},
+      // Names the oscilloscope would read in the other layout.
+      {"result.dbn.dxt",
+       "в имени есть \".dbn\", и осциллограф прочтёт текстовый файл как двоичный; выберите имя "
+       "без \".dbn\""},
+      {"RESULT.DBN",
+       "осциллограф прочтёт его как текстовый: двоичным он считает только файл, в имени которого "
+       "есть \".dbn\" строчными буквами"},
   };
   for (const Case& c : refused) {
     const std::string path = dir.File(c.name);

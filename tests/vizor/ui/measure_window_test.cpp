@@ -288,6 +288,12 @@ TEST_F(MeasureWindowTest, SaveFunctionWritesWhatReadsBack) {
     EXPECT_EQ(back.Sample(i).X, f.Sample(i).X);
     EXPECT_EQ(back.Sample(i).Y, f.Sample(i).Y);
   }
+  // Chosen as "COPY.DBN", it is written as "COPY.dbn", which opens again as binary.
+  dialogs.savePaths = {dir.File("COPY.DBN")};
+  dialogs.menuChoices = {"N33"};
+  form->SlotButtonClick(1);
+  EXPECT_TRUE(dialogs.notices.empty()) << dialogs.notices.front();
+  EXPECT_EQ(testsupport::ReadFileBytes(dir.File("COPY.dbn")), testsupport::ReadFileBytes(saved));
   form->SetDecimalSeparator(',');
   const std::string table = dir.File("copy.csv");
   dialogs.savePaths = {table};

@@ -2,7 +2,9 @@
 // Runs a piece of a test, or one of the suite's programs, in a forked child under conditions the
 // test process must not take on itself: a file-size limit (a full disk), an unprivileged user (so
 // that read-only folders hold even when the tests run as root), an address-space limit, a closed
-// standard descriptor, a kill at a chosen moment, or several programs at once.
+// standard descriptor, a kill at a chosen moment, or several programs at once. Every program
+// started here meets the others at an oscilloscope link of the test program's own (see
+// OwnRuntimeFolder), never at the user's.
 
 #include <errno.h>
 #include <fcntl.h>
@@ -13,13 +15,32 @@
 
 #include <chrono>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "tests/support/temp_dir.h"
+
 namespace faulttest {
+
+/// A folder of this test program's own, owner only, given to every program started here as its
+/// XDG_RUNTIME_DIR: the user's runtime folder, where the oscilloscope's link lives
+/// (widgets/vizor_link). So a generator started here hands its file to an oscilloscope the test
+/// started, never to one the user has open, and an oscilloscope started here never takes the
+/// files of the user's generator. Removed when the test program ends.
+inline const std::filesystem::path& OwnRuntimeFolder() {
+  static const struct Folder {
+    Folder() {
+      std::filesystem::permissions(dir.path(), std::filesystem::perms::owner_all,
+                                   std::filesystem::perm_options::replace);
+    }
+    testsupport::TempDir dir;
+  } folder;
+  return folder.dir.path();
+}
 
 struct ChildLimits {
   std::optional<rlim_t> fileSizeLimit = std::nullopt;      ///< bytes; writes beyond fail with EFBIG
@@ -28,7 +49,8 @@ struct ChildLimits {
   int closedDescriptor = -1;  ///< 0, 1 or 2: started with that standard descriptor closed
   /// Run in the child just before the program starts (its process id is the program's).
   std::function<void()> beforeStart = nullptr;
-  std::vector<std::string> environment = {};  ///< "NAME=value" set for the program
+  /// "NAME=value" set for the program (an XDG_RUNTIME_DIR here replaces OwnRuntimeFolder)
+  std::vector<std::string> environment = {};
 };
 
 // In the child: takes on `limits`; false when that failed.
@@ -87,6 +109,9 @@ inline StartedProgram StartProgram(const std::vector<std::string>& args, const s
   std::vector<char*> argv;
   for (std::string& arg : copies) argv.push_back(arg.data());
   argv.push_back(nullptr);
+  // Made before the fork; the caller's variables come after the own runtime folder and win.
+  std::vector<std::string> variables = {"XDG_RUNTIME_DIR=" + OwnRuntimeFolder().string()};
+  variables.insert(variables.end(), limits.environment.begin(), limits.environment.end());
   const pid_t pid = ::fork();
   if (pid < 0) {
     ::close(errorPipe[0]);
@@ -101,7 +126,7 @@ inline StartedProgram StartProgram(const std::vector<std::string>& args, const s
     if (null > STDERR_FILENO) ::close(null);
     if (errorPipe[1] > STDERR_FILENO) ::close(errorPipe[1]);
     if (::chdir(folder.c_str()) != 0) ::_exit(125);
-    for (const std::string& variable : limits.environment) ::putenv(::strdup(variable.c_str()));
+    for (std::string& variable : variables) ::putenv(variable.data());
     if (limits.beforeStart) limits.beforeStart();
     // The limits last: nothing is allocated after them (an address-space limit would refuse it).
     if (!TakeOnLimits(limits)) ::_exit(125);

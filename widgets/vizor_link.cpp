@@ -9,6 +9,7 @@
 #include <QTimer>
 #include <memory>
 
+#include "widgets/file_system_paths.h"
 #include "widgets/programs.h"
 
 namespace widgets {
@@ -141,9 +142,9 @@ LinkAnswer HandToVizor(const QString& name, const std::string& path, int waitMs)
 }
 
 std::string ShowInVizor(const std::string& path, const std::string& program, const QString& name) {
+  // Made absolute by Qt, with the bytes of folders whose names Qt cannot hold given back.
   const std::string absolute =
-      QDir::toNativeSeparators(QFileInfo(QString::fromStdString(path)).absoluteFilePath())
-          .toStdString();
+      PathFromQt(QDir::toNativeSeparators(QFileInfo(PathToQt(path)).absoluteFilePath()));
   switch (HandToVizor(name, absolute)) {
     case LinkAnswer::Ok:
     case LinkAnswer::Full:

@@ -43,8 +43,8 @@ ChaosRun RunAndCompare(const fs::path& folder, const std::string& scheme, double
   ChaosRun run;
   run.times = SchemeTimes((folder / (scheme + ".skm")).string());
   EXPECT_TRUE(run.times.read);
-  EXPECT_EQ(RunIn(folder, ORBALIS_RUN_PATH, Quoted(scheme + ".skm")), 0)
-      << ReadFileBytes((folder / "stderr.txt").string());
+  const testsupport::ProcessOutcome ran = RunIn(folder, ORBALIS_RUN_PATH, {scheme + ".skm"});
+  EXPECT_EQ(ran.exitCode, 0) << ran.errors;
   run.x = ReadSignal((folder / (scheme + "-1.dbn")).string());
   run.v = ReadSignal((folder / (scheme + "-2.dbn")).string());
   EXPECT_EQ(run.x.values.size(), 2001u);

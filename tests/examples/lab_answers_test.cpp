@@ -381,9 +381,10 @@ void PrintTo(const LabAnswers& lab, std::ostream* out) { *out << lab.folder; }
 
 std::vector<Answer> HarmonicAnswers(const fs::path& folder) {
   // The generator's Cos(t) at 10 Hz over the run, as the task makes it.
-  EXPECT_EQ(RunIn(folder, ZEL_GEN_PATH,
-                  "--remark 'cos t' --freq 10 --start 0 --end 10.05 'Cos(t)' cos.dbn"),
-            0);
+  const testsupport::ProcessOutcome cosine = RunIn(
+      folder, ZEL_GEN_PATH,
+      {"--remark", "cos t", "--freq", "10", "--start", "0", "--end", "10.05", "Cos(t)", "cos.dbn"});
+  EXPECT_EQ(cosine.exitCode, 0) << cosine.errors;
   auto x = std::make_shared<Trace>(Watch(folder, "harmonic", 1));
   const double period = 2 * kPi;
   // x - cos t: the method's bound of x and the generator's error of its cosine (the clock and
@@ -765,7 +766,8 @@ std::vector<Answer> ChaosAnswers(const fs::path& folder) {
     contents.scheme.Parameters.ComputeStep = "0,005";
     testsupport::WriteFileBytes((folder / "half.skm").string(),
                                 orbalis::SchemeFileBytes(contents.scheme));
-    EXPECT_EQ(RunIn(folder, ORBALIS_RUN_PATH, "half.skm"), 0);
+    const testsupport::ProcessOutcome half = RunIn(folder, ORBALIS_RUN_PATH, {"half.skm"});
+    EXPECT_EQ(half.exitCode, 0) << half.errors;
   }
   auto x = std::make_shared<Trace>(Known(
       Load(folder / "chaos-1.dbn"), [&](double t) { return reference.At(t)[2]; },
@@ -823,9 +825,11 @@ TEST_P(LabAnswersTest, AreTheExactSolutionsAndTheRunMeasuresThemWithinItsBound) 
   TempDir run;
   CopyLab(lab.folder, run.path());
   for (const auto& entry : fs::directory_iterator(run.path())) {
-    if (entry.path().extension() == ".skm")
-      ASSERT_EQ(RunIn(run.path(), ORBALIS_RUN_PATH, Quoted(entry.path().filename().string())), 0)
-          << entry.path();
+    if (entry.path().extension() == ".skm") {
+      const testsupport::ProcessOutcome scheme =
+          RunIn(run.path(), ORBALIS_RUN_PATH, {entry.path().filename().string()});
+      ASSERT_EQ(scheme.exitCode, 0) << entry.path() << ": " << scheme.errors;
+    }
   }
   const std::vector<Answer> answers = lab.answers(run.path());
   for (const Answer& answer : answers) {

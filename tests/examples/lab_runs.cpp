@@ -1,8 +1,5 @@
 #include "tests/examples/lab_runs.h"
 
-#include <sys/wait.h>
-
-#include <cstdlib>
 #include <cstring>
 
 #include "orbalis/core/scheme_files.h"
@@ -12,8 +9,6 @@ namespace labtest {
 
 namespace fs = std::filesystem;
 
-std::string Quoted(const std::string& text) { return "'" + text + "'"; }
-
 std::string Point(std::string text) {
   for (char& c : text) {
     if (c == ',') c = '.';
@@ -21,12 +16,12 @@ std::string Point(std::string text) {
   return text;
 }
 
-int RunIn(const fs::path& folder, const std::string& program, const std::string& arguments,
-          const std::string& environment) {
-  const std::string command = "cd " + Quoted(folder.string()) + " && LC_ALL=C " + environment +
-                              " " + Quoted(program) + " " + arguments + " >/dev/null 2>>stderr.txt";
-  const int raw = std::system(command.c_str());
-  return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+testsupport::ProcessOutcome RunIn(const fs::path& folder, const std::string& program,
+                                  const std::vector<std::string>& arguments,
+                                  const std::vector<std::string>& environment) {
+  std::vector<std::string> variables = {"LC_ALL=C"};
+  variables.insert(variables.end(), environment.begin(), environment.end());
+  return testsupport::RunProcess(program, arguments, folder.string(), variables);
 }
 
 void CopyLab(const std::string& lab, const fs::path& to) {
@@ -59,7 +54,10 @@ Times SchemeTimes(const std::string& path) {
   return times;
 }
 
-std::string OnlyTheSuitesFonts(const fs::path& folder) {
+std::vector<std::string> OnlyTheSuitesFonts([[maybe_unused]] const fs::path& folder) {
+#ifdef _WIN32
+  return {};
+#else
   const fs::path file = folder / "fonts.conf";
   testsupport::WriteFileBytes(
       file.string(),
@@ -68,7 +66,8 @@ std::string OnlyTheSuitesFonts(const fs::path& folder) {
           (folder / "font-cache").string() +
           "</cachedir>\n"
           "  <include ignore_missing=\"yes\">/etc/fonts/conf.d</include>\n</fontconfig>\n");
-  return "FONTCONFIG_FILE=" + Quoted(file.string());
+  return {"FONTCONFIG_FILE=" + file.string()};
+#endif
 }
 
 }  // namespace labtest

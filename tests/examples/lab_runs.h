@@ -1,23 +1,25 @@
 #pragma once
 // Running the ready labs as a user runs them, for the lab tests: a lab folder copied out of
-// examples/, the programs started in a folder through the shell as the READMEs say, the signal
+// examples/, the programs started in a folder with the arguments the READMEs give, the signal
 // files read back.
 
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "tests/support/process.h"
+
 namespace labtest {
 
-std::string Quoted(const std::string& text);
 /// The text with every decimal comma made a point.
 std::string Point(std::string text);
 
-/// Runs `program` with `arguments` (shell words) in `folder`, with the environment assignments
-/// `environment` besides LC_ALL=C; its standard error is appended to stderr.txt there. The exit
-/// status, or -1 when it did not exit.
-int RunIn(const std::filesystem::path& folder, const std::string& program,
-          const std::string& arguments, const std::string& environment = "");
+/// Runs `program` with `arguments` in `folder`, in the C locale and with the variables of
+/// `environment` ("NAME=value") besides: its exit code (-1 when it did not exit) and its
+/// standard error.
+testsupport::ProcessOutcome RunIn(const std::filesystem::path& folder, const std::string& program,
+                                  const std::vector<std::string>& arguments,
+                                  const std::vector<std::string>& environment = {});
 
 /// Copies the files of examples/`lab` into `to`.
 void CopyLab(const std::string& lab, const std::filesystem::path& to);
@@ -40,9 +42,11 @@ struct Times {
 };
 Times SchemeTimes(const std::string& path);
 
-/// Writes a font configuration into `folder` that offers the fonts of fonts-dejavu-core only, as
-/// the suite's package list installs them, and returns the environment assignment that makes a
-/// program use it: the README pictures are drawn with those fonts whatever else is installed.
-std::string OnlyTheSuitesFonts(const std::filesystem::path& folder);
+/// Where fonts come from fontconfig (Linux), writes a font configuration into `folder` that
+/// offers the fonts of fonts-dejavu-core only, as the suite's package list installs them, and
+/// returns the variable that makes a program use it: the README pictures are drawn with those
+/// fonts whatever else is installed. On Windows the programs draw with the system's fonts, and
+/// nothing is written or returned.
+std::vector<std::string> OnlyTheSuitesFonts(const std::filesystem::path& folder);
 
 }  // namespace labtest

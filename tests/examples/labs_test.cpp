@@ -3,7 +3,7 @@
 // solution of the lab's equation at every display step, within a bound derived for the
 // workbench's own method (lab_models.h), and again with the compute step halved, where the error
 // of a first-order method must about halve. The pictures of each README are drawn again with the
-// commands the README gives and compared pixel for pixel.
+// commands the README gives and compared pixel for pixel (on Windows their traces: see Traces).
 
 #include <gtest/gtest.h>
 
@@ -52,11 +52,11 @@ void GenerateAt(const fs::path& folder, const std::string& name, double frequenc
   ASSERT_TRUE(read.ok) << read.message;
   const zel::FormulaDescription& d = read.description;
   const std::string end = std::to_string(std::stod(d.EndText) + 1 / frequency);
-  const std::string args = "--remark " + Quoted(d.Remark) + " --freq " +
-                           std::to_string(std::lround(frequency)) + " --start " +
-                           Quoted(d.StartText) + " --end " + end + " " + Quoted(d.FormulaX) + " " +
-                           Quoted(name + ".dbn");
-  ASSERT_EQ(RunIn(folder, ZEL_GEN_PATH, args), 0);
+  const testsupport::ProcessOutcome run =
+      RunIn(folder, ZEL_GEN_PATH,
+            {"--remark", d.Remark, "--freq", std::to_string(std::lround(frequency)), "--start",
+             d.StartText, "--end", end, d.FormulaX, name + ".dbn"});
+  ASSERT_EQ(run.exitCode, 0) << run.errors;
 }
 
 class LabTest : public ::testing::TestWithParam<Lab> {
@@ -68,8 +68,8 @@ class LabTest : public ::testing::TestWithParam<Lab> {
     const std::string skm = (folder / (scheme + ".skm")).string();
     const Times times = SchemeTimes(skm);
     EXPECT_TRUE(times.read) << skm;
-    EXPECT_EQ(RunIn(work, ORBALIS_RUN_PATH, Quoted(skm)), 0)
-        << ReadFileBytes((work / "stderr.txt").string());
+    const testsupport::ProcessOutcome run = RunIn(work, ORBALIS_RUN_PATH, {skm});
+    EXPECT_EQ(run.exitCode, 0) << run.errors;
 
     for (const WatchSolution& watch : GetParam().watches) {
       const std::string file = scheme + "-" + std::to_string(watch.watch) + ".dbn";
@@ -183,14 +183,36 @@ std::vector<std::string> PictureCommands(const std::string& readme) {
   return commands;
 }
 
-// The files a command writes: the word after -o.
-std::string OutputOf(const std::string& command) {
-  std::istringstream words(command);
-  std::string word;
-  while (words >> word) {
-    if (word == "-o" && words >> word) return word;
+// The words of a command, split at blanks: the READMEs' commands hold no quotes, so they are
+// typed alike in any shell.
+std::vector<std::string> WordsOf(const std::string& command) {
+  std::istringstream line(command);
+  std::vector<std::string> words;
+  for (std::string word; line >> word;) words.push_back(word);
+  return words;
+}
+
+// The file a command writes: the word after -o.
+std::string OutputOf(const std::vector<std::string>& words) {
+  const auto o = std::find(words.begin(), words.end(), "-o");
+  return o != words.end() && o + 1 != words.end() ? *(o + 1) : std::string();
+}
+
+// The committed pictures were drawn on Linux. On Windows the labels' glyphs come from another
+// font rasterizer, so there the traces alone are compared: every pixel that is not grey (the
+// labels, axes, ticks and the background), pixel for pixel.
+QImage Traces(const QImage& picture) {
+  QImage traces = picture.convertToFormat(QImage::Format_RGB32);
+#ifdef _WIN32
+  for (int y = 0; y < traces.height(); ++y) {
+    auto* line = reinterpret_cast<QRgb*>(traces.scanLine(y));
+    for (int x = 0; x < traces.width(); ++x) {
+      if (qRed(line[x]) == qGreen(line[x]) && qGreen(line[x]) == qBlue(line[x]))
+        line[x] = qRgb(255, 255, 255);
+    }
   }
-  return {};
+#endif
+  return traces;
 }
 
 class ReadmePictures : public ::testing::TestWithParam<std::string> {};
@@ -202,30 +224,33 @@ TEST_P(ReadmePictures, AreDrawnByTheCommandsTheReadmeGives) {
   TempDir run;
   CopyLab(lab, run.path());
   for (const auto& entry : fs::directory_iterator(run.path())) {
-    if (entry.path().extension() == ".skm")
-      ASSERT_EQ(RunIn(run.path(), ORBALIS_RUN_PATH, Quoted(entry.path().filename().string())), 0)
-          << entry.path();
+    if (entry.path().extension() == ".skm") {
+      const testsupport::ProcessOutcome scheme =
+          RunIn(run.path(), ORBALIS_RUN_PATH, {entry.path().filename().string()});
+      ASSERT_EQ(scheme.exitCode, 0) << entry.path() << ": " << scheme.errors;
+    }
   }
-  const std::string fonts = OnlyTheSuitesFonts(run.path());
+  const std::vector<std::string> fonts = OnlyTheSuitesFonts(run.path());
   const std::vector<std::string> commands = PictureCommands(ReadFileBytes(run.File("README.md")));
   std::vector<std::string> drawn;
   for (const std::string& command : commands) {
-    const std::size_t space = command.find(' ');
-    const std::string program =
-        command.substr(0, space) == "vizor-calc" ? VIZOR_CALC_PATH : VIZOR_RENDER_PATH;
-    const std::string output = OutputOf(command);
+    ASSERT_EQ(command.find_first_of("'\"\\$*?;&|<>()"), std::string::npos)
+        << "`" << command << "` is not typed alike in every shell";
+    std::vector<std::string> words = WordsOf(command);
+    const std::string program = words.front() == "vizor-calc" ? VIZOR_CALC_PATH : VIZOR_RENDER_PATH;
+    words.erase(words.begin());
+    const std::string output = OutputOf(words);
     ASSERT_FALSE(output.empty()) << command;
     fs::remove(run.path() / output);
-    ASSERT_EQ(RunIn(run.path(), program, command.substr(space + 1), fonts), 0)
-        << command << ": " << ReadFileBytes(run.File("stderr.txt"));
+    const testsupport::ProcessOutcome ran = RunIn(run.path(), program, words, fonts);
+    ASSERT_EQ(ran.exitCode, 0) << command << ": " << ran.errors;
     if (fs::path(output).extension() != ".png") continue;
     drawn.push_back(output);
     const QImage picture(run.File(output).c_str());
     const QImage committed((fs::path(EXAMPLES_DIR) / lab / output).string().c_str());
     ASSERT_FALSE(picture.isNull()) << output;
     ASSERT_FALSE(committed.isNull()) << lab << "/" << output;
-    EXPECT_TRUE(picture.convertToFormat(QImage::Format_RGB32) ==
-                committed.convertToFormat(QImage::Format_RGB32))
+    EXPECT_TRUE(picture.size() == committed.size() && Traces(picture) == Traces(committed))
         << lab << "/" << output << " is not what `" << command << "` draws";
   }
   EXPECT_FALSE(drawn.empty()) << lab << ": its README names no command for its picture";
@@ -295,11 +320,11 @@ TEST(LissajousLab, GeneratorGivesTheCommittedFigureOnTheExactCurve) {
   ASSERT_TRUE(read.ok) << read.message;
   const zel::FormulaDescription& d = read.description;
   ASSERT_TRUE(d.TwoVariables);
-  const std::string args = "--y " + Quoted(d.FormulaY) + " --remark " + Quoted(d.Remark) +
-                           " --freq " + Quoted(d.FrequencyText) + " --start " +
-                           Quoted(d.StartText) + " --end " + Quoted(d.EndText) + " " +
-                           Quoted(d.FormulaX) + " figure.dbn";
-  ASSERT_EQ(RunIn(run.path(), ZEL_GEN_PATH, args), 0);
+  const testsupport::ProcessOutcome generated =
+      RunIn(run.path(), ZEL_GEN_PATH,
+            {"--y", d.FormulaY, "--remark", d.Remark, "--freq", d.FrequencyText, "--start",
+             d.StartText, "--end", d.EndText, d.FormulaX, "figure.dbn"});
+  ASSERT_EQ(generated.exitCode, 0) << generated.errors;
   EXPECT_EQ(ReadFileBytes(run.File("figure.dbn")), ReadFileBytes(run.File("lissajous.dbn")));
 
   const Signal figure = ReadSignal(run.File("figure.dbn"));
@@ -334,7 +359,9 @@ class HarmonicMeasures : public ::testing::Test {
  protected:
   void SetUp() override {
     CopyLab("harmonic", run.path());
-    ASSERT_EQ(RunIn(run.path(), ORBALIS_RUN_PATH, "harmonic.skm"), 0);
+    const testsupport::ProcessOutcome harmonic =
+        RunIn(run.path(), ORBALIS_RUN_PATH, {"harmonic.skm"});
+    ASSERT_EQ(harmonic.exitCode, 0) << harmonic.errors;
     const orbalis::SchemeFileContents contents =
         orbalis::ReadSchemeBytes(ReadFileBytes(run.File("harmonic.skm")));
     ASSERT_EQ(contents.status, orbalis::SchemeFileContents::Status::Read);
@@ -348,9 +375,10 @@ class HarmonicMeasures : public ::testing::Test {
 };
 
 TEST_F(HarmonicMeasures, XLessAGeneratedCosineStaysWithinTheLabsBound) {
-  ASSERT_EQ(RunIn(run.path(), ZEL_GEN_PATH,
-                  "--remark 'cos t' --freq 10 --start 0 --end 10.05 'Cos(t)' cos.dbn"),
-            0);
+  const testsupport::ProcessOutcome cosine = RunIn(
+      run.path(), ZEL_GEN_PATH,
+      {"--remark", "cos t", "--freq", "10", "--start", "0", "--end", "10.05", "Cos(t)", "cos.dbn"});
+  ASSERT_EQ(cosine.exitCode, 0) << cosine.errors;
   auto bound = [&](long k) {
     const double t = k / 10.0;
     return OscillatorBound(0, false, t, h) + ClockDrift(k, 10) + kUnit + Rounding(2);
@@ -359,10 +387,10 @@ TEST_F(HarmonicMeasures, XLessAGeneratedCosineStaysWithinTheLabsBound) {
   for (long k = 0; k <= 100; ++k) largest = std::max(largest, bound(k));
   EXPECT_LT(largest, 0.0055);  // "около h/2 = 0,005", as the README says
   const std::string tolerance = std::to_string(std::ceil(largest * 1e6) / 1e6);
-  ASSERT_EQ(RunIn(run.path(), VIZOR_CALC_PATH,
-                  "--tolerance " + tolerance + " --difference -o diff.dbn harmonic-1.dbn cos.dbn"),
-            0)
-      << ReadFileBytes(run.File("stderr.txt"));
+  const testsupport::ProcessOutcome within = RunIn(
+      run.path(), VIZOR_CALC_PATH,
+      {"--tolerance", tolerance, "--difference", "-o", "diff.dbn", "harmonic-1.dbn", "cos.dbn"});
+  ASSERT_EQ(within.exitCode, 0) << within.errors;
   const Signal difference = ReadSignal(run.File("diff.dbn"));
   ASSERT_TRUE(difference.read);
   ASSERT_EQ(difference.values.size(), 101u);
@@ -373,15 +401,17 @@ TEST_F(HarmonicMeasures, XLessAGeneratedCosineStaysWithinTheLabsBound) {
   }
   EXPECT_GT(seen, 0.004);  // the method's error is there to see
   // A tolerance the run does not keep fails it.
-  EXPECT_EQ(RunIn(run.path(), VIZOR_CALC_PATH,
-                  "--tolerance " + std::to_string(seen / 2) + " harmonic-1.dbn cos.dbn"),
-            1);
+  const testsupport::ProcessOutcome beyond =
+      RunIn(run.path(), VIZOR_CALC_PATH,
+            {"--tolerance", std::to_string(seen / 2), "harmonic-1.dbn", "cos.dbn"});
+  EXPECT_EQ(beyond.exitCode, 1) << beyond.errors;
 }
 
 TEST_F(HarmonicMeasures, PhasePlaneOfXAndItsDerivativeIsTheUnitCircle) {
-  ASSERT_EQ(
-      RunIn(run.path(), VIZOR_CALC_PATH, "--phase -o phase.dbn harmonic-1.dbn harmonic-2.dbn"), 0)
-      << ReadFileBytes(run.File("stderr.txt"));
+  const testsupport::ProcessOutcome calc =
+      RunIn(run.path(), VIZOR_CALC_PATH,
+            {"--phase", "-o", "phase.dbn", "harmonic-1.dbn", "harmonic-2.dbn"});
+  ASSERT_EQ(calc.exitCode, 0) << calc.errors;
   const Signal phase = ReadSignal(run.File("phase.dbn"));
   ASSERT_TRUE(phase.read);
   ASSERT_EQ(phase.values.size(), 2u * 101);

@@ -1,14 +1,18 @@
 // The three windows as real processes on a lab computer with odd folders, looked into by the
 // install test's probe plugin (its dialogs answered, its window and disabled actions printed): a
 // work folder and an installed tree under names in Windows-1251 bytes, and the oscilloscope's
-// file arguments of which some fail.
+// file arguments of which some fail. Every window started here meets the others at an oscilloscope
+// link of the test's own (OwnRuntimeFolder), never at the user's.
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "orbalis/core/options.h"
@@ -43,18 +47,47 @@ struct Probed {
   }
 };
 
+// A folder of this test program's own, owner only, given to every window started here as its
+// XDG_RUNTIME_DIR, where the oscilloscope's link lives: so a generator started here hands its file
+// to an oscilloscope the test started, never to one the user has open. Removed at the end.
+const fs::path& OwnRuntimeFolder() {
+  static const struct Folder {
+    Folder() {
+      fs::permissions(dir.path(), fs::perms::owner_all, fs::perm_options::replace);
+    }
+    testsupport::TempDir dir;
+  } folder;
+  return folder.dir.path();
+}
+
+// Whether `done` comes true within a minute.
+bool WaitFor(const std::function<bool()>& done) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return true;
+}
+
+// Whether an oscilloscope listens in the test's own runtime folder: the socket of its link.
+bool OwnLinkListens() {
+  for (const auto& entry : fs::directory_iterator(OwnRuntimeFolder())) {
+    if (entry.is_socket()) return true;
+  }
+  return false;
+}
+
 Probed Probe(const Args& args, const std::string& folder, const std::string& log,
              const std::string& clicks = {}) {
   Probed probed;
-  // A user name of the test's own: the generator hands its file to the oscilloscope of its user,
-  // which must not be one the person running the tests has open.
   probed.end = RunProcess(
       args.front(), Args(args.begin() + 1, args.end()),
       {.folder = folder,
        .environment = {"QT_QPA_PLATFORM=offscreen", "QT_PLUGIN_PATH=" WINDOW_PROBE_PLUGINS,
                        "QT_QPA_GENERIC_PLUGINS=windowprobe", "WINDOW_PROBE_LOG=" + log,
                        "WINDOW_PROBE_CLICK=" + clicks,
-                       "USER=suite-test-" + std::to_string(::getpid())}});
+                       "XDG_RUNTIME_DIR=" + OwnRuntimeFolder().string()}});
   probed.seen = ReadFileBytes(log);
   fs::remove(log);
   return probed;
@@ -128,6 +161,15 @@ TEST_F(WindowFaults, WindowsWorkInFoldersNamedInWindows1251) {
   EXPECT_EQ(zel.end.exitCode, 0) << zel.seen;
   EXPECT_TRUE(zel.Has("dialog Генератор: Done")) << zel.seen;
   EXPECT_EQ(ReadFileBytes(Path(" Untitled.dbn")).size(), 107u + 101 * 4) << zel.seen;
+  // "Вывести на Осцилограф после генерирования" is checked: with no oscilloscope at the test's
+  // own link, the generator starts one beside itself with the file, which listens at that link
+  // (and so never at the user's) until the probe it inherits ends it.
+  EXPECT_TRUE(WaitFor(OwnLinkListens)) << "no oscilloscope listens at the test's own link";
+  EXPECT_TRUE(WaitFor([] { return !OwnLinkListens(); })) << "the oscilloscope did not end";
+  // It logs beside the generator: its window, and the rescale question of the file it opened.
+  const std::string started = zel.seen + ReadFileBytes(Log());
+  EXPECT_NE(started.find("\nwindow Осцилограф"), std::string::npos) << started;
+  EXPECT_NE(started.find("\ndialog Переустановка масштаба"), std::string::npos) << started;
 }
 
 TEST_F(WindowFaults, FilesThatFailTakeNoSlotOfTheOscilloscope) {

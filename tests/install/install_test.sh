@@ -87,10 +87,13 @@ for program in orbalis zel vizor orbalis-run zel-gen vizor-render vizor-calc; do
 done
 
 # The installed oscilloscope opens a file named on its command line, offscreen; a plugin that
-# only looks at its windows answers its dialogs and reports what the window shows.
+# only looks at its windows answers its dialogs and reports what the window shows. The windows
+# get a runtime folder of the test's own, where the oscilloscope's link lives: none meets an
+# oscilloscope or a generator that the user has open.
+mkdir -m 700 "$work/runtime"
 probe() {  # a window program with the probe; never longer than a minute
-  QT_QPA_PLATFORM=offscreen QT_PLUGIN_PATH=$probe_plugins QT_QPA_GENERIC_PLUGINS=windowprobe \
-    timeout 60 "$@"
+  XDG_RUNTIME_DIR=$work/runtime QT_QPA_PLATFORM=offscreen QT_PLUGIN_PATH=$probe_plugins \
+    QT_QPA_GENERIC_PLUGINS=windowprobe timeout 60 "$@"
 }
 check "vizor opens its file argument" probe "$bin/vizor" lab-1.dbn 2>"$work/vizor.txt"
 check "vizor asked the rescale prompt once" \

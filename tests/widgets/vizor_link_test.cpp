@@ -142,8 +142,8 @@ TEST(VizorLink, TheSocketOfAServerThatHasEndedIsTakenOver) {
 }
 
 // The generator's end: a program that writes its arguments into a file, in the place of vizor.
-std::string FakeVizor(const testsupport::TempDir& dir) {
-  const std::string program = dir.File("fake-vizor");
+std::string FakeVizor(const std::string& folder) {
+  const std::string program = folder + "/fake-vizor";
   testsupport::WriteFileBytes(program, "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"$0.args\"\n");
   std::filesystem::permissions(program, std::filesystem::perms::owner_all);
   return program;
@@ -155,7 +155,7 @@ std::string Show(const std::string& path, const std::string& program, const QStr
 
 TEST(ShowInVizor, WithNoOscilloscopeAnsweringOneIsStartedWithTheFile) {
   testsupport::TempDir dir;
-  const std::string program = FakeVizor(dir);
+  const std::string program = FakeVizor(dir.path().string());
   const std::string file = dir.File("out.dbn");
   EXPECT_EQ(Show(file, program, TestName(dir)), "");
   EXPECT_TRUE(QTest::qWaitFor(
@@ -167,7 +167,7 @@ TEST(ShowInVizor, WithNoOscilloscopeAnsweringOneIsStartedWithTheFile) {
 
 TEST(ShowInVizor, TheOscilloscopeListeningGetsTheAbsolutePathAndNothingIsStarted) {
   testsupport::TempDir dir;
-  const std::string program = FakeVizor(dir);
+  const std::string program = FakeVizor(dir.path().string());
   const QString name = TestName(dir);
   std::vector<std::string> asked;
   LinkAnswer answer = LinkAnswer::Ok;
@@ -188,6 +188,33 @@ TEST(ShowInVizor, TheOscilloscopeListeningGetsTheAbsolutePathAndNothingIsStarted
             "Осцилограф не смог открыть файл " + dir.File("out.dbn"));
   QTest::qWait(200);
   EXPECT_FALSE(std::filesystem::exists(program + ".args"));
+}
+
+// A folder named in Windows-1251 bytes ("Проба"), which no UTF-8 text holds: the file's path
+// keeps its bytes on the way to the oscilloscope, started or listening, also when it is named
+// from such a current folder.
+TEST(ShowInVizor, PathsInFoldersNotNamedInUtf8KeepTheirBytes) {
+  testsupport::TempDir dir;
+  const std::string folder = dir.File("\xcf\xf0\xee\xe1\xe0");
+  std::filesystem::create_directory(folder);
+  const std::string program = FakeVizor(folder);
+  const std::string file = folder + "/out.dbn";
+  EXPECT_EQ(Show(file, program, TestName(dir)), "");
+  EXPECT_TRUE(QTest::qWaitFor(
+      [&] { return testsupport::ReadFileBytes(program + ".args") == file + "\n"; }, 20000))
+      << testsupport::ReadFileBytes(program + ".args");
+
+  std::vector<std::string> asked;
+  widgets::VizorLinkServer server([&](const std::string& path) {
+    asked.push_back(path);
+    return LinkAnswer::Ok;
+  });
+  ASSERT_TRUE(server.Listen(TestName(dir)));
+  const std::filesystem::path here = std::filesystem::current_path();
+  std::filesystem::current_path(folder);
+  EXPECT_EQ(Show("out.dbn", program, TestName(dir)), "");
+  std::filesystem::current_path(here);
+  EXPECT_EQ(asked, std::vector<std::string>{file});
 }
 #endif
 

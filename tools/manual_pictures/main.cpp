@@ -83,7 +83,9 @@ int main(int argc, char** argv) {
   const std::filesystem::path labs =
       std::filesystem::path(workFolder) / std::filesystem::path(u8"лабораторные");
   std::filesystem::remove_all(labs, error);
-  if (!error) std::filesystem::create_directories(labs, error);
+  // Copied as a folder that does not exist yet: mingw-w64's C++ library takes any two folders of
+  // one drive for the same file (Windows gives no inode numbers) and refuses to copy into one.
+  if (!error) std::filesystem::create_directories(labs.parent_path(), error);
   if (!error)
     std::filesystem::copy(examples, labs, std::filesystem::copy_options::recursive, error);
   if (error) {

@@ -1,7 +1,6 @@
 #include "zel/ui/qt_zel_dialogs.h"
 
 #include <QApplication>
-#include <QCoreApplication>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
@@ -74,9 +73,8 @@ ErrorChoice QtZelDialogs::AskFailedPoint(const std::string& message) {
 namespace zel {
 
 void QtZelDialogs::ShowInOscilloscope(const std::string& path) {
-  const std::string program =
-      (QCoreApplication::applicationDirPath() + QLatin1Char('/') + kOscilloscopeFileName)
-          .toStdString();
+  // The folder as the file system names it: Qt would change a name that is not UTF-8.
+  const std::string program = widgets::ProgramFolder() + "/" + kOscilloscopeFileName;
   const std::string message = widgets::ShowInVizor(path, program, widgets::VizorLinkName());
   if (!message.empty()) ShowMessage(message);
 }

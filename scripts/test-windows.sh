@@ -159,12 +159,16 @@ notice=$(wait_window "Предупреждение")
 xdotool windowfocus --sync "$notice" 2>/dev/null || true
 xdotool key --window "$notice" Return
 window=$(wait_window "Orbalis - \\[гармоника\\]")
-# In Russian from the keyboard: Alt+В is "Вычислить", and on its panel Alt+Ч presses
-# "Вы&числить все".
+# In Russian from the keyboard: Alt+В and В open the menu "Вычислить" (wine may take the first
+# Alt+В as Alt alone, which puts the focus on the menu bar, where В opens it) and Enter takes its
+# item "Вычислить"; on the calculation panel, Tab enters the first time field, where Enter presses
+# "Вы&числить все". Its own Alt+Ч cannot be typed here: xdotool types a Cyrillic letter that the
+# X keyboard lacks on one spare key, and wine keeps the first letter it saw there.
 xdotool windowfocus --sync "$window" 2>/dev/null || true
-xdotool key --window "$window" alt+Cyrillic_ve
-sleep 1
-xdotool key --window "$window" alt+Cyrillic_che
+for key in alt+Cyrillic_ve Cyrillic_ve Return Tab Return; do
+  xdotool key --window "$window" "$key"
+  sleep 1
+done
 wait_window "Сообщение" >/dev/null
 shot orbalis
 stop_programs

@@ -9,6 +9,7 @@
 #include <QRegion>
 #include <QStringList>
 #include <QTextItem>
+#include <algorithm>
 #include <cmath>
 
 #include "painting/svg_document.h"
@@ -486,8 +487,11 @@ QString SvgPaintEngine::TextStyle(const QFont& font) {
   QString style =
       PaintAttributes("fill", pen_.brush()) + Attribute("stroke", QStringLiteral("none"));
   style += Attribute("font-family", Escaped(FontFamilies(font), true));
+  // A size in pixels is written as the matched font has it: a bitmap font (all that some systems
+  // offer for a family) keeps its one size whatever was asked.
+  const int pixels = font.pixelSize() > 0 ? std::max(QFontInfo(font).pixelSize(), 1) : 0;
   const double size =
-      font.pixelSize() > 0 ? font.pixelSize() : font.pointSizeF() * SvgDocument::kResolution / 72.0;
+      pixels > 0 ? pixels : font.pointSizeF() * SvgDocument::kResolution / 72.0;
   style += Attribute("font-size", Number(size));
   const int weight = std::clamp((font.weight() + 50) / 100 * 100, 100, 900);
   if (weight != 400) style += Attribute("font-weight", QString::number(weight));

@@ -206,7 +206,11 @@ TEST(SvgDocument, CharactersXmlCannotHoldAreLeftOutAndFamilyNamesQuoted) {
   ASSERT_EQ(parsed.texts.size(), 1u);
   EXPECT_EQ(parsed.texts[0], QStringLiteral("xyz"));
   EXPECT_EQ(parsed.title, QStringLiteral("t1"));
-  EXPECT_TRUE(Contains(svg, ", 'Tom &amp; &quot;Jerry&quot;', sans-serif\" font-size=\"10\">"))
+  // The size is the one the text is drawn in: a system's stand-in for an unknown family may be a
+  // bitmap font that keeps its own size.
+  const std::string size = std::to_string(QFontInfo(font).pixelSize());
+  EXPECT_TRUE(Contains(svg, ", 'Tom &amp; &quot;Jerry&quot;', sans-serif\" font-size=\"" + size +
+                                "\">"))
       << svg;
 }
 

@@ -6,6 +6,7 @@
 #include <QPixmap>
 
 #include "orbalis/panels/panel_layout.h"
+#include "painting/icon_tile.h"
 
 namespace orbalis {
 namespace {
@@ -48,14 +49,8 @@ QImage WorkbenchIcon(int size) {
 }
 
 void PaintWorkbenchIcon(QPainter& painter, int size) {
-  painter.setRenderHint(QPainter::Antialiasing);
-  const QRectF tile(0.5, 0.5, size - 1.0, size - 1.0);
-  QLinearGradient shade(tile.topLeft(), tile.bottomRight());
-  shade.setColorAt(0.0, QColor(70, 110, 170));
-  shade.setColorAt(1.0, QColor(30, 55, 100));
-  painter.setPen(QPen(QColor(20, 35, 70), 1.0));
-  painter.setBrush(shade);
-  painter.drawRoundedRect(tile, size * 0.15, size * 0.15);
+  const QRectF tile = painting::PaintIconTile(painter, size, QColor(70, 110, 170),
+                                              QColor(30, 55, 100), QColor(20, 35, 70));
   painter.setPen(QPen(Qt::black, qMax(1.0, size / 32.0)));
   DrawGlyph(painter, tile.adjusted(size * 0.05, size * 0.05, -size * 0.05, -size * 0.05));
 }

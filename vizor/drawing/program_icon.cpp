@@ -1,10 +1,10 @@
 #include "vizor/drawing/program_icon.h"
 
-#include <QLinearGradient>
 #include <QPainterPath>
 #include <cmath>
 #include <numbers>
 
+#include "painting/icon_tile.h"
 #include "vizor/store/tfield.h"
 
 namespace vizor {
@@ -35,15 +35,9 @@ QPainterPath Trace(const QRectF& screen, double phase, double amplitude) {
 }  // namespace
 
 void PaintOscilloscopeIcon(QPainter& painter, int size) {
-  painter.setRenderHint(QPainter::Antialiasing);
-  const QRectF tile(0.5, 0.5, size - 1.0, size - 1.0);
   // The instrument's case.
-  QLinearGradient shade(tile.topLeft(), tile.bottomRight());
-  shade.setColorAt(0.0, QColor(150, 155, 165));
-  shade.setColorAt(1.0, QColor(80, 85, 95));
-  painter.setPen(QPen(QColor(40, 40, 50), 1.0));
-  painter.setBrush(shade);
-  painter.drawRoundedRect(tile, size * 0.15, size * 0.15);
+  const QRectF tile = painting::PaintIconTile(painter, size, QColor(150, 155, 165),
+                                              QColor(80, 85, 95), QColor(40, 40, 50));
   // The screen.
   const double margin = size * 0.12;
   const QRectF screen = tile.adjusted(margin, margin, -margin, -margin);

@@ -1,21 +1,16 @@
 #include "zel/ui/program_icon.h"
 
-#include <QLinearGradient>
 #include <QPainterPath>
 #include <cmath>
 #include <numbers>
 
+#include "painting/icon_tile.h"
+
 namespace zel {
 
 void PaintGeneratorIcon(QPainter& painter, int size) {
-  painter.setRenderHint(QPainter::Antialiasing);
-  const QRectF tile(0.5, 0.5, size - 1.0, size - 1.0);
-  QLinearGradient shade(tile.topLeft(), tile.bottomRight());
-  shade.setColorAt(0.0, QColor(90, 170, 110));
-  shade.setColorAt(1.0, QColor(30, 95, 55));
-  painter.setPen(QPen(QColor(15, 50, 25), 1.0));
-  painter.setBrush(shade);
-  painter.drawRoundedRect(tile, size * 0.15, size * 0.15);
+  const QRectF tile = painting::PaintIconTile(painter, size, QColor(90, 170, 110),
+                                              QColor(30, 95, 55), QColor(15, 50, 25));
 
   const double margin = size * 0.14;
   const QRectF area = tile.adjusted(margin, margin, -margin, -margin);
